@@ -1,0 +1,59 @@
+#include "app/cli.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/fonts.h"
+
+namespace pavexa {
+
+namespace {
+
+using CommandRunner = int (*)(const QStringList& args);
+
+struct Subcommand {
+    const char* name;
+    CommandRunner run;
+    const char* summary;
+};
+
+// Each subcommand takes its own arguments (without the program and subcommand names).
+const Subcommand kSubcommands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+const Subcommand* findSubcommand(const char* name) {
+    for (const Subcommand& command : kSubcommands)
+        if (command.name && std::strcmp(command.name, name) == 0) return &command;
+    return nullptr;
+}
+
+}  // namespace
+
+bool isCommandLineRun(int argc, char** argv) {
+    if (argc < 2) return false;
+    return findSubcommand(argv[1]) != nullptr || std::strcmp(argv[1], "--help") == 0 ||
+           std::strcmp(argv[1], "-h") == 0;
+}
+
+int runCommandLine(int argc, char** argv) {
+    const Subcommand* command = findSubcommand(argv[1]);
+    if (!command) {
+        std::fputs("usage: pavexa [<subcommand> [options]]\n\nWithout a subcommand the workbench window opens.\n\n"
+                   "subcommands:\n",
+                   stdout);
+        for (const Subcommand& entry : kSubcommands)
+            if (entry.name) std::printf("  %-8s %s\n", entry.name, entry.summary);
+        return 0;
+    }
+    // Batch work needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerBundledFonts();
+    return command->run(app.arguments().mid(2));
+}
+
+}  // namespace pavexa

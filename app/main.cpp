@@ -1,0 +1,25 @@
+#include "app/main.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/core/fonts.h"
+#include "app/frame/led_app.h"
+#include "app/services/window_controls.h"
+#include "app/theme.h"
+
+namespace pavexa {
+
+void main(QWidget& window, const QStringList& /*args*/) {
+    registerBundledFonts();
+    WindowControls::instance().initialize();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppTheme(*app);
+
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new LedApp(&window));
+}
+
+}  // namespace pavexa

@@ -1,0 +1,9 @@
+#pragma once
+
+class QApplication;
+
+namespace pavexa {
+
+void applyAppTheme(QApplication& app);
+
+}  // namespace pavexa

@@ -1,0 +1,7 @@
+#include "app/cli.h"
+#include "host/host_window.h"
+
+int main(int argc, char** argv) {
+    if (pavexa::isCommandLineRun(argc, argv)) return pavexa::runCommandLine(argc, argv);
+    return pavexa::host::runWindowed(argc, argv);
+}

@@ -1,0 +1,48 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build, the program and the
+# tests need, and configures the build. Quiet when everything is already there.
+
+PAVEXA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  ffmpeg librsvg2-bin poppler-utils osslsigncode
+  mingw-w64 xvfb xauth
+)
+
+ensure_packages() {
+  local missing=()
+  for pkg in "${PAVEXA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_build DIR BUILD_TYPE [extra cmake args...]
+configure_build() {
+  local dir=$1 type=$2
+  shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >"$dir.configure.log" 2>&1 \
+      || { cat "$dir.configure.log"; return 1; }
+  fi
+}
+
+# The Windows-only sources are built only on Windows; compile them for syntax with the MinGW
+# cross compiler so they cannot rot unseen.
+check_windows_sources() {
+  command -v x86_64-w64-mingw32-g++ >/dev/null || return 0
+  local f
+  for f in host/windows/*.cpp app/services/*_windows.cpp; do
+    [ -e "$f" ] || continue
+    x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -I. "$f" || return 1
+  done
+  if command -v x86_64-w64-mingw32-windres >/dev/null && [ -e host/windows/pavexa.rc ]; then
+    x86_64-w64-mingw32-windres -I host/windows -I assets/images host/windows/pavexa.rc -o /dev/null || return 1
+  fi
+}
