@@ -1,0 +1,9 @@
+# Encoder, video media, export and scene-file tests: they run the real ffmpeg on tiny videos.
+add_library(effect_export_fixtures STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/export/media_fixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/export/media_fixtures.h)
+target_include_directories(effect_export_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(effect_export_fixtures PUBLIC Qt6::Core PRIVATE pavexa_warnings)
+
+pavexa_add_test(effect_export_encoder_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/encoder_test.cpp
+  LIBS pavexa_effect_export effect_export_fixtures)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace pavexa::test {
+
+// Runs a program to its end and returns its exit code (-1 when it could not run); stdout and
+// stderr go to `output` when given.
+int runProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
+
+// Writes a short test-pattern video (ffmpeg's lavfi testsrc, H.264 in MP4 unless the suffix
+// says otherwise) of the given length, size and rate; true on success.
+bool makeTestVideo(const QString& path, double seconds, QSize size = {64, 36}, int rate = 30);
+
+// What ffprobe says about a video file.
+struct ProbedVideo {
+    QString codec;
+    int width = 0;
+    int height = 0;
+    QString frameRate;  // r_frame_rate, e.g. "30/1"
+    int frames = 0;     // counted by decoding
+    QString pixelFormat;
+    int audioStreams = 0;
+    int videoStreams = 0;
+};
+ProbedVideo probeVideo(const QString& path);
+
+}  // namespace pavexa::test
