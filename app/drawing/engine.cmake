@@ -1,0 +1,10 @@
+# The structure engine: parameters and model, drawing documents with their SVG and PNG
+# output, the diagrams, the power distribution, the form reading and the `pavexa draw`
+# command. QtCore/QtGui only, so it runs in tests, workers and on the command line.
+add_library(pavexa_drawing_engine STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/model.cpp ${CMAKE_CURRENT_LIST_DIR}/model.h
+)
+target_include_directories(pavexa_drawing_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pavexa_drawing_engine
+  PUBLIC pavexa_base Qt6::Core Qt6::Gui Qt6::Concurrent
+  PRIVATE pavexa_warnings)

@@ -1,0 +1,4 @@
+# The structure engine's tests; each program covers one module of app/drawing.
+pavexa_add_test(drawing_model_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/number_text_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_test.cpp
+  LIBS pavexa_drawing_engine)
