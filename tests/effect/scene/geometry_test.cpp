@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QtMath>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/effect/model.h"
+
+namespace pavexa {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+void expectNear(QPointF actual, QPointF expected, double tolerance = kTolerance) {
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+}
+
+QPointF boxCentre(const ScreenConfig& s) {
+    return {s.x + s.sw / 2, s.y + s.sh / 2};
+}
+
+// One point of the surface: how to shape the screen, which content point, and where it must land,
+// the expectation written in terms of the screen's own box.
+struct SurfaceCase {
+    const char* name;
+    std::function<void(ScreenConfig&)> shape;
+    double u, v;
+    std::function<QPointF(const ScreenConfig&)> expected;
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SurfacePoint : public testing::TestWithParam<SurfaceCase> {};
+
+TEST_P(SurfacePoint, LandsWhereTheShapePutsIt) {
+    const SurfaceCase& c = GetParam();
+    ScreenConfig screen = ScreenConfig::create(3);
+    c.shape(screen);
+    expectNear(surfacePoint(screen, c.u, c.v), c.expected(screen));
+}
+
+const auto keep = [](ScreenConfig&) {};
+const auto curve = [](double bend) {
+    return [bend](ScreenConfig& s) {
+        s.shape = "curve";
+        s.bend = bend;
+    };
+};
+const auto fold = [](ScreenConfig& s) {
+    s.shape = "fold";
+    s.bend = 1;
+};
+const auto topLeftOffset = [](ScreenConfig& s) { s.corners[0] = QPointF(0.1, 0); };
+const auto gridNode = [](const char* key, QPointF offset) {
+    return [key, offset](ScreenConfig& s) { s.gridOffsets.insert(QString::fromLatin1(key), offset); };
+};
+const auto rotated = [](double degrees) { return [degrees](ScreenConfig& s) { s.rotation = degrees; }; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SurfacePoint,
+    testing::Values(SurfaceCase{"default top-left", keep, 0, 0, [](auto& s) { return QPointF(s.x, s.y); }},
+                    SurfaceCase{"default bottom-right", keep, 1, 1,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+                    SurfaceCase{"default centre", keep, 0.5, 0.5, boxCentre},
+                    SurfaceCase{"curve 1 sags the top middle", curve(1), 0.5, 0,
+                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.35 * s.sh); }},
+                    SurfaceCase{"curve 0.4 sags the top middle", curve(0.4), 0.5, 0,
+                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.14 * s.sh); }},
+                    SurfaceCase{"curve keeps the top-left corner", curve(1), 0, 0,
+                                [](auto& s) { return QPointF(s.x, s.y); }},
+                    SurfaceCase{"curve keeps the top-right corner", curve(1), 1, 0,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
+                    SurfaceCase{"curve keeps the bottom-right corner", curve(1), 1, 1,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+                    SurfaceCase{"curve keeps the bottom-left corner", curve(1), 0, 1,
+                                [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
+                    SurfaceCase{"fold drops the top-left corner", fold, 0, 0,
+                                [](auto& s) { return QPointF(s.x, s.y + 0.45 * s.sh); }},
+                    SurfaceCase{"fold drops the bottom-right corner", fold, 1, 1,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y + 1.45 * s.sh); }},
+                    SurfaceCase{"fold keeps the middle column", fold, 0.5, 0,
+                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y); }},
+                    SurfaceCase{"corner offset moves its corner", topLeftOffset, 0, 0,
+                                [](auto& s) { return QPointF(s.x + 0.1 * s.sw, s.y); }},
+                    SurfaceCase{"corner offset leaves top-right", topLeftOffset, 1, 0,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
+                    SurfaceCase{"corner offset leaves bottom-right", topLeftOffset, 1, 1,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+                    SurfaceCase{"corner offset leaves bottom-left", topLeftOffset, 0, 1,
+                                [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
+                    SurfaceCase{"corner offset moves the middle by a quarter", topLeftOffset, 0.5, 0.5,
+                                [](auto& s) { return boxCentre(s) + QPointF(0.025 * s.sw, 0); }},
+                    SurfaceCase{"absent grid key adds nothing", gridNode("9,9", QPointF(0.5, 0.5)), 1, 1,
+                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+                    SurfaceCase{"outer node moves the outline", gridNode("0,0", QPointF(0, 0.1)), 0, 0,
+                                [](auto& s) { return QPointF(s.x, s.y + 0.1 * s.sh); }},
+                    SurfaceCase{"outer node fades out along its cell", gridNode("0,0", QPointF(0, 0.1)),
+                                0.125, 0,
+                                [](auto& s) { return QPointF(s.x + 0.125 * s.sw, s.y + 0.05 * s.sh); }},
+                    SurfaceCase{"outer node leaves the next cell", gridNode("0,0", QPointF(0, 0.1)), 0.25, 0,
+                                [](auto& s) { return QPointF(s.x + 0.25 * s.sw, s.y); }},
+                    // u = 1 falls into the last cell with full weight on its right-hand nodes.
+                    SurfaceCase{"last node reached at u = v = 1", gridNode("4,2", QPointF(0.1, 0.1)), 1, 1,
+                                [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + 1.1 * s.sh); }},
+                    SurfaceCase{"rotation 90 turns the top-left corner", rotated(90), 0, 0,
+                                [](auto& s) { return boxCentre(s) + QPointF(s.sh / 2, -s.sw / 2); }},
+                    SurfaceCase{"rotation keeps the centre", rotated(37), 0.5, 0.5, boxCentre},
+                    SurfaceCase{"counts below one count as one",
+                                [](ScreenConfig& s) {
+                                    s.cols = 0;
+                                    s.rows = -3;
+                                    s.gridOffsets.insert("1,1", QPointF(0.1, 0));
+                                },
+                                1, 1, [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + s.sh); }}));
+
+// The cylinder keeps its edge columns on the box edges and shortens them to 0.4·cos(f·π/2) + 0.6.
+struct CylinderCase {
+    double bend;
+    double edgeHeight;  // the documented, rounded height of the edge columns
+};
+
+class Cylinder : public testing::TestWithParam<CylinderCase> {};
+
+TEST_P(Cylinder, KeepsTheEdgesAndShortensThem) {
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.shape = "cylinder";
+    screen.bend = GetParam().bend;
+    for (const double u : {0.0, 1.0}) {
+        const QPointF top = surfacePoint(screen, u, 0);
+        const QPointF bottom = surfacePoint(screen, u, 1);
+        EXPECT_NEAR(top.x(), screen.x + u * screen.sw, kTolerance);
+        EXPECT_NEAR(bottom.x(), top.x(), kTolerance);
+        EXPECT_NEAR((bottom.y() - top.y()) / screen.sh, GetParam().edgeHeight, 0.0005);
+        EXPECT_NEAR((top.y() + bottom.y()) / 2, screen.y + screen.sh / 2, kTolerance);
+    }
+    // Columns crowd towards the sides: a quarter of the content lies beyond the box's quarter.
+    EXPECT_LT(surfacePoint(screen, 0.25, 0.5).x(), screen.x + 0.25 * screen.sw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bends, Cylinder,
+                         testing::Values(CylinderCase{0, 0.970}, CylinderCase{0.4, 0.878},
+                                         CylinderCase{1, 0.663}));
+
+TEST(Cylinder, BendWhereTheAngleSpanVanishesKeepsColumnsInPlace) {
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.shape = "cylinder";
+    screen.bend = -0.25 / 0.65;
+    for (const double u : {0.0, 0.3, 1.0}) {
+        const QPointF p = surfacePoint(screen, u, 0);
+        ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+        EXPECT_NEAR(p.x(), screen.x + u * screen.sw, 1e-6);
+    }
+}
+
+TEST(Boundary, SamplesTheDefaultBoxClockwiseFromTheTopLeft) {
+    const ScreenConfig screen = ScreenConfig::create(2);
+    const QList<QPointF> outline = boundary(screen);
+    ASSERT_EQ(outline.size(), 72);
+    expectNear(outline[0], QPointF(screen.x, screen.y));
+    expectNear(outline[24], QPointF(screen.x + screen.sw, screen.y));
+    expectNear(outline[36], QPointF(screen.x + screen.sw, screen.y + screen.sh));
+    expectNear(outline[60], QPointF(screen.x, screen.y + screen.sh));
+    expectNear(outline[71], QPointF(screen.x, screen.y + screen.sh / 12));
+    double twiceArea = 0;
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF a = outline[i];
+        const QPointF b = outline[(i + 1) % outline.size()];
+        twiceArea += a.x() * b.y() - b.x() * a.y();
+        const bool onEdge =
+            std::abs(a.x() - screen.x) < kTolerance || std::abs(a.x() - screen.x - screen.sw) < kTolerance ||
+            std::abs(a.y() - screen.y) < kTolerance || std::abs(a.y() - screen.y - screen.sh) < kTolerance;
+        EXPECT_TRUE(onEdge) << i;
+    }
+    // Positive with y pointing down means clockwise on screen.
+    EXPECT_NEAR(twiceArea / 2, screen.sw * screen.sh, 1e-6);
+}
+
+struct ContainsCase {
+    const char* name;
+    std::function<void(ScreenConfig&)> shape;
+    std::function<QPointF(const ScreenConfig&)> point;
+    bool inside;
+};
+
+void PrintTo(const ContainsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Contains : public testing::TestWithParam<ContainsCase> {};
+
+TEST_P(Contains, TellsInsideFromOutside) {
+    const ContainsCase& c = GetParam();
+    ScreenConfig screen = ScreenConfig::create(1);
+    c.shape(screen);
+    EXPECT_EQ(contains(boundary(screen), c.point(screen)), c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, Contains,
+    testing::Values(
+        ContainsCase{"box centre", keep, boxCentre, true},
+        ContainsCase{"left of the box", keep, [](auto& s) { return QPointF(s.x - 1, s.y + s.sh / 2); },
+                     false},
+        ContainsCase{"right of the box", keep, [](auto& s) { return QPointF(s.x + s.sw + 1, s.y + 10); },
+                     false},
+        ContainsCase{"above the box", keep, [](auto& s) { return QPointF(s.x + s.sw / 2, s.y - 1); }, false},
+        ContainsCase{"below the box", keep, [](auto& s) { return QPointF(s.x + 5, s.y + s.sh + 1); }, false},
+        ContainsCase{"just inside the top-left", keep, [](auto& s) { return QPointF(s.x + 1, s.y + 1); },
+                     true},
+        ContainsCase{"in the sag above a curve", curve(1),
+                     [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.2 * s.sh); }, false},
+        ContainsCase{"under the sag of a curve", curve(1),
+                     [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 1.2 * s.sh); }, true},
+        ContainsCase{"rotated box centre", rotated(90), boxCentre, true},
+        ContainsCase{"beyond the rotated box", rotated(90),
+                     [](auto& s) { return QPointF(s.x + 10, s.y + s.sh / 2); }, false}));
+
+TEST(ContainsPolygon, WithoutPointsHoldsNothing) {
+    EXPECT_FALSE(contains({}, QPointF(0, 0)));
+}
+
+// Adding the delta of a pointer movement to a corner offset moves that corner of a plane
+// surface by exactly that movement, whatever the rotation.
+class LocalDelta : public testing::TestWithParam<double> {};
+
+TEST_P(LocalDelta, MovesAPlaneCornerByTheCanvasMovement) {
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.rotation = GetParam();
+    const QPointF before = surfacePoint(screen, 1, 0);
+    const QPointF movement(23, -11);
+    screen.corners[1] += localDelta(screen, movement.x(), movement.y());
+    expectNear(surfacePoint(screen, 1, 0), before + movement, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, LocalDelta, testing::Values(0.0, 15.0, 90.0, -135.0, 180.0));
+
+TEST(LocalDeltaDegenerate, AFlatBoxGivesNoMovementAlongItsEmptyAxis) {
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.sw = 0;
+    screen.sh = std::numeric_limits<double>::quiet_NaN();
+    const QPointF delta = localDelta(screen, 10, 10);
+    EXPECT_EQ(delta, QPointF(0, 0));
+    screen.sw = 100;
+    screen.sh = -5;
+    EXPECT_EQ(localDelta(screen, 10, 10), QPointF(0.1, 0));
+}
+
+struct DrawableCase {
+    const char* name;
+    std::function<void(ScreenConfig&)> change;
+    bool drawable;
+};
+
+void PrintTo(const DrawableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Drawable : public testing::TestWithParam<DrawableCase> {};
+
+TEST_P(Drawable, RejectsBoxesThatCannotBeDrawn) {
+    ScreenConfig screen = ScreenConfig::create(1);
+    GetParam().change(screen);
+    EXPECT_EQ(isDrawable(screen), GetParam().drawable);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Drawable,
+    testing::Values(
+        DrawableCase{"default", keep, true},
+        DrawableCase{"curved and rotated", [](ScreenConfig& s) { curve(1)(s), s.rotation = 200; }, true},
+        DrawableCase{"no grid columns", [](ScreenConfig& s) { s.cols = 0, s.rows = -2; }, true},
+        DrawableCase{"zero width", [](ScreenConfig& s) { s.sw = 0; }, false},
+        DrawableCase{"negative height", [](ScreenConfig& s) { s.sh = -40; }, false},
+        DrawableCase{"NaN width", [](ScreenConfig& s) { s.sw = kNaN; }, false},
+        DrawableCase{"NaN position", [](ScreenConfig& s) { s.x = kNaN; }, false},
+        DrawableCase{"infinite rotation", [](ScreenConfig& s) { s.rotation = kInf; }, false},
+        DrawableCase{"NaN bend", [](ScreenConfig& s) { curve(kNaN)(s); }, false},
+        DrawableCase{"huge width", [](ScreenConfig& s) { s.sw = 1e300; }, false},
+        DrawableCase{"huge position", [](ScreenConfig& s) { s.y = -1e12; }, false},
+        DrawableCase{"NaN corner", [](ScreenConfig& s) { s.corners[3] = QPointF(kNaN, 0); }, false},
+        DrawableCase{"inner node far away", gridNode("2,1", QPointF(1e9, 0)), false},
+        DrawableCase{"NaN node", gridNode("1,1", QPointF(0, kNaN)), false},
+        DrawableCase{"stale node key", gridNode("40,40", QPointF(3, 3)), true}));
+
+}  // namespace
+}  // namespace pavexa
