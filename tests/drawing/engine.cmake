@@ -2,3 +2,6 @@
 pavexa_add_test(drawing_model_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/number_text_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_test.cpp
   LIBS pavexa_drawing_engine)
+pavexa_add_test(drawing_doc_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing_doc_test.cpp
+  LIBS pavexa_drawing_engine)
