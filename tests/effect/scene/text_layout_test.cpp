@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+#include "app/core/fonts.h"
+#include "app/effect/text_layout.h"
+#include "tests/effect/scene/ink.h"
+
+namespace pavexa {
+namespace {
+
+using test::blankCanvas;
+using test::inkBounds;
+
+// The default screen's text drawn into its picture frame: a 1050 × 340 area with the height
+// reference 340.
+class ScreenText : public testing::Test {
+  protected:
+    std::optional<ScreenTextLayout> layOut(double t = 0) const {
+        return layoutScreenText(screen, area, 340, t);
+    }
+
+    QImage draw(double t = 0) const {
+        QImage image = blankCanvas(int(area.width()), int(area.height()));
+        QPainter painter(&image);
+        drawScreenText(painter, screen, area, 340, t);
+        painter.end();
+        return image;
+    }
+
+    double margin() const { return std::min(area.width(), area.height()) * 0.04 + 0.5; }
+    double innerWidth() const { return area.width() - 2 * margin(); }
+    double innerHeight() const { return area.height() - 2 * margin(); }
+
+    // The rotated block as it lands in the area.
+    static QRectF placedBlock(const ScreenTextLayout& layout) {
+        return layout.transform().mapRect(layout.block);
+    }
+
+    // Where a point of the block at x on the first line's baseline lands horizontally.
+    static double placedX(const ScreenTextLayout& layout, double x) {
+        return layout.transform().map(QPointF(x, layout.runs[0].baseline)).x();
+    }
+
+    ScreenConfig screen = ScreenConfig::create(1);
+    QRectF area{0, 0, 1050, 340};
+};
+
+TEST(ScreenTextFont, IsBoldAndResolvesToTheBundledFace) {
+    ASSERT_TRUE(registerBundledFonts());
+    const QFontInfo info(screenTextFont(40));
+    EXPECT_EQ(info.family(), kUiFontFamily);
+    EXPECT_TRUE(info.bold());
+}
+
+TEST_F(ScreenText, DefaultScreenIsSizedFromTheHeightAndCentred) {
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    EXPECT_DOUBLE_EQ(layout->fontSize, 95.2);
+    EXPECT_DOUBLE_EQ(layout->scale, 1);
+    EXPECT_EQ(layout->runs.size(), 1);
+    const QPointF centre = layout->transform().map(layout->block.center());
+    EXPECT_NEAR(centre.x(), 525, 1e-9);
+    EXPECT_NEAR(centre.y(), 170, 1e-9);
+
+    const QImage image = draw();
+    const QRect ink = inkBounds(image, 128);
+    ASSERT_FALSE(ink.isEmpty());
+    // Four square glyphs of about one em each; the ink is centred up to the glyphs' side bearings.
+    EXPECT_NEAR(ink.width(), 4 * 95.2, 0.15 * 95.2);
+    EXPECT_NEAR(ink.center().x(), 525, 4);
+    EXPECT_NEAR(ink.center().y(), 170, 0.15 * 95.2);
+    // Fully covered pixels carry the text colour.
+    int solid = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            if (qAlpha(image.pixel(x, y)) < 255) continue;
+            ++solid;
+            EXPECT_EQ(image.pixelColor(x, y), screen.textColor);
+        }
+    }
+    EXPECT_GT(solid, 1000);
+}
+
+TEST_F(ScreenText, BlankTextOrAnEmptyAreaDrawsNothing) {
+    for (const char* text : {"", "   ", "\n\n", " \n\t \n "}) {
+        screen.text = QString::fromLatin1(text);
+        EXPECT_FALSE(layOut()) << text;
+        EXPECT_TRUE(inkBounds(draw()).isEmpty()) << text;
+    }
+    screen.text = QStringLiteral("欢迎光临");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const QRectF& empty : {QRectF(0, 0, 0, 340), QRectF(0, 0, 1050, -3), QRectF(0, 0, 1, 340),
+                                QRectF(0, 0, nan, 340), QRectF(nan, 0, 1050, 340)}) {
+        EXPECT_FALSE(layoutScreenText(screen, empty, 340, 0)) << empty.width() << " " << empty.height();
+    }
+}
+
+TEST_F(ScreenText, ValuesThatCannotBeLaidOutDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Change {
+        const char* name;
+        std::function<void(ScreenConfig&)> apply;
+        double heightReference = 340;
+        double t = 0;
+    };
+    const Change changes[] = {
+        {"zero font size", [](ScreenConfig& s) { s.fontSizePercent = 0; }},
+        {"negative font size", [](ScreenConfig& s) { s.fontSizePercent = -10; }},
+        {"NaN font size", [nan](ScreenConfig& s) { s.fontSizePercent = nan; }},
+        {"NaN height reference", [](ScreenConfig&) {}, nan},
+        {"zero zoom", [](ScreenConfig& s) { s.contentZoom = 0; }},
+        {"infinite zoom", [inf](ScreenConfig& s) { s.contentZoom = inf; }},
+        {"NaN angle", [nan](ScreenConfig& s) { s.textAngle = nan; }},
+        {"scrolling at NaN time", [](ScreenConfig& s) { s.scroll = "forward"; }, 340, nan},
+    };
+    for (const Change& change : changes) {
+        ScreenConfig changed = screen;
+        change.apply(changed);
+        EXPECT_FALSE(layoutScreenText(changed, area, change.heightReference, change.t)) << change.name;
+    }
+}
+
+TEST_F(ScreenText, HugeFontSizeIsShrunkIntoTheArea) {
+    screen.fontSizePercent = 1e6;
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    EXPECT_LE(placedBlock(*layout).width(), innerWidth() + 1e-6);
+    EXPECT_LE(placedBlock(*layout).height(), innerHeight() + 1e-6);
+}
+
+TEST_F(ScreenText, EmptyMiddleLineKeepsThreePitches) {
+    screen.text = QStringLiteral("上\n\n下");
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->runs.size(), 3);
+    const double pitch = layout->linePitch;
+    EXPECT_GE(pitch, 1.25 * 95.2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(layout->runs[i].baseline, i * pitch + layout->ascent);
+    EXPECT_DOUBLE_EQ(layout->block.height(), 2 * pitch + layout->ascent + layout->descent);
+}
+
+// A line far too long for the box fills exactly the inner width; zoom cannot push it further.
+class LongLine : public ScreenText, public testing::WithParamInterface<double> {};
+
+TEST_P(LongLine, IsShrunkToTheInnerWidth) {
+    screen.text = QStringLiteral("欢迎光临").repeated(10);
+    screen.contentZoom = GetParam();
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    EXPECT_LT(layout->scale, 1);
+    const QRectF placed = placedBlock(*layout);
+    EXPECT_NEAR(placed.width(), innerWidth(), 1e-6);
+    EXPECT_NEAR(placed.left(), margin(), 1e-6);
+
+    const QRect ink = inkBounds(draw(), 128);
+    EXPECT_GE(ink.left(), std::floor(margin()));
+    EXPECT_LE(ink.right(), std::ceil(area.width() - margin()));
+    EXPECT_GT(ink.width(), 0.97 * innerWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, LongLine, testing::Values(1.0, 2.0));
+
+TEST_F(ScreenText, ZoomEnlargesTextThatFits) {
+    const double natural = placedBlock(*layOut()).width();
+    screen.contentZoom = 1.5;
+    EXPECT_NEAR(placedBlock(*layOut()).width(), 1.5 * natural, 1e-6);
+}
+
+TEST_F(ScreenText, JustifySpreadsLinesToBothInnerEdges) {
+    screen.textAlign = "justify";
+    screen.text = QStringLiteral("欢迎 光临\n字");
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->runs.size(), 6);  // five characters (the space included) and one
+    const pavexa::Run& first = layout->runs[0];
+    const pavexa::Run& last = layout->runs[4];
+    EXPECT_NEAR(placedX(*layout, first.x), margin(), 1e-6);
+    EXPECT_NEAR(placedX(*layout, last.x + layout->runWidths[4]), area.width() - margin(), 1e-6);
+    // Equal gaps between the characters.
+    const double gap = layout->runs[1].x - (first.x + layout->runWidths[0]);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_NEAR(layout->runs[i].x - (layout->runs[i - 1].x + layout->runWidths[i - 1]), gap, 1e-6);
+    // A line of one character stays at the left.
+    EXPECT_EQ(layout->runs[5].text, QStringLiteral("字"));
+    EXPECT_NEAR(placedX(*layout, layout->runs[5].x), margin(), 1e-6);
+}
+
+TEST_F(ScreenText, OtherAlignmentsPlaceTheBlockAgainstTheirEdge) {
+    struct Case {
+        const char* align;
+        const char* vertical;
+        std::function<void(const QRectF&, double)> check;
+    };
+    const Case cases[] = {
+        {"left", "top",
+         [](const QRectF& r, double m) {
+             EXPECT_NEAR(r.left(), m, 1e-6);
+             EXPECT_NEAR(r.top(), m, 1e-6);
+         }},
+        {"right", "bottom",
+         [this](const QRectF& r, double m) {
+             EXPECT_NEAR(r.right(), area.width() - m, 1e-6);
+             EXPECT_NEAR(r.bottom(), area.height() - m, 1e-6);
+         }},
+        {"center", "middle", [this](const QRectF& r, double) { EXPECT_NEAR(r.center().x(), 525, 1e-6); }},
+    };
+    for (const Case& c : cases) {
+        screen.textAlign = c.align;
+        screen.verticalAlign = c.vertical;
+        area.moveTo(0, 0);
+        c.check(placedBlock(*layOut()), margin());
+    }
+}
+
+TEST_F(ScreenText, RightAlignmentLinesUpLineEnds) {
+    screen.textAlign = "right";
+    screen.text = QStringLiteral("欢迎光临\n好");
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    EXPECT_NEAR(layout->runs[0].x + layout->runWidths[0], layout->runs[1].x + layout->runWidths[1], 1e-9);
+}
+
+TEST_F(ScreenText, QuarterTurnFitsTheHeightAcrossAndTheWidthDown) {
+    screen.textAngle = 90;
+    screen.text = QStringLiteral("欢迎光临欢迎光临");
+    const auto layout = layOut();
+    ASSERT_TRUE(layout);
+    const QRectF placed = placedBlock(*layout);
+    // The block's width now runs down the area and limits the scale.
+    EXPECT_NEAR(placed.height(), innerHeight(), 1e-6);
+    EXPECT_NEAR(placed.height(), layout->block.width() * layout->scale, 1e-6);
+    EXPECT_NEAR(placed.width(), layout->block.height() * layout->scale, 1e-6);
+    EXPECT_NEAR(placed.center().x(), 525, 1e-6);
+
+    const QRect ink = inkBounds(draw(), 128);
+    EXPECT_GT(ink.height(), 0.9 * innerHeight());
+    EXPECT_LT(ink.width(), 0.25 * area.width());
+}
+
+// Scrolling text moves at its speed in the area's frame and repeats after one cycle.
+struct ScrollCase {
+    const char* scroll;
+    double direction;  // −1 to the left, +1 to the right
+};
+
+class ScrollingText : public ScreenText, public testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollingText, MovesSixtyPixelsPerSecondAndRepeats) {
+    screen.scroll = GetParam().scroll;
+    screen.textSpeed = 60;
+    const auto start = layOut(0);
+    const auto later = layOut(0.5);
+    ASSERT_TRUE(start && later);
+    EXPECT_EQ(start->copies, (QList<int>{-2, -1, 0, 1, 2}));
+    const double innerInBlock = innerWidth() / start->scale;
+    EXPECT_NEAR(start->period, std::max(start->block.width(), innerInBlock) + std::max(95.2, 40.0), 1e-9);
+
+    const double x0 = start->runs[0].x;
+    const double moved = placedX(*later, x0 + later->shift) - placedX(*start, x0 + start->shift);
+    EXPECT_NEAR(moved, GetParam().direction * 30, 1e-6);
+
+    const double cycle = start->period * start->scale / 60;
+    const auto repeated = layOut(cycle);
+    EXPECT_NEAR(std::remainder(repeated->shift, start->period), 0, 1e-6);
+    const auto nearlyRepeated = layOut(cycle + 0.5);
+    EXPECT_NEAR(nearlyRepeated->shift, later->shift, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ScrollingText,
+                         testing::Values(ScrollCase{"forward", -1}, ScrollCase{"backward", 1}));
+
+TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
+    screen.scroll = "forward";
+    const auto layout = layOut(0);
+    const double cycle = layout->period * layout->scale / 60;
+    const QImage at = draw(0.7);
+    EXPECT_NE(at, draw(0.9));
+    const QImage again = draw(0.7 + cycle);
+    // The shift after one cycle differs only by rounding, far below one pixel.
+    int differing = 0;
+    for (int y = 0; y < at.height(); ++y)
+        for (int x = 0; x < at.width(); ++x)
+            differing += std::abs(qAlpha(at.pixel(x, y)) - qAlpha(again.pixel(x, y))) > 8;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ScreenText, SpeedZeroKeepsScrollingTextStill) {
+    screen.scroll = "backward";
+    screen.textSpeed = 0;
+    const auto layout = layOut(3.7);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->copies, QList<int>{0});
+    EXPECT_EQ(layout->shift, 0);
+    EXPECT_EQ(draw(0), draw(3.7));
+}
+
+TEST_F(ScreenText, DrawingLeavesThePainterAsItWas) {
+    QImage image = blankCanvas(1050, 340);
+    QPainter painter(&image);
+    painter.translate(3, 4);
+    painter.setPen(Qt::green);
+    const QTransform before = painter.transform();
+    const QFont font = painter.font();
+    screen.scroll = "forward";
+    drawScreenText(painter, screen, area, 340, 1.2);
+    EXPECT_EQ(painter.transform(), before);
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+    EXPECT_EQ(painter.font(), font);
+}
+
+TEST(Measure, ScalesWithTheFontSizeAndFallsBackForEmptyText) {
+    const Metrics small = measure(QStringLiteral("欢迎光临 LED"), Qt::red, 20);
+    const Metrics large = measure(QStringLiteral("欢迎光临 LED"), Qt::red, 95.2);
+    EXPECT_GT(small.width, 0);
+    EXPECT_NEAR(large.width / small.width, 95.2 / 20, 1e-6);
+    EXPECT_NEAR(large.ascent / small.ascent, 95.2 / 20, 1e-6);
+    // Line metrics of the font for the empty text, so an empty line still takes its pitch.
+    const Metrics empty = measure(QString(), Qt::red, 50);
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_GT(empty.ascent + empty.descent, 50);
+}
+
+TEST(DrawText, PutsThePieceTopAtBaselineMinusAscent) {
+    QImage image = blankCanvas(400, 200);
+    QPainter painter(&image);
+    const Metrics metrics = measure(QStringLiteral("口"), Qt::white, 80);
+    drawText(painter, QStringLiteral("口"), Qt::white, 100, 150, 80, metrics.ascent);
+    painter.end();
+    const QRect ink = inkBounds(image, 128);
+    ASSERT_FALSE(ink.isEmpty());
+    // The square glyph sits inside its em box just under the line's top.
+    EXPECT_GE(ink.top(), 150 - metrics.ascent);
+    EXPECT_LE(ink.bottom(), 150 + metrics.descent);
+    EXPECT_GE(ink.left(), 100);
+    EXPECT_LE(ink.right(), 100 + metrics.width);
+}
+
+}  // namespace
+}  // namespace pavexa
