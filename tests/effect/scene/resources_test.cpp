@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+
+#include "app/effect/resources.h"
+#include "tests/support/test_support.h"
+
+namespace pavexa {
+namespace {
+
+template <typename T>
+T waitFor(QFuture<T> future) {
+    EXPECT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
+    return future.result();
+}
+
+// The message a failed future carries, or nothing when it did not fail with MediaError.
+template <typename T>
+std::optional<QString> failureOf(QFuture<T> future) {
+    EXPECT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
+    try {
+        future.waitForFinished();
+    } catch (const MediaError& error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+// A picture whose quadrants have different colours, so that flips and turns show.
+QImage quadrants(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           x < width / 2 ? (y < height / 2 ? 0xffff0000 : 0xff00ff00)
+                                         : (y < height / 2 ? 0xff0000ff : 0xffffffff));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format, QImageIOHandler::Transformations turn = {}) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turn);
+    EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A genuine PNG whose header claims the given size, with a correct checksum.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = encoded(quadrants(4, 4), "png");
+    const int header = 8 + 4;  // signature, then the IHDR chunk's length
+    qToBigEndian(width, png.data() + header + 4);
+    qToBigEndian(height, png.data() + header + 8);
+    qToBigEndian(crc32(png.mid(header, 4 + 13)), png.data() + header + 4 + 13);
+    return png;
+}
+
+struct DecodeCase {
+    const char* format;
+    int maxChannelError;  // lossy formats come back close, not equal
+};
+
+class DecodeImageBytes : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeImageBytes, GivesThePictureBackReadyToPaint) {
+    const QImage source = quadrants(40, 30);
+    const QImage image = waitFor(decodeImageBytes(encoded(source, GetParam().format)));
+    ASSERT_EQ(image.size(), source.size());
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    for (const QPoint p : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)}) {
+        const QRgb got = image.pixel(p);
+        const QRgb want = source.pixel(p);
+        EXPECT_LE(std::abs(qRed(got) - qRed(want)), GetParam().maxChannelError);
+        EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), GetParam().maxChannelError);
+        EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), GetParam().maxChannelError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeImageBytes,
+                         testing::Values(DecodeCase{"png", 0}, DecodeCase{"jpg", 24}, DecodeCase{"bmp", 0}));
+
+TEST(DecodeImage, KeepsTransparencyPremultiplied) {
+    QImage source(8, 8, QImage::Format_ARGB32);
+    source.fill(qRgba(200, 100, 50, 128));
+    const QImage image = waitFor(decodeImageBytes(encoded(source, "png")));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(qAlpha(image.pixel(3, 3)), 128);
+    EXPECT_NEAR(image.pixelColor(3, 3).red(), 200, 2);
+}
+
+TEST(DecodeImage, AppliesThePhotosOrientationTag) {
+    const QImage source = quadrants(40, 20);
+    const QImage image =
+        waitFor(decodeImageBytes(encoded(source, "jpg", QImageIOHandler::TransformationRotate90)));
+    ASSERT_EQ(image.size(), QSize(20, 40));
+    // Turned clockwise, the top-left (red) quadrant ends up top-right.
+    EXPECT_GT(qRed(image.pixel(15, 5)), 200);
+    EXPECT_LT(qGreen(image.pixel(15, 5)), 60);
+}
+
+TEST(DecodeImage, FailsWithTheDecodersMessage) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("not a picture at all"), encoded(quadrants(20, 20), "png").left(40)}) {
+        const auto message = failureOf(decodeImageBytes(bytes));
+        ASSERT_TRUE(message) << bytes.size();
+        EXPECT_FALSE(message->isEmpty());
+    }
+}
+
+TEST(DecodeImage, FailsForAHeaderClaimingAHugePicture) {
+    EXPECT_TRUE(failureOf(decodeImageBytes(pngClaiming(60000, 60000))));
+    // The same patch with the true size decodes, so the file itself is sound.
+    EXPECT_EQ(waitFor(decodeImageBytes(pngClaiming(4, 4))).size(), QSize(4, 4));
+}
+
+class MediaFiles : public testing::Test {
+  protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MediaFiles, DecodeImageFileReadsTheWholeFile) {
+    const QString path = write(QStringLiteral("现场 照片.png"), encoded(quadrants(64, 48), "png"));
+    EXPECT_EQ(waitFor(decodeImageFile(path)), quadrants(64, 48));
+}
+
+TEST_F(MediaFiles, MissingOrUndecodableFilesFail) {
+    EXPECT_TRUE(failureOf(decodeImageFile(dir.filePath("missing.png"))));
+    EXPECT_TRUE(failureOf(decodeImageFile(write("broken.jpg", "garbage"))));
+    EXPECT_TRUE(failureOf(decodeImageFile(dir.path())));
+}
+
+TEST_F(MediaFiles, LoadImageResourceFillsTheImageAndKeepsTheRest) {
+    MediaResource resource{7, "site.png", "image", write("site.png", encoded(quadrants(10, 10), "png"))};
+    const MediaResource loaded = waitFor(loadImageResource(resource));
+    EXPECT_EQ(loaded.id, 7);
+    EXPECT_EQ(loaded.name, "site.png");
+    EXPECT_EQ(loaded.kind, "image");
+    EXPECT_EQ(loaded.path, resource.path);
+    EXPECT_EQ(loaded.image, quadrants(10, 10));
+}
+
+TEST_F(MediaFiles, LoadImageResourceFailsForAnUnreadableFile) {
+    MediaResource resource{8, "gone.png", "image", dir.filePath("gone.png")};
+    EXPECT_TRUE(failureOf(loadImageResource(resource)));
+}
+
+QImage filled(int shade) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(shade, shade, shade));
+    return image;
+}
+
+// Which preview frame a video shows: frame i is filled with shade i.
+struct FrameCase {
+    int frameCount;
+    double fps;
+    double t;
+    int expectedFrame;
+};
+
+class VideoFrameAt : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(VideoFrameAt, PicksTheFrameAndLoops) {
+    MediaResource video{1, "clip.mp4", "video", "/tmp/clip.mp4"};
+    video.fps = GetParam().fps;
+    for (int i = 0; i < GetParam().frameCount; ++i)
+        video.frames.append(filled(i));
+    const QImage frame = frameAt(video, GetParam().t);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(qRed(frame.pixel(0, 0)), GetParam().expectedFrame);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Times, VideoFrameAt,
+                         testing::Values(FrameCase{10, 30, 0, 0}, FrameCase{10, 30, 0.25, 7},
+                                         FrameCase{10, 30, 0.35, 0},  // floor(10.5) = 10 wraps to the first
+                                         FrameCase{10, 30, 0.7, 1}, FrameCase{151, 15, 10.5, 6},
+                                         FrameCase{10, 30, -0.05, 8},  // non-negative remainder
+                                         FrameCase{7, 30, 1e18, 2} /* 3e19 mod 7 */,
+                                         FrameCase{10, 30, kNaN, 0}, FrameCase{10, kNaN, 2, 0}));
+
+TEST(FrameAt, PictureIsTheSameAtEveryTime) {
+    MediaResource picture{2, "a.png", "image", "/tmp/a.png"};
+    picture.image = filled(9);
+    for (const double t : {0.0, 1.5, 100.0, -3.0, kNaN})
+        EXPECT_EQ(frameAt(picture, t), picture.image);
+}
+
+TEST(FrameAt, NothingToShowGivesANullImage) {
+    const MediaResource unloaded{3, "a.png", "image", "/tmp/a.png"};
+    EXPECT_TRUE(frameAt(unloaded, 1).isNull());
+    MediaResource emptyVideo{4, "v.mp4", "video", "/tmp/v.mp4"};
+    emptyVideo.image = filled(1);  // a video shows frames only
+    for (const double t : {0.0, 2.0, 1e6})
+        EXPECT_TRUE(frameAt(emptyVideo, t).isNull());
+}
+
+}  // namespace
+}  // namespace pavexa
