@@ -3,7 +3,11 @@
 # QtCore/QtGui only.
 add_library(pavexa_effect_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/encoder.cpp ${CMAKE_CURRENT_LIST_DIR}/encoder.h
+  ${CMAKE_CURRENT_LIST_DIR}/video_media.cpp ${CMAKE_CURRENT_LIST_DIR}/video_media.h
+  ${CMAKE_CURRENT_LIST_DIR}/export_size.cpp ${CMAKE_CURRENT_LIST_DIR}/export_size.h
+  ${CMAKE_CURRENT_LIST_DIR}/scene_file.h
+  ${CMAKE_CURRENT_LIST_DIR}/scene_file_reader.cpp ${CMAKE_CURRENT_LIST_DIR}/scene_file_writer.cpp
 )
 target_include_directories(pavexa_effect_export PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pavexa_effect_export PUBLIC pavexa_base Qt6::Core Qt6::Gui Qt6::Concurrent
-  PRIVATE pavexa_warnings)
+target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_scene pavexa_base Qt6::Core Qt6::Gui
+  Qt6::Concurrent PRIVATE pavexa_warnings)

@@ -7,3 +7,15 @@ target_link_libraries(effect_export_fixtures PUBLIC Qt6::Core PRIVATE pavexa_war
 pavexa_add_test(effect_export_encoder_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/encoder_test.cpp
   LIBS pavexa_effect_export effect_export_fixtures)
+
+pavexa_add_test(effect_export_video_media_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/video_media_test.cpp
+  LIBS pavexa_effect_export effect_export_fixtures)
+
+pavexa_add_test(effect_export_size_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/export_size_test.cpp
+  LIBS pavexa_effect_export)
+
+pavexa_add_test(effect_export_scene_file_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/scene_file_test.cpp
+  LIBS pavexa_effect_export)
