@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// Reads PDF files we write with poppler's own tools, as a user's viewer would.
+namespace pavexa::test {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` on a temporary copy of `pdf`, the file's path taking the place of "{}" in `args`.
+ToolRun runOnPdf(const QByteArray& pdf, const QString& program, QStringList args);
+
+// The page size pdfinfo reports, in points; empty when it cannot read the file.
+QSizeF pdfPageSize(const QByteArray& pdf, QByteArray* complaints = nullptr);
+
+// Names of the fonts pdffonts lists as embedded.
+QStringList embeddedFonts(const QByteArray& pdf);
+
+// The first page rasterised by pdftoppm at `dpi`.
+QImage renderedPage(const QByteArray& pdf, int dpi);
+
+// A word's box as pdftotext places it, in points from the top left of the page.
+struct WordBox {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+QList<WordBox> wordBoxes(const QByteArray& pdf);
+
+// True when every object the cross-reference table lists starts where the table says.
+bool crossReferencesHold(const QByteArray& pdf);
+
+}  // namespace pavexa::test
