@@ -13,3 +13,6 @@ pavexa_add_test(drawing_doc_tests
 pavexa_add_test(drawing_diagrams_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/diagrams_test.cpp
   LIBS pavexa_drawing_test_support)
+pavexa_add_test(drawing_power_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/power_test.cpp
+  LIBS pavexa_drawing_test_support)
