@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/drawing/diagrams.h"
 #include "app/drawing/pdf_export.h"
 #include "tests/drawing/pdf_readers.h"
 
@@ -141,6 +142,23 @@ TEST_F(PdfFile, FillsBeforeStrokingAndDrawsFilledArrowHeads) {
     EXPECT_EQ(pixelAt(395, 450), QColor("#228822"));
     EXPECT_EQ(pixelAt(103, 448.5), QColor("#228822"));  // filled across, not just the line
     EXPECT_EQ(pixelAt(250, 452), QColor("#ffffff"));    // the line itself is 0.9 wide, not 3
+}
+
+// What a user gets for the default combined view: an A3-wide page that readers open and show.
+TEST(PdfDefaultCombinedView, OpensInPopplerAtTheA3FractionWithTheFontEmbedded) {
+    const DrawDoc doc = renderDrawing(computeModel(DrawParams{}), "combined");
+    const QByteArray pdf = renderPdf(doc).result();
+    const QSizeF size = test::pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), 1190.55, 0.005);
+    EXPECT_NEAR(size.height(), 450.85, 0.005);
+    EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
+    const QImage page = test::renderedPage(pdf, 72);
+    ASSERT_EQ(page.size(), QSize(1191, 451));
+    qsizetype inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            inked += qGray(page.pixel(x, y)) < 200;
+    EXPECT_GT(inked, page.width() * page.height() / 100);  // the diagram is there, not a blank page
 }
 
 // Dashes are 5 points on and 4 off on paper, so the pattern does not follow the page scale.
