@@ -14,3 +14,6 @@ pavexa_add_test(services_update_install_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_install_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.h
   LIBS pavexa_updater)
+pavexa_add_test(services_update_flow_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_flow_test.cpp
+  LIBS pavexa_update_flow pavexa_update_test_server)
