@@ -3,7 +3,8 @@ add_library(pavexa_effect_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/model.cpp ${CMAKE_CURRENT_LIST_DIR}/model.h
   ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp ${CMAKE_CURRENT_LIST_DIR}/text_layout.h
-  ${CMAKE_CURRENT_LIST_DIR}/text_area.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_sprites.cpp ${CMAKE_CURRENT_LIST_DIR}/text_sprites.h
+  ${CMAKE_CURRENT_LIST_DIR}/text_area.cpp ${CMAKE_CURRENT_LIST_DIR}/text_area.h
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp ${CMAKE_CURRENT_LIST_DIR}/resources.h
 )
 target_include_directories(pavexa_effect_scene PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,7 @@
 // The text area of screens whose text stays flat: the largest axis-aligned rectangle inside the
 // deformed outline, searched on a small raster and cached per screen geometry.
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -164,7 +165,18 @@ QHash<int, AreaEntry>& areaCache() {
     return cache;
 }
 
+namespace {
+
+// Export workers render with cachedTextArea while the UI thread may store a new area.
+QMutex& areaCacheMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
 std::optional<QRectF> cachedTextArea(const ScreenConfig& screen) {
+    const QMutexLocker lock(&areaCacheMutex());
     const auto found = areaCache().constFind(screen.id);
     if (found == areaCache().constEnd() || found->key != jsonKey(screen)) return std::nullopt;
     return found->rect;
@@ -184,7 +196,10 @@ QFuture<QRectF> computeTextArea(const ScreenConfig& screen) {
 
     const int id = screen.id;
     const auto store = [id, key](const AreaSearch& search) {
-        if (search.cacheable) areaCache().insert(id, AreaEntry{key, search.rect});
+        if (search.cacheable) {
+            const QMutexLocker lock(&areaCacheMutex());
+            areaCache().insert(id, AreaEntry{key, search.rect});
+        }
         return search.rect;
     };
     QObject* uiThread = QCoreApplication::instance();

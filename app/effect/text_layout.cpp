@@ -1,5 +1,7 @@
 #include "app/effect/text_layout.h"
 
+#include "app/effect/text_sprites.h"
+
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -77,14 +79,33 @@ Metrics measure(const QString& text, const QColor& /*colour*/, double fontSize) 
 void drawText(QPainter& canvas, const QString& text, const QColor& colour, double x, double baseline,
               double fontSize, double ascent) {
     if (text.isEmpty() || !(fontSize > 0)) return;
-    QTextLayout layout(text, screenTextFont(kReferencePixelSize));
-    layOutOneLine(layout);
     const double factor = fontSize / kReferencePixelSize;
+    QTransform pieceToCanvas;
+    pieceToCanvas.translate(x, baseline - ascent);
+    pieceToCanvas.scale(factor, factor);
+
+    std::optional<QTextLayout> layout;
+    const auto laidOut = [&]() -> QTextLayout& {
+        if (!layout) {
+            layout.emplace(text, screenTextFont(kReferencePixelSize));
+            layOutOneLine(*layout);
+        }
+        return *layout;
+    };
+    // The line box plus room for glyphs that overhang their advance or the line's height.
+    const auto inkBounds = [&] {
+        const double slack = 0.3 * kReferencePixelSize;
+        return laidOut().boundingRect().adjusted(-slack, -slack, slack, slack);
+    };
+    const auto paint = [&](QPainter& painter) { laidOut().draw(&painter, QPointF(0, 0)); };
+    if (drawCachedTextPiece(canvas, text, colour, pieceToCanvas * canvas.combinedTransform(), inkBounds,
+                            paint))
+        return;
+
     canvas.save();
-    canvas.translate(x, baseline - ascent);
-    canvas.scale(factor, factor);
+    canvas.setTransform(pieceToCanvas, true);
     canvas.setPen(colour);
-    layout.draw(&canvas, QPointF(0, 0));
+    paint(canvas);
     canvas.restore();
 }
 

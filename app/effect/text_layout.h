@@ -80,7 +80,9 @@ struct AreaEntry {
     QRectF rect;
 };
 
-// Text areas by screen id, for the whole program; touched only on the UI thread.
+// Text areas by screen id, for the whole program. computeTextArea stores and cachedTextArea reads
+// under a lock, so renderers on worker threads may call cachedTextArea; touch the map directly
+// only where no computation or render runs at the same time (tests, start-up).
 QHash<int, AreaEntry>& areaCache();
 
 // The largest axis-aligned rectangle inside the deformed outline, in the screen's unrotated

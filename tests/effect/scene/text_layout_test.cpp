@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
@@ -341,6 +342,104 @@ TEST(DrawText, PutsThePieceTopAtBaselineMinusAscent) {
     EXPECT_GE(ink.left(), 100);
     EXPECT_LE(ink.right(), 100 + metrics.width);
 }
+
+// Large glyphs are blitted from cached sprites placed on whole device pixels; compared with laying
+// the piece out and filling it straight onto the canvas, a sprite may only be off by that snap.
+struct SpriteCase {
+    const char* name;
+    double fontSize;
+    QPointF origin;
+    double rotation;
+    double scale;
+    bool pixelAligned;  // origin on whole device pixels: the sprite must match exactly
+};
+
+void PrintTo(const SpriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextSprites : public testing::TestWithParam<SpriteCase> {
+  protected:
+    // The piece laid out and painted directly, the way drawText did before it cached anything.
+    static QImage direct(const QString& text, const SpriteCase& c, double ascent) {
+        QImage image = blankCanvas(600, 400);
+        QPainter painter(&image);
+        place(painter, c);
+        QTextLayout layout(text, screenTextFont(200));
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(2e7);
+        layout.endLayout();
+        painter.translate(0, -ascent);
+        painter.scale(c.fontSize / 200, c.fontSize / 200);
+        painter.setPen(Qt::white);
+        layout.draw(&painter, QPointF(0, 0));
+        return image;
+    }
+
+    static QImage cached(const QString& text, const SpriteCase& c, double ascent) {
+        QImage image = blankCanvas(600, 400);
+        QPainter painter(&image);
+        place(painter, c);
+        drawText(painter, text, Qt::white, 0, 0, c.fontSize, ascent);
+        return image;
+    }
+
+    static void place(QPainter& painter, const SpriteCase& c) {
+        painter.translate(c.origin);
+        painter.rotate(c.rotation);
+        painter.scale(c.scale, c.scale);
+    }
+};
+
+TEST_P(TextSprites, DrawLikeTheDirectlyFilledText) {
+    SpriteCase c = GetParam();
+    const QString text = QStringLiteral("欢迎光临 LED");
+    const double ascent = measure(text, Qt::white, c.fontSize).ascent;
+    // The piece's top sits `ascent` above the baseline; put that top on a whole pixel.
+    if (c.pixelAligned) c.origin.ry() += c.scale * ascent - std::floor(c.scale * ascent);
+    // Twice, so that the second draw comes from the cache.
+    for (int round = 0; round < 2; ++round) {
+        const QImage want = direct(text, c, ascent);
+        const QImage got = cached(text, c, ascent);
+        const QRect wantInk = inkBounds(want);
+        const QRect gotInk = inkBounds(got);
+        ASSERT_FALSE(wantInk.isEmpty());
+        if (c.pixelAligned) {
+            int worst = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    worst = std::max(worst, std::abs(qAlpha(want.pixel(x, y)) - qAlpha(got.pixel(x, y))));
+            EXPECT_LE(worst, 2);
+        } else {
+            for (const auto& [a, b] : {std::pair{wantInk.left(), gotInk.left()},
+                                       {wantInk.top(), gotInk.top()},
+                                       {wantInk.right(), gotInk.right()},
+                                       {wantInk.bottom(), gotInk.bottom()}})
+                EXPECT_LE(std::abs(a - b), 1);
+        }
+        long wantInkSum = 0;
+        long gotInkSum = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                wantInkSum += qAlpha(want.pixel(x, y));
+                gotInkSum += qAlpha(got.pixel(x, y));
+            }
+        }
+        EXPECT_NEAR(double(gotInkSum) / wantInkSum, 1, 0.02);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, TextSprites,
+                         testing::Values(SpriteCase{"large on whole pixels", 95.2, {20, 200}, 0, 1, true},
+                                         SpriteCase{"large between pixels", 95.2, {20.3, 200.6}, 0, 1, false},
+                                         SpriteCase{"small, turned", 30, {150, 150}, 30, 1, false},
+                                         SpriteCase{
+                                             "scaled and turned", 95.2, {100.5, 300.25}, -15, 0.8, false},
+                                         SpriteCase{"enlarged", 40, {10, 250}, 0, 2.5, true}));
 
 }  // namespace
 }  // namespace pavexa
