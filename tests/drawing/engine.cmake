@@ -16,3 +16,6 @@ pavexa_add_test(drawing_diagrams_tests
 pavexa_add_test(drawing_power_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/power_test.cpp
   LIBS pavexa_drawing_test_support)
+pavexa_add_test(drawing_form_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/form_test.cpp
+  LIBS pavexa_drawing_test_support)
