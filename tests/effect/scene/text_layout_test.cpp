@@ -135,6 +135,21 @@ TEST_F(ScreenText, HugeFontSizeIsShrunkIntoTheArea) {
     EXPECT_LE(placedBlock(*layout).height(), innerHeight() + 1e-6);
 }
 
+// Huge areas come from absurd screen sizes typed into the panels; drawing must stay finite and quick.
+TEST_F(ScreenText, HugeAreasDrawWithoutHanging) {
+    for (const double size : {1e6, 1e12, 1e300}) {
+        QImage image = blankCanvas(200, 100);
+        QPainter painter(&image);
+        drawScreenText(painter, screen, QRectF(-size / 2, -size / 2, size, size), size, 0);
+        painter.end();
+        const auto layout = layoutScreenText(screen, QRectF(0, 0, size, size), size, 0);
+        ASSERT_TRUE(layout) << size;
+        const QRectF placed = placedBlock(*layout);
+        EXPECT_TRUE(std::isfinite(placed.width()) && placed.width() > 0) << size;
+        EXPECT_LE(placed.right(), size) << size;
+    }
+}
+
 TEST_F(ScreenText, EmptyMiddleLineKeepsThreePitches) {
     screen.text = QStringLiteral("上\n\n下");
     const auto layout = layOut();
