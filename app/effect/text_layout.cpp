@@ -2,6 +2,7 @@
 
 #include "app/effect/text_sprites.h"
 
+#include <QPaintEngine>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -46,6 +47,17 @@ QStringList codePoints(const QString& line) {
 
 bool finite(double value) {
     return std::isfinite(value);
+}
+
+// The part of the paint device that drawing can still change, in device pixels. Only raster
+// devices have a fixed pixel extent; a recording device (a picture) keeps whatever is drawn.
+std::optional<QRectF> visibleRect(const QPainter& canvas) {
+    const QPaintDevice* device = canvas.device();
+    const QPaintEngine* engine = canvas.paintEngine();
+    if (!device || !engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QRectF visible(0, 0, device->width(), device->height());
+    if (canvas.hasClipping()) visible &= canvas.combinedTransform().mapRect(canvas.clipBoundingRect());
+    return visible;
 }
 
 }  // namespace
@@ -233,10 +245,19 @@ void drawScreenText(QPainter& canvas, const ScreenConfig& screen, const QRectF& 
     if (!layout) return;
     canvas.save();
     canvas.setTransform(layout->transform(), true);
+    // Most scrolling copies lie outside what can be seen; skip the pieces that cannot reach it.
+    const std::optional<QRectF> visible = visibleRect(canvas);
+    const QTransform toDevice = canvas.combinedTransform();
     for (const int k : layout->copies) {
-        for (const Run& run : layout->runs) {
-            drawText(canvas, run.text, screen.textColor, run.x + layout->shift + k * layout->period,
-                     run.baseline, layout->fontSize, layout->ascent);
+        for (qsizetype i = 0; i < layout->runs.size(); ++i) {
+            const Run& run = layout->runs[i];
+            const double x = run.x + layout->shift + k * layout->period;
+            // Generous slack: glyph ink may overhang its advance box.
+            const double slack = layout->fontSize;
+            const QRectF box(x - slack, run.baseline - layout->ascent - slack,
+                             layout->runWidths[i] + 2 * slack, layout->ascent + layout->descent + 2 * slack);
+            if (visible && !visible->intersects(toDevice.mapRect(box))) continue;
+            drawText(canvas, run.text, screen.textColor, x, run.baseline, layout->fontSize, layout->ascent);
         }
     }
     canvas.restore();

@@ -307,6 +307,36 @@ TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
     EXPECT_EQ(differing, 0);
 }
 
+// Copies that scroll out of view are skipped; what is in view must be exactly what drawing every
+// copy onto a larger canvas leaves there.
+TEST_F(ScreenText, SkippingCopiesOutOfViewChangesNothingInView) {
+    screen.scroll = "backward";
+    screen.text = QStringLiteral("欢迎光临\n第二行");
+    struct View {
+        const char* name;
+        double angle;
+        QRectF clip;  // in canvas pixels; empty means no clip
+        QPointF offset;
+    };
+    for (const View& view : {View{"plain", 0, {}, {0, 0}}, View{"turned text", 30, {}, {0, 0}},
+                             View{"clipped", 0, QRectF(420, 20, 300, 250), {0, 0}},
+                             View{"moved canvas", -10, QRectF(0, 0, 500, 300), {37.5, 12}}}) {
+        screen.textAngle = view.angle;
+        const auto paint = [&](QImage& image) {
+            QPainter painter(&image);
+            painter.translate(view.offset);
+            if (!view.clip.isEmpty()) painter.setClipRect(view.clip);
+            drawScreenText(painter, screen, area, 340, 2.3);
+        };
+        QImage small = blankCanvas(1050, 340);
+        paint(small);
+        QImage large = blankCanvas(3200, 1000);
+        paint(large);
+        EXPECT_FALSE(inkBounds(small).isEmpty()) << view.name;
+        EXPECT_EQ(small, large.copy(0, 0, 1050, 340)) << view.name;
+    }
+}
+
 TEST_F(ScreenText, SpeedZeroKeepsScrollingTextStill) {
     screen.scroll = "backward";
     screen.textSpeed = 0;
