@@ -77,7 +77,10 @@ QFuture<MediaResource> prepareVideo(MediaResource resource) {
         // A video that could not be prepared is never stored, so its frames would only be litter.
         try {
             extracted.waitForFinished();
-            return loadExtractedFrames(std::move(resource), folderPath);
+            MediaResource video = loadExtractedFrames(std::move(resource), folderPath);
+            // Only frames are worth keeping for the export; an empty folder would just be left behind.
+            if (video.framePaths.isEmpty()) QDir(folderPath).removeRecursively();
+            return video;
         } catch (const EncoderError& error) {
             QDir(folderPath).removeRecursively();
             throw MediaError(error.message());

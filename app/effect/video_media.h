@@ -46,7 +46,8 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
 // Extracts the video's frames into a new "led_video_" folder and loads its preview frames, all
 // off the calling thread. Completes with the filled resource, or fails with MediaError
 // carrying the encoder's message (the folder is then removed). The folder of a prepared video
-// stays: export reads every frame file from it.
+// with frames stays, since export reads every frame file from it; the folder holding a video's
+// frames is the one of its `framePaths`.
 QFuture<MediaResource> prepareVideo(MediaResource resource);
 
 }  // namespace pavexa
