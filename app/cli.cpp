@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/core/fonts.h"
+#include "app/drawing/draw_command.h"
 
 namespace pavexa {
 
@@ -22,6 +23,7 @@ struct Subcommand {
 
 // Each subcommand takes its own arguments (without the program and subcommand names).
 const Subcommand kSubcommands[] = {
+    {"draw", runDrawCommand, "draw a structure view as SVG or PNG, or print its statistics"},
     {nullptr, nullptr, nullptr},
 };
 

@@ -8,6 +8,7 @@ add_library(pavexa_drawing_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/diagrams.cpp ${CMAKE_CURRENT_LIST_DIR}/diagrams.h
   ${CMAKE_CURRENT_LIST_DIR}/power.cpp ${CMAKE_CURRENT_LIST_DIR}/power.h
   ${CMAKE_CURRENT_LIST_DIR}/form.cpp ${CMAKE_CURRENT_LIST_DIR}/form.h
+  ${CMAKE_CURRENT_LIST_DIR}/draw_command.cpp ${CMAKE_CURRENT_LIST_DIR}/draw_command.h
 )
 target_include_directories(pavexa_drawing_engine PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pavexa_drawing_engine

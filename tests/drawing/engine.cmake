@@ -19,3 +19,7 @@ pavexa_add_test(drawing_power_tests
 pavexa_add_test(drawing_form_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/form_test.cpp
   LIBS pavexa_drawing_test_support)
+pavexa_add_test(drawing_command_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/draw_command_test.cpp
+  LIBS pavexa_drawing_test_support)
+# The end-to-end cases start the real program, host/pavexa of the same build.
