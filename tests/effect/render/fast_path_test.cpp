@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/effect/render.h"
+#include "app/effect/render_cache.h"
+#include "tests/effect/render/image_compare.h"
+#include "tests/effect/render/reference_renderer.h"
+#include "tests/effect/render/synthetic_pictures.h"
+
+namespace pavexa {
+namespace {
+
+constexpr int kPictureId = 1;
+constexpr int kBackgroundId = 2;
+
+ResourceTable pictures() {
+    ResourceTable table;
+    MediaResource picture;
+    picture.id = kPictureId;
+    picture.kind = QStringLiteral("image");
+    picture.image = test::syntheticPicture({640, 360}, 11, 24);
+    table.insert(kPictureId, picture);
+    MediaResource background;
+    background.id = kBackgroundId;
+    background.kind = QStringLiteral("image");
+    background.image = test::syntheticPicture({800, 600}, 5, 64);
+    table.insert(kBackgroundId, background);
+    return table;
+}
+
+// One scene of the comparison: the default scene changed by `setUp`, rendered at width × height
+// at time t.
+struct SceneCase {
+    const char* name;
+    std::function<void(Scene&)> setUp;
+    int width = 1920;
+    int height = 1080;
+    double t = 0;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+ScreenConfig& first(Scene& scene) {
+    return scene.screens.first();
+}
+
+class FastPathTest : public testing::TestWithParam<SceneCase> {};
+
+// The fast path and the literal painter path draw the same scene. Along the screens' outlines
+// and the mesh edges they may differ: the painter multiplies the anti-aliased clips of the
+// outline (twice) and of each enlarged triangle, which thins the outline's fringe and leaves
+// faint hairlines of the wrap between triangles, while the fast path uses the outline's
+// coverage once and fills shared edges exactly. Everywhere else they differ only by rounding:
+// bilinear weights of 6 or 8 bits rounded in another order, a level or two on smooth pictures
+// and up to about 8 across the sharpest content edges (text, bars), and layers blended in steps.
+// So: a mean channel difference far below one level, and no pixel off the edge band by more
+// than 12 of 255.
+constexpr double kMeanTolerance = 0.25;
+constexpr int kPixelTolerance = 12;
+
+TEST_P(FastPathTest, MatchesTheReferenceRenderer) {
+    const SceneCase c = GetParam();
+    Scene scene;
+    c.setUp(scene);
+    const ResourceTable resources = pictures();
+    const QImage reference = test::renderReferenceImage(scene, resources, c.t, c.width, c.height);
+    QImage fast(c.width, c.height, QImage::Format_ARGB32_Premultiplied);
+    fast.fill(Qt::transparent);
+    {
+        QPainter painter(&fast);
+        renderScene(painter, scene, resources, c.t, c.width, c.height);
+    }
+    const test::ImageDifference difference =
+        test::compareImages(fast, reference, test::edgeBand(scene, c.width, c.height));
+    EXPECT_LE(difference.meanChannel, kMeanTolerance);
+    EXPECT_LE(difference.worstOffEdges, kPixelTolerance)
+        << "at " << difference.worstAt.x() << "," << difference.worstAt.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, FastPathTest,
+    testing::Values(SceneCase{"defaultScene", [](Scene&) {}},
+                    SceneCase{"curveText", [](Scene& s) { first(s).shape = QStringLiteral("curve"); }},
+                    SceneCase{"foldBarsBright",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("fold");
+                                  first(s).content = QStringLiteral("bars");
+                                  first(s).brightness = 1.6;
+                              }},
+                    SceneCase{"cylinderPictureDark",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("cylinder");
+                                  first(s).content = QStringLiteral("image");
+                                  first(s).mediaId = kPictureId;
+                                  first(s).brightness = 0.5;
+                              }},
+                    SceneCase{"freeCornersRotated",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("free");
+                                  first(s).corners = {QPointF(0.05, -0.05), QPointF(-0.05, 0.05),
+                                                      QPointF(0.05, 0.05), QPointF(-0.05, -0.05)};
+                                  first(s).rotation = 15;
+                                  first(s).content = QStringLiteral("image");
+                                  first(s).mediaId = kPictureId;
+                              }},
+                    SceneCase{"planeRotatedBars",
+                              [](Scene& s) {
+                                  first(s).rotation = 15;
+                                  first(s).content = QStringLiteral("bars");
+                              }},
+                    SceneCase{"gridNodes",
+                              [](Scene& s) {
+                                  ScreenConfig& screen = first(s);
+                                  screen.cols = 8;
+                                  screen.rows = 4;
+                                  screen.gridOffsets.insert(GridOffsets::key(3, 1), QPointF(0.02, 0.05));
+                                  screen.gridOffsets.insert(GridOffsets::key(5, 0), QPointF(0, -0.06));
+                                  screen.gridOffsets.insert(GridOffsets::key(8, 2), QPointF(0.04, 0));
+                                  screen.content = QStringLiteral("image");
+                                  screen.mediaId = kPictureId;
+                              }},
+                    SceneCase{"flatTextOnCurve",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("curve");
+                                  first(s).followShape = false;
+                                  first(s).brightness = 1.3;
+                              }},
+                    SceneCase{"backgroundPicture",
+                              [](Scene& s) {
+                                  s.backgroundId = kBackgroundId;
+                                  s.backgroundZoom = 1.2;
+                                  s.backgroundBrightness = 0.9;
+                                  first(s).shape = QStringLiteral("curve");
+                              }},
+                    SceneCase{"scaledOutput",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("fold");
+                                  first(s).content = QStringLiteral("image");
+                                  first(s).mediaId = kPictureId;
+                              },
+                              960, 600},
+                    SceneCase{"wideScreen",
+                              [](Scene& s) {
+                                  first(s).x = 20;
+                                  first(s).sw = 2500;
+                                  first(s).content = QStringLiteral("bars");
+                              }},
+                    SceneCase{"scrollingText",
+                              [](Scene& s) {
+                                  first(s).shape = QStringLiteral("curve");
+                                  first(s).scroll = QStringLiteral("forward");
+                                  first(s).text = QStringLiteral("欢迎光临\n新品上市");
+                              },
+                              1920, 1080, 1.37},
+                    SceneCase{"dimensionsAndAnnotations",
+                              [](Scene& s) {
+                                  first(s).showDimensions = true;
+                                  first(s).shape = QStringLiteral("curve");
+                                  s.annotations.append({QPointF(100, 100), QPointF(300, 100),
+                                                        QStringLiteral("尺寸标注"), QColor(0xff, 0x5f, 0x5f),
+                                                        24});
+                              }},
+                    SceneCase{"overlappingScreens",
+                              [](Scene& s) {
+                                  s.screens.append(ScreenConfig::create(2));
+                                  s.screens[1].shape = QStringLiteral("cylinder");
+                                  s.screens[1].content = QStringLiteral("bars");
+                                  s.screens[1].x = 700;
+                                  s.screens[1].y = 500;
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pavexa
