@@ -44,9 +44,10 @@ bool isCommandLineRun(int argc, char** argv) {
 int runCommandLine(int argc, char** argv) {
     const Subcommand* command = findSubcommand(argv[1]);
     if (!command) {
-        std::fputs("usage: pavexa [<subcommand> [options]]\n\nWithout a subcommand the workbench window opens.\n\n"
-                   "subcommands:\n",
-                   stdout);
+        std::fputs(
+            "usage: pavexa [<subcommand> [options]]\n\nWithout a subcommand the workbench window opens.\n\n"
+            "subcommands:\n",
+            stdout);
         for (const Subcommand& entry : kSubcommands)
             if (entry.name) std::printf("  %-8s %s\n", entry.name, entry.summary);
         return 0;

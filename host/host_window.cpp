@@ -15,23 +15,26 @@ namespace {
 
 // Calls back once, after the window has painted its first frame.
 class FirstFrameWatcher : public QObject {
-public:
+  public:
     FirstFrameWatcher(QWidget& window, std::function<void(QWidget&)> onShown)
         : window_(window), onShown_(std::move(onShown)) {
-        window.installEventFilter(this);
+        // The content covers the whole window, so the first paint arrives at a child.
+        qApp->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Paint && onShown_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && onShown_ && widget && widget->window() == &window_) {
             auto callback = std::move(onShown_);
             onShown_ = nullptr;
-            QMetaObject::invokeMethod(this, [this, callback] { callback(window_); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, callback] { callback(window_); }, Qt::QueuedConnection);
         }
         return false;
     }
 
-private:
+  private:
     QWidget& window_;
     std::function<void(QWidget&)> onShown_;
 };
@@ -45,7 +48,8 @@ int runWindowed(int argc, char** argv, const std::function<void(QWidget&)>& onSh
     QApplication::setQuitOnLastWindowClosed(true);
 
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
 
     int exitCode = 1;
     {

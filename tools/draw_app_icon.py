@@ -3,7 +3,8 @@
 glowing modules, one column lit in the accent blue and one in the export orange) on its
 steel frame. Pure standard library, so the icon can be rebuilt anywhere.
 
-Usage: draw_app_icon.py OUT.png [SIZE]
+Usage: draw_app_icon.py OUT.png [SIZE]      (a PNG)
+       draw_app_icon.py OUT.ico              (the seven images of the Windows icon resource)
 """
 import math
 import struct
@@ -59,7 +60,7 @@ def pixel(x, y, size):
     return (*color, round(alpha * 255))
 
 
-def write_png(path, size):
+def png_bytes(size):
     raw = bytearray()
     for y in range(size):
         raw.append(0)
@@ -71,14 +72,28 @@ def write_png(path, size):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def write_ico(path, sizes):
+    """A Windows icon whose images are PNG-compressed, one per size."""
+    images = [png_bytes(size) for size in sizes]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, data in zip(sizes, images):
+        dim = size if size < 256 else 0
+        directory += struct.pack("<BBBBHHII", dim, dim, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", header))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        out.write(chunk(b"IEND", b""))
+        out.write(directory + b"".join(images))
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
-    write_png(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 256)
+    if sys.argv[1].endswith(".ico"):
+        write_ico(sys.argv[1], [16, 24, 32, 48, 64, 128, 256])
+    else:
+        with open(sys.argv[1], "wb") as out:
+            out.write(png_bytes(int(sys.argv[2]) if len(sys.argv) > 2 else 256))

@@ -40,6 +40,7 @@ check_windows_sources() {
   local f
   for f in host/windows/*.cpp app/services/*_windows.cpp; do
     [ -e "$f" ] || continue
+    grep -q "#include <Q" "$f" && continue  # the Qt side is built by the Windows build itself
     x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -I. "$f" || return 1
   done
   if command -v x86_64-w64-mingw32-windres >/dev/null && [ -e host/windows/pavexa.rc ]; then

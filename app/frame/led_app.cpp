@@ -1,0 +1,81 @@
+#include "app/frame/led_app.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/drawing/screen.h"
+#include "app/effect/screen.h"
+#include "app/frame/title_bar.h"
+#include "app/services/window_controls.h"
+#include "app/theme.h"
+
+namespace pavexa {
+
+LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(std::move(probe)) {
+    setObjectName(QStringLiteral("LedApp"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, theme::kWindow);
+    setPalette(background);
+    if (!probe_) probe_ = [] { return WindowControls::instance().isMaximized(); };
+
+    auto& controls = WindowControls::instance();
+    titleBar_ = new TitleBar({
+        .selectTab = [this](int index) { setTab(index); },
+        .checkUpdate = {},
+        .minimize = [&controls] { controls.minimize(); },
+        .toggleMaximize = [&controls] { controls.toggleMaximize(); },
+        .close = [&controls] { controls.close(); },
+        .startDrag = [&controls] { controls.startDrag(); },
+    });
+    workspaces_ = new QStackedWidget;
+    drawing_ = new DrawingScreen;
+    effect_ = new EffectScreen;
+    workspaces_->addWidget(drawing_);
+    workspaces_->addWidget(effect_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleBar_);
+    layout->addWidget(workspaces_, 1);
+
+    maximizePoll_.setInterval(kMaximizePollMs);
+    connect(&maximizePoll_, &QTimer::timeout, this, &LedApp::pollMaximized);
+    setTab(0);
+}
+
+LedApp::~LedApp() {
+    maximizePoll_.stop();
+}
+
+void LedApp::setTab(int tab) {
+    if (tab != 0 && tab != 1) return;
+    tab_ = tab;
+    workspaces_->setCurrentIndex(tab);
+    titleBar_->setTab(tab);
+    effect_->setActive(tab == 1);
+}
+
+void LedApp::setUpdateState(bool busy, double progress) {
+    updateBusy_ = busy;
+    updateProgress_ = progress;
+    titleBar_->setUpdateState(busy, progress);
+}
+
+void LedApp::pollMaximized() {
+    if (!isVisible()) return;
+    const bool now = probe_();
+    if (now == maximized_) return;
+    maximized_ = now;
+    titleBar_->setMaximized(now);
+}
+
+void LedApp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    maximizePoll_.start();
+}
+
+}  // namespace pavexa

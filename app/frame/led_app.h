@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QStackedWidget;
+
+namespace pavexa {
+
+class DrawingScreen;
+class EffectScreen;
+class TitleBar;
+
+// The window's content: the title bar over the workspace area. Both workspaces are built at
+// once and kept alive; only the one at `tab` is shown and gets input.
+class LedApp : public QWidget {
+    Q_OBJECT
+  public:
+    // Where the frame reads the window's maximised state; the window controls by default.
+    using MaximizedProbe = std::function<bool()>;
+
+    explicit LedApp(QWidget* parent = nullptr, MaximizedProbe probe = {});
+    ~LedApp() override;
+
+    int tab() const { return tab_; }
+    void setTab(int tab);
+    bool maximized() const { return maximized_; }
+    bool updateBusy() const { return updateBusy_; }
+    double updateProgress() const { return updateProgress_; }
+    void setUpdateState(bool busy, double progress);
+
+    // One step of the 400 ms poll of the window's maximised state.
+    void pollMaximized();
+
+    TitleBar* titleBar() const { return titleBar_; }
+    DrawingScreen* drawingScreen() const { return drawing_; }
+    EffectScreen* effectScreen() const { return effect_; }
+
+    static constexpr int kMaximizePollMs = 400;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    int tab_ = 0;
+    bool maximized_ = false;
+    bool updateBusy_ = false;
+    double updateProgress_ = 0;
+    bool started_ = false;
+    MaximizedProbe probe_;
+    QTimer maximizePoll_;
+    TitleBar* titleBar_;
+    QStackedWidget* workspaces_;
+    DrawingScreen* drawing_;
+    EffectScreen* effect_;
+};
+
+}  // namespace pavexa

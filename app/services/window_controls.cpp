@@ -10,7 +10,9 @@ namespace pavexa {
 
 namespace {
 
-bool underUiTestRunner() { return qgetenv("PAVEXA_UI_TEST") == "true"; }
+bool underUiTestRunner() {
+    return qgetenv("PAVEXA_UI_TEST") == "true";
+}
 
 void writeLine(const QByteArray& line) {
     std::fputs(line.constData(), stderr);

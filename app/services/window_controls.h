@@ -10,7 +10,7 @@ namespace pavexa {
 // by name at run time; elsewhere Qt's own window calls. Handles are opaque pointer-sized values
 // and 0 means "no window".
 class NativeWindowApi {
-public:
+  public:
     virtual ~NativeWindowApi() = default;
 
     // Binds the functions; throws std::exception with a readable text on failure.
@@ -33,7 +33,7 @@ enum ShowCommand : int { kShowMaximize = 3, kShowMinimize = 6, kShowRestore = 9 
 // `initialize` bound the native functions, and stays inert under the UI test runner
 // (PAVEXA_UI_TEST=true). Failures of system calls are swallowed: the title bar never reports.
 class WindowControls {
-public:
+  public:
     static WindowControls& instance();
 
     explicit WindowControls(std::unique_ptr<NativeWindowApi> api);
@@ -49,7 +49,7 @@ public:
     void toggleMaximize();
     void close();
 
-private:
+  private:
     std::unique_ptr<NativeWindowApi> api_;
     bool bound_ = false;
     bool failed_ = false;

@@ -13,7 +13,7 @@ namespace pavexa {
 namespace {
 
 class QtWindowApi final : public NativeWindowApi {
-public:
+  public:
     void bind() override {
         if (!qGuiApp) throw std::runtime_error("no GUI application");
     }
@@ -28,7 +28,8 @@ public:
                 }
             }
         }
-        while (window && window->parent()) window = window->parent();
+        while (window && window->parent())
+            window = window->parent();
         return reinterpret_cast<std::uintptr_t>(window);
     }
 
@@ -41,23 +42,31 @@ public:
         QWindow* window = toWindow(handle);
         if (!window) return;
         switch (command) {
-            case kShowMinimize: window->showMinimized(); break;
-            case kShowMaximize: window->showMaximized(); break;
-            case kShowRestore: window->showNormal(); break;
-            default: break;
+            case kShowMinimize:
+                window->showMinimized();
+                break;
+            case kShowMaximize:
+                window->showMaximized();
+                break;
+            case kShowRestore:
+                window->showNormal();
+                break;
+            default:
+                break;
         }
     }
 
     void postClose(std::uintptr_t handle) override {
         // Posted like WM_CLOSE, so the caller's handler returns before the window goes.
-        if (QWindow* window = toWindow(handle)) QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
+        if (QWindow* window = toWindow(handle))
+            QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
     }
 
     void startSystemMove(std::uintptr_t handle) override {
         if (QWindow* window = toWindow(handle)) window->startSystemMove();
     }
 
-private:
+  private:
     // Handles come from foregroundRoot; a window may have gone since, so check it is still one of ours.
     static QWindow* toWindow(std::uintptr_t handle) {
         if (handle == 0) return nullptr;
@@ -69,6 +78,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NativeWindowApi> makePlatformWindowApi() { return std::make_unique<QtWindowApi>(); }
+std::unique_ptr<NativeWindowApi> makePlatformWindowApi() {
+    return std::make_unique<QtWindowApi>();
+}
 
 }  // namespace pavexa

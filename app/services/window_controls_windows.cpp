@@ -31,10 +31,12 @@ void bindOnce(HMODULE library, const char* name, Fn& slot) {
     if (!slot) throw std::runtime_error(std::string("user32.dll has no ") + name);
 }
 
-HWND toHandle(std::uintptr_t window) { return reinterpret_cast<HWND>(window); }
+HWND toHandle(std::uintptr_t window) {
+    return reinterpret_cast<HWND>(window);
+}
 
 class User32WindowApi final : public NativeWindowApi {
-public:
+  public:
     void bind() override {
         HMODULE user32 = LoadLibraryW(L"user32.dll");
         if (!user32) throw std::runtime_error("cannot load user32.dll");
@@ -64,7 +66,7 @@ public:
         sendMessageW_(toHandle(window), kWmSysCommand, kScMoveByCaption, 0);
     }
 
-private:
+  private:
     GetForegroundWindowFn getForegroundWindow_ = nullptr;
     GetAncestorFn getAncestor_ = nullptr;
     ShowWindowFn showWindow_ = nullptr;
@@ -76,6 +78,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NativeWindowApi> makePlatformWindowApi() { return std::make_unique<User32WindowApi>(); }
+std::unique_ptr<NativeWindowApi> makePlatformWindowApi() {
+    return std::make_unique<User32WindowApi>();
+}
 
 }  // namespace pavexa

@@ -41,7 +41,8 @@ TEST(BundledFont, CoversEveryCharacterOfTheProgramTexts) {
             if (c >= 0x80 && !raw.supportsCharacter(c)) missing.insert(c);
     }
     QString list;
-    for (char32_t c : missing) list += QString::fromUcs4(&c, 1);
+    for (char32_t c : missing)
+        list += QString::fromUcs4(&c, 1);
     EXPECT_TRUE(missing.isEmpty()) << "no glyph for: " << list.toStdString();
     for (char32_t c : {U'×', U'·', U'—', U'–', U'（', U'）', U'\u3000', U'钢', U'啊', U'座'})
         EXPECT_TRUE(raw.supportsCharacter(c)) << uint32_t(c);

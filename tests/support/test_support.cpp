@@ -7,7 +7,9 @@
 
 namespace pavexa::test {
 
-QString sourcePath(const QString& relative) { return QDir(QStringLiteral(PAVEXA_SOURCE_DIR)).filePath(relative); }
+QString sourcePath(const QString& relative) {
+    return QDir(QStringLiteral(PAVEXA_SOURCE_DIR)).filePath(relative);
+}
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);

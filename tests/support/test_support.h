@@ -11,6 +11,7 @@ namespace pavexa::test {
 QString sourcePath(const QString& relative);
 
 // Runs the event loop until `done` holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool waitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 }  // namespace pavexa::test

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include "host/host_window.h"
+
+namespace pavexa {
+namespace {
+
+TEST(Host, WindowOpensWithItsTitleAndGeometryAndClosingExitsWithZero) {
+    QString title;
+    QRect geometry;
+    int argc = 1;
+    char name[] = "pavexa";
+    char* argv[] = {name, nullptr};
+    const int code = host::runWindowed(argc, argv, [&](QWidget& window) {
+        title = window.windowTitle();
+        geometry = window.geometry();
+        window.close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, QStringLiteral("pavexa"));
+    EXPECT_EQ(geometry.size(), QSize(1280, 720));
+}
+
+TEST(Host, HelpRunsHeadlessAndSucceeds) {
+    QProcess program;
+    program.start(QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"), {"--help"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().contains("usage: pavexa"));
+}
+
+}  // namespace
+}  // namespace pavexa
