@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"--view", "3d"}, 2, "unknown view \"3d\"", false},
                     ErrorCase{{"--preset", "16"}, 2, "unknown preset \"16\"", false},
                     ErrorCase{{"--png-size", "1000"}, 2, "PNG size must be 2400, 4800 or 8000", false},
-                    ErrorCase{{"-o", "drawing.gif"}, 2, "must end in .svg or .png", false}));
+                    ErrorCase{{"-o", "drawing.gif"}, 2, "cannot write \"drawing.gif\"", false}));
 
 TEST_F(DrawCommandTest, HelpListsTheFormKeys) {
     const Outcome run = draw({"--help"});
