@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -153,6 +154,17 @@ int main(int argc, char** argv) {
         QPainter painter(&target);
         renderScene(painter, scene, resources, t, target.width(), target.height(), &cache);
     });
+    // The same with every screen's content changing every frame (as with eight videos playing):
+    // no screen can be reused whole, each is mapped anew.
+    Scene changing = scene;
+    RenderCache changingCache;
+    const std::vector<double> animated = timeFrames(frames, [&](double t) {
+        for (ScreenConfig& screen : changing.screens)
+            screen.backgroundColor = QColor(5, 5, 5 + int(std::lround(t * 30)) % 2);
+        QPainter painter(&target);
+        renderScene(painter, changing, resources, t, target.width(), target.height(), &changingCache);
+    });
+    std::printf("every_screen_changing fast_ms=%.2f\n", median(animated));
     if (fastOnly) {
         std::printf("render_scene fast_ms=%.2f\n", median(fast));
         return 0;

@@ -11,6 +11,19 @@
 #define PAVEXA_PIXEL_SSE2 1
 #endif
 
+// AVX2 loops are compiled for their own functions only and chosen at run time, so the program
+// still runs on processors without it.
+#if defined(PAVEXA_PIXEL_SSE2) && (defined(__GNUC__) || defined(__clang__) || defined(_MSC_VER))
+#include <immintrin.h>
+#define PAVEXA_PIXEL_AVX2 1
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#define PAVEXA_TARGET_AVX2
+#else
+#define PAVEXA_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
+#endif
+
 namespace pavexa::pixel {
 
 // x·a/255 for each channel, rounded like QPainter's own blending.
@@ -48,6 +61,26 @@ inline quint32 blendCoverage(quint32 destination, quint32 pixel, quint32 coverag
     if (coverage != 255) pixel = byteMul(pixel, coverage);
     return pixel + byteMul(destination, 255 - qAlpha(pixel));
 }
+
+#ifdef PAVEXA_PIXEL_AVX2
+// Whether the processor (and the system, which must save its registers) supports AVX2.
+inline bool cpuHasAvx2() {
+    static const bool supported = [] {
+#if defined(_MSC_VER) && !defined(__clang__)
+        int registers[4];
+        __cpuid(registers, 0);
+        if (registers[0] < 7) return false;
+        __cpuid(registers, 1);
+        const bool osSavesYmm = (registers[2] & (1 << 27)) && (_xgetbv(0) & 6) == 6;
+        __cpuidex(registers, 7, 0);
+        return osSavesYmm && (registers[1] & (1 << 5)) != 0;
+#else
+        return __builtin_cpu_supports("avx2") != 0;
+#endif
+    }();
+    return supported;
+}
+#endif
 
 #ifdef PAVEXA_PIXEL_SSE2
 // Lanes kept within [0, high] (SSE2 has no 32-bit minimum or maximum).

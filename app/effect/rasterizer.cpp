@@ -18,16 +18,17 @@ CoverageMask CoverageMask::fromAlpha(QImage alpha, QPoint origin) {
     if (alpha.isNull()) return mask;
     if (alpha.format() != QImage::Format_Alpha8) alpha = alpha.convertToFormat(QImage::Format_Alpha8);
     mask.fullRuns.resize(static_cast<size_t>(alpha.height()));
+    const int width = alpha.width();
     for (int y = 0; y < alpha.height(); ++y) {
         const uchar* line = alpha.constScanLine(y);
         int bestStart = 0, bestLength = 0;
-        for (int x = 0; x < alpha.width();) {
+        for (int x = 0; x < width;) {
             if (line[x] != 255) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < alpha.width() && line[x] == 255)
+            while (x < width && line[x] == 255)
                 ++x;
             if (x - start > bestLength) bestStart = start, bestLength = x - start;
         }
@@ -132,10 +133,14 @@ bool fitsFixed(double value) {
 class SpanWriter {
   public:
     SpanWriter(QImage& target, const Texture& texture, const InverseMap& map, const TriangleStyle& style)
-        : target_(target), texture_(texture), map_(map), style_(style) {}
+        : bits_(target.bits()),
+          bytesPerLine_(target.bytesPerLine()),
+          texture_(texture),
+          map_(map),
+          style_(style) {}
 
     void write(int y, int x0, int x1) {
-        quint32* line = reinterpret_cast<quint32*>(target_.scanLine(y));
+        quint32* line = reinterpret_cast<quint32*>(bits_ + y * bytesPerLine_);
         if (!style_.mask) {
             fetch(line + x0, y, x0, x1);
             return;
@@ -188,7 +193,8 @@ class SpanWriter {
     }
 
     static constexpr int kChunk = 256;
-    QImage& target_;
+    uchar* bits_;
+    qsizetype bytesPerLine_;
     const Texture& texture_;
     const InverseMap& map_;
     const TriangleStyle& style_;
@@ -226,11 +232,6 @@ void triangleSpans(const std::array<QPointF, 3>& r, const QRect& clip, SpanFunct
 }
 
 }  // namespace
-
-void forEachTriangleSpan(const std::array<QPointF, 3>& region, const QRect& clip,
-                         const std::function<void(int y, int x0, int x1)>& span) {
-    triangleSpans(region, clip, span);
-}
 
 void drawTexturedTriangle(QImage& target, const QImage& texture, const TexturedTriangle& triangle,
                           const TriangleStyle& style) {

@@ -7,7 +7,6 @@
 #include <QRgb>
 
 #include <array>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -59,10 +58,5 @@ struct TriangleStyle {
 // 0.00005 px², an empty region, a coordinate that is not finite) draws nothing.
 void drawTexturedTriangle(QImage& target, const QImage& texture, const TexturedTriangle& triangle,
                           const TriangleStyle& style = {});
-
-// Calls span(y, x0, x1) for every row y of pixels [x0, x1) within `clip` that the region fills,
-// by the same rule as drawTexturedTriangle.
-void forEachTriangleSpan(const std::array<QPointF, 3>& region, const QRect& clip,
-                         const std::function<void(int y, int x0, int x1)>& span);
 
 }  // namespace pavexa

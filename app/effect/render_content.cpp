@@ -45,9 +45,17 @@ const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTa
 }
 
 QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources, double t) {
+    QImage picture;
+    recordContentPicture(picture, screen, resources, t);
+    return picture;
+}
+
+void recordContentPicture(QImage& picture, const ScreenConfig& screen, const ResourceTable& resources,
+                          double t) {
     const QSize size = pictureSize(screen);
     const int pw = size.width(), ph = size.height();
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter canvas(&picture);
     canvas.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
@@ -68,7 +76,6 @@ QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources
     }
     if (showsMedia(screen) && !resource)
         label(canvas, QStringLiteral("请上传屏内素材"), kPlaceholderColour, pw / 2.0, ph / 2.0, 24);
-    return picture;
 }
 
 void fitMedia(QPainter& canvas, const QImage& image, const QString& fit, double w, double h, double zoom) {

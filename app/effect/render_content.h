@@ -32,6 +32,11 @@ const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTa
 // bars, or the placeholder text for media that is missing.
 QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources, double t);
 
+// The same into `picture`, reusing its pixels when it already has the right size and format
+// (a renderer that makes a picture every frame then allocates nothing).
+void recordContentPicture(QImage& picture, const ScreenConfig& screen, const ResourceTable& resources,
+                          double t);
+
 // Draws the whole image into a w × h box: "stretch" fills the box scaled by zoom about its
 // centre; "cover" fills it and "contain" (any other value) fits inside it, keeping the aspect
 // ratio and scaled by zoom about the centre. Does not clip. Draws nothing for an empty image or

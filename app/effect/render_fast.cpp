@@ -159,44 +159,13 @@ SurfaceEntry& surfaceOf(ScreenEntries& entries, const ScreenConfig& screen, Fram
     return surface;
 }
 
-// For each row of `mask`, the longest run of pixels the content fills completely: inside the
-// outline and reached by some triangle.
-SkipRuns contentCovered(const SurfaceEntry& surface) {
-    const CoverageMask& mask = surface.mask;
-    const QRect area(mask.origin, mask.alpha.size());
-    QImage written(area.size(), QImage::Format_Alpha8);
-    written.fill(0);
-    for (const TexturedTriangle& triangle : surface.triangles) {
-        forEachTriangleSpan(triangle.region, area, [&](int y, int x0, int x1) {
-            std::fill_n(written.scanLine(y - area.top()) + (x0 - area.left()), x1 - x0, uchar(255));
-        });
-    }
-    SkipRuns runs(size_t(area.height()));
-    for (int y = 0; y < area.height(); ++y) {
-        const uchar* filled = written.constScanLine(y);
-        const uchar* coverage = mask.alpha.constScanLine(y);
-        int best = 0, bestLength = 0;
-        for (int x = 0; x < area.width();) {
-            if (!(filled[x] == 255 && coverage[x] == 255)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < area.width() && filled[x] == 255 && coverage[x] == 255)
-                ++x;
-            if (x - start > bestLength) best = start, bestLength = x - start;
-        }
-        runs[size_t(y)] = {area.left() + best, area.left() + best + bestLength};
-    }
-    return runs;
-}
-
 UnderEntry& underOf(ScreenEntries& entries, const ScreenConfig& screen, const SurfaceEntry& surface,
-                    bool opaqueContent, Frame& frame) {
+                    Frame& frame) {
     UnderEntry& under = entries.under;
-    const UnderKey key{surface.generation, screen.border, screen.borderColor, screen.shadow, opaqueContent};
+    const UnderKey key{surface.generation, screen.border, screen.borderColor, screen.shadow};
     if (under.key == key) return under;
     under.key = key;
+    under.generation = frame.store.nextGeneration++;
     const QTransform toOutput = frame.toOutput();
     const QPainterPath outputPath = toOutput.map(surface.outline);
     const double wrap = screen.border > 0 ? screen.border * std::max(frame.scaleX, frame.scaleY) : 0;
@@ -220,29 +189,19 @@ UnderEntry& underOf(ScreenEntries& entries, const ScreenConfig& screen, const Su
         painter.scale(frame.scaleX, frame.scaleY);
         drawScreenWrap(painter, surface.outline, screen);
     }
-    // Rows of the layer that the content later covers with opaque pixels need not be drawn.
-    under.covered.clear();
-    if (opaqueContent) {
-        const SkipRuns covered = contentCovered(surface);
-        under.covered.resize(size_t(under.layer.height()));
-        for (size_t row = 0; row < covered.size(); ++row) {
-            const int layerRow = surface.mask.origin.y() + int(row) - under.origin.y();
-            if (layerRow >= 0 && layerRow < under.layer.height())
-                under.covered[size_t(layerRow)] = covered[row];
-        }
-    }
     return under;
 }
 
-const QImage& pictureOf(ScreenEntries& entries, const ScreenConfig& screen, const ResourceTable& resources,
-                        double t) {
+const ContentEntry& pictureOf(ScreenEntries& entries, const ScreenConfig& screen,
+                              const ResourceTable& resources, Frame& frame) {
     ContentEntry& content = entries.content;
-    const ContentKey key = contentKey(screen, resources, t);
+    const ContentKey key = contentKey(screen, resources, frame.t);
     if (content.key != key) {
         content.key = key;
-        content.picture = contentPicture(screen, resources, t);
+        content.generation = frame.store.nextGeneration++;
+        recordContentPicture(content.picture, screen, resources, frame.t);
     }
-    return content.picture;
+    return content;
 }
 
 // The flat text of a screen veiled by its brightness. Drawing the text in the veiled colour over
@@ -258,8 +217,8 @@ QColor veiledColour(const QColor& colour, const QColor& veil) {
                             float(channel(colour.blueF(), veil.blueF())), float(c));
 }
 
-const QImage& flatTextOf(ScreenEntries& entries, const ScreenConfig& screen, const SurfaceEntry& surface,
-                         Frame& frame) {
+const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& screen,
+                                const SurfaceEntry& surface, Frame& frame) {
     FlatTextEntry& text = entries.text;
     FlatTextKey key;
     key.surface = surface.generation;
@@ -267,9 +226,11 @@ const QImage& flatTextOf(ScreenEntries& entries, const ScreenConfig& screen, con
     key.contentZoom = screen.contentZoom;
     key.area = cachedTextArea(screen);
     key.veil = brightnessVeil(screen.brightness);
-    if (text.key == key) return text.layer;
+    if (text.key == key) return text;
     text.key = key;
-    text.layer = QImage(surface.mask.alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    text.generation = frame.store.nextGeneration++;
+    if (text.layer.size() != surface.mask.alpha.size())
+        text.layer = QImage(surface.mask.alpha.size(), QImage::Format_ARGB32_Premultiplied);
     text.layer.fill(Qt::transparent);
     ScreenConfig veiled = screen.copy();
     veiled.textColor = veiledColour(screen.textColor, key.veil);
@@ -278,28 +239,55 @@ const QImage& flatTextOf(ScreenEntries& entries, const ScreenConfig& screen, con
     painter.translate(-surface.mask.origin);
     painter.scale(frame.scaleX, frame.scaleY);
     drawFlatText(painter, veiled, frame.t);
-    return text.layer;
+    return text;
+}
+
+// The whole screen as one premultiplied image over its under-layer's area: shadow and wrap,
+// the content mapped onto the surface under the brightness veil, the flat text. Laying it over
+// the target equals drawing the parts one after the other, and a screen whose parts are
+// unchanged costs one blend.
+const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
+                            const ResourceTable& resources, Frame& frame) {
+    const SurfaceEntry& surface = surfaceOf(entries, screen, frame);
+    const UnderEntry& under = underOf(entries, screen, surface, frame);
+    const ContentEntry& content = pictureOf(entries, screen, resources, frame);
+    const FlatTextEntry* text = hasFlatText(screen) ? &flatTextOf(entries, screen, surface, frame) : nullptr;
+    const QColor veil = brightnessVeil(screen.brightness);
+    const QRgb overlay = veil.alpha() > 0 ? qPremultiply(veil.rgba()) : 0;
+
+    SpriteEntry& sprite = entries.sprite;
+    const SpriteKey key{under.generation, content.generation, text ? text->generation : 0, overlay};
+    if (sprite.key == key) return sprite;
+    sprite.key = key;
+    sprite.origin = under.origin;
+    if (sprite.image.size() != under.layer.size())
+        sprite.image = QImage(under.layer.size(), QImage::Format_ARGB32_Premultiplied);
+    copyLayer(sprite.image, under.layer, QPoint(0, 0));
+    const QPoint shift = -under.origin;
+    CoverageMask mask = surface.mask;
+    mask.origin += shift;
+    for (auto& run : mask.fullRuns)
+        run = {run.first + shift.x(), run.second + shift.x()};
+    TriangleStyle style;
+    style.mask = &mask;
+    style.overlay = overlay;
+    for (TexturedTriangle triangle : surface.triangles) {
+        for (int i = 0; i < 3; ++i) {
+            triangle.target[size_t(i)] += shift;
+            triangle.region[size_t(i)] += shift;
+        }
+        drawTexturedTriangle(sprite.image, content.picture, triangle, style);
+    }
+    if (text) blendLayerMasked(sprite.image, text->layer, mask.origin, mask);
+    sprite.opaque = opaqueRuns(sprite.image);
+    return sprite;
 }
 
 void drawScreen(const ScreenConfig& screen, const ResourceTable& resources, Frame& frame) {
     ScreenEntries& entries = frame.store.screens[screen.id];
     entries.used = true;
-    const SurfaceEntry& surface = surfaceOf(entries, screen, frame);
-    const bool opaqueContent = screen.backgroundColor.alpha() == 255;
-    const UnderEntry& under = underOf(entries, screen, surface, opaqueContent, frame);
-    blendLayer(frame.target, under.layer, under.origin, opaqueContent ? &under.covered : nullptr);
-
-    const QImage& picture = pictureOf(entries, screen, resources, frame.t);
-    TriangleStyle style;
-    style.mask = &surface.mask;
-    const QColor veil = brightnessVeil(screen.brightness);
-    style.overlay = veil.alpha() > 0 ? qPremultiply(veil.rgba()) : 0;
-    for (const TexturedTriangle& triangle : surface.triangles)
-        drawTexturedTriangle(frame.target, picture, triangle, style);
-
-    if (hasFlatText(screen))
-        blendLayerMasked(frame.target, flatTextOf(entries, screen, surface, frame), surface.mask.origin,
-                         surface.mask);
+    const SpriteEntry& sprite = spriteOf(entries, screen, resources, frame);
+    blendLayer(frame.target, sprite.image, sprite.origin, &sprite.opaque);
     if (screen.showDimensions) drawScreenDimensions(frame.painter, screen);
 }
 

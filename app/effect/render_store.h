@@ -23,6 +23,9 @@
 
 namespace pavexa {
 
+// Items are rebuilt when their key changes; each rebuild takes a new generation number, which the
+// keys of the items made from it record.
+
 // Everything a content picture depends on; fields a screen's content does not use stay at
 // their defaults so that changing them keeps the picture.
 struct ContentKey {
@@ -67,22 +70,21 @@ struct SurfaceEntry {
     std::vector<TexturedTriangle> triangles;  // content picture onto the surface
 };
 
-// The shadow, fill and wrap under a screen, with the rows' runs that the content covers.
+// The shadow, fill and wrap under a screen.
 struct UnderKey {
     quint64 surface = 0;
     double border = 0;
     QColor borderColor;
     bool shadow = false;
-    bool opaqueContent = false;
 
     bool operator==(const UnderKey&) const = default;
 };
 
 struct UnderEntry {
     std::optional<UnderKey> key;
+    quint64 generation = 0;
     QImage layer;
     QPoint origin;
-    SkipRuns covered;
 };
 
 struct FlatTextKey {
@@ -97,12 +99,29 @@ struct FlatTextKey {
 
 struct FlatTextEntry {
     std::optional<FlatTextKey> key;
+    quint64 generation = 0;
     QImage layer;  // over the surface's mask
 };
 
 struct ContentEntry {
     std::optional<ContentKey> key;
+    quint64 generation = 0;
     QImage picture;
+};
+
+// The finished screen: which parts it was made of.
+struct SpriteKey {
+    quint64 under = 0, content = 0, text = 0;
+    QRgb overlay = 0;
+
+    bool operator==(const SpriteKey&) const = default;
+};
+
+struct SpriteEntry {
+    std::optional<SpriteKey> key;
+    QImage image;
+    QPoint origin;
+    OpaqueRuns opaque;  // copied rather than blended
 };
 
 struct ScreenEntries {
@@ -110,6 +129,7 @@ struct ScreenEntries {
     UnderEntry under;
     ContentEntry content;
     FlatTextEntry text;
+    SpriteEntry sprite;
     bool used = false;
 };
 
@@ -128,8 +148,8 @@ struct RenderCache::Store {
     QHash<int, ScreenEntries> screens;  // by screen id
     std::optional<BackgroundKey> backgroundKey;
     QImage background;
-    QImage frame;  // for canvases that are not images
-    quint64 nextGeneration = 1;
+    QImage frame;                // for canvases that are not images
+    quint64 nextGeneration = 1;  // 0 means none
 };
 
 }  // namespace pavexa

@@ -4,17 +4,6 @@
 
 #include "app/effect/pixel_ops.h"
 
-#if defined(PAVEXA_PIXEL_SSE2) && (defined(__GNUC__) || defined(__clang__) || defined(_MSC_VER))
-#include <immintrin.h>
-#define PAVEXA_SAMPLING_AVX2 1
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
-#define PAVEXA_TARGET_AVX2
-#else
-#define PAVEXA_TARGET_AVX2 __attribute__((target("avx2")))
-#endif
-#endif
-
 namespace pavexa::sampling {
 
 namespace {
@@ -118,21 +107,7 @@ void fetchSse2(quint32* out, int count, int fx, int fy, int dfx, int dfy, const 
     }
 }
 
-#ifdef PAVEXA_SAMPLING_AVX2
-bool cpuHasAvx2() {
-#if defined(_MSC_VER) && !defined(__clang__)
-    int registers[4];
-    __cpuid(registers, 0);
-    if (registers[0] < 7) return false;
-    __cpuid(registers, 1);
-    const bool osSavesYmm = (registers[2] & (1 << 27)) && (_xgetbv(0) & 6) == 6;
-    __cpuidex(registers, 7, 0);
-    return osSavesYmm && (registers[1] & (1 << 5));
-#else
-    return __builtin_cpu_supports("avx2");
-#endif
-}
-
+#ifdef PAVEXA_PIXEL_AVX2
 // Four pixels at a time with AVX2 and 6-bit weights: the two texel rows are interpolated with
 // one multiply-add on interleaved bytes, the two columns with one on 16-bit pairs. Returns how
 // many pixels it filled (a multiple of four).
@@ -237,14 +212,18 @@ Texture textureOf(const uchar* bits, qsizetype bytesPerLine, int width, int heig
 
 void fetchSpan(quint32* out, int count, int fx, int fy, int dfx, int dfy, const Texture& texture,
                quint32 overlay, bool clamp) {
-#ifdef PAVEXA_SAMPLING_AVX2
-    static const bool avx2 = cpuHasAvx2();
-    if (avx2) {
+#ifdef PAVEXA_PIXEL_AVX2
+    if (cpuHasAvx2()) {
         const int done = fetchAvx2(out, count, fx, fy, dfx, dfy, texture, overlay, clamp);
-        out += done;
-        count -= done;
-        fx += done * dfx;
-        fy += done * dfy;
+        const int rest = count - done;
+        if (rest > 0) {
+            // The last few pixels come from one more group of four, clamped because the group
+            // runs past the span's end.
+            quint32 group[4];
+            fetchAvx2(group, 4, fx + done * dfx, fy + done * dfy, dfx, dfy, texture, overlay, true);
+            std::copy_n(group, rest, out + done);
+        }
+        return;
     }
 #endif
     if (clamp)
