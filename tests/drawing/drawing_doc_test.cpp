@@ -167,6 +167,30 @@ TEST(DocumentPng, PaintsOnAWorkerThread) {
     EXPECT_NE(seen.load(), QThread::currentThread());
 }
 
+TEST(DocumentPng, EightThousandPixelsInOnePicture) {
+    const DrawDoc doc =
+        makeDoc(1600, 605.9, RectOp(0, 0, 1600, 605.9, 4, "#cc2222"),
+                TextOp(800, 300, 40, QStringLiteral("整屏尺寸 7040×3840mm"), "#228822", "middle"));
+    QFuture<QByteArray> png = doc.toPng(8000);
+    ASSERT_TRUE(test::waitUntil([&] { return png.isFinished(); }, std::chrono::seconds(60)));
+    QBuffer buffer;
+    buffer.setData(png.result());
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(256);  // MiB; the picture is about 93
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(image.size(), QSize(8000, 3030));
+    EXPECT_EQ(qRed(image.pixel(3, 1500)), 0xcc);  // the frame, unbroken at the far edges
+    EXPECT_EQ(qRed(image.pixel(7996, 1500)), 0xcc);
+    EXPECT_EQ(qRed(image.pixel(3990, 3026)), 0xcc);
+    EXPECT_EQ(image.pixel(4000, 2000), 0xFFFFFFFFu);
+    int textPixels = 0;
+    for (int x = 2500; x < 5500; ++x)
+        for (int y = 1300; y < 1500; ++y)
+            textPixels += isGreen(image.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(textPixels, 5000);
+}
+
 TEST(DocumentPng, BadColourFailsTheFuture) {
     QFuture<QByteArray> png = makeDoc(10, 10, LineOp(0, 0, 5, 5, 1, "teal", false)).toPng(100);
     try {
