@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/drawing/form.h"
+#include "app/drawing/pdf_export.h"
 
 namespace pavexa {
 
@@ -25,8 +26,8 @@ const char kUsage[] =
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
-    "custom. Writes SVG or PNG by the file's extension, SVG to standard output for \"-\", or the\n"
-    "proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
+    "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
+    "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs.\n"
     "\n"
     "form keys: ";
@@ -51,6 +52,7 @@ struct OutputFormat {
 const OutputFormat kFormats[] = {
     {"svg", [](const DrawDoc& doc, int) { return doc.toSvg().toUtf8(); }},
     {"png", [](const DrawDoc& doc, int pngSize) { return doc.toPng(pngSize).result(); }},
+    {"pdf", [](const DrawDoc& doc, int) { return renderPdf(doc).result(); }},
 };
 
 const OutputFormat* formatForFile(const QString& path) {
@@ -99,8 +101,9 @@ DrawOptions parseOptions(const QStringList& args) {
         } else if (option == u"-o") {
             const QString& output = value();
             if (output != u"-" && !formatForFile(output))
-                throw UsageError{QStringLiteral("cannot write \"%1\": the file name must end in .svg or .png")
-                                     .arg(output)};
+                throw UsageError{
+                    QStringLiteral("cannot write \"%1\": the file name must end in .svg, .png or .pdf")
+                        .arg(output)};
             options.output = output;
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
             editField(options.state, option.mid(2), value());

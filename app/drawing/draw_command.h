@@ -12,7 +12,7 @@ namespace pavexa {
 //               [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats] [-o <file>|-]
 //
 // Starts from the workspace's defaults and applies the options in the order given, as a user
-// would in the form (--mw and --mh make the preset custom). Writes the view as SVG or PNG by
+// would in the form (--mw and --mh make the preset custom). Writes the view as SVG, PNG or PDF by
 // the file's extension, SVG to standard output for "-", or the proposed export name with
 // ".svg" into the current folder; --stats prints the statistics rows (label, value and unit
 // separated by tabs) instead. Exit codes: 0 done; 2 a parameter or usage error, whose message

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QFuture>
+#include <QTemporaryDir>
 
 #include <cmath>
 
 #include "app/drawing/diagrams.h"
+#include "app/drawing/draw_command.h"
 #include "app/drawing/pdf_export.h"
 #include "tests/drawing/pdf_readers.h"
 
@@ -159,6 +163,19 @@ TEST(PdfDefaultCombinedView, OpensInPopplerAtTheA3FractionWithTheFontEmbedded) {
         for (int x = 0; x < page.width(); ++x)
             inked += qGray(page.pixel(x, y)) < 200;
     EXPECT_GT(inked, page.width() * page.height() / 100);  // the diagram is there, not a blank page
+}
+
+TEST(PdfDrawCommand, WritesAPdfByTheFileExtension) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("power.pdf");
+    QBuffer out, err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    ASSERT_EQ(runDrawCommand({"--view", "power", "-o", path}, out, err), 0) << err.data().constData();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QSizeF size = test::pdfPageSize(file.readAll());
+    EXPECT_NEAR(std::max(size.width(), size.height()), 1190.55, 0.005);
 }
 
 // Dashes are 5 points on and 4 off on paper, so the pattern does not follow the page scale.
