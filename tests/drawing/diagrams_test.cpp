@@ -153,13 +153,14 @@ TEST(StructureDiagram, SingleTubesAreCentred) {
     });
     const Scale g(model);
     const double tube = model.params.tubeW * g.s;
-    const auto rects = opsOf<RectOp>(renderDrawing(model, "steel"));
+    const DrawDoc doc = renderDrawing(model, "steel");
+    const auto rects = opsOf<RectOp>(doc);
     ASSERT_EQ(rects.size(), 2);
     EXPECT_DOUBLE_EQ(rects[0]->y, g.top() + (g.hd - tube) / 2);
     EXPECT_DOUBLE_EQ(rects[0]->w, g.wd);
     EXPECT_DOUBLE_EQ(rects[1]->x, g.ox() + (g.wd - tube) / 2);
     EXPECT_DOUBLE_EQ(rects[1]->h, g.hd);
-    const auto centreLines = opsOf<LineOp>(renderDrawing(model, "steel"));
+    const auto centreLines = opsOf<LineOp>(doc);
     EXPECT_TRUE(centreLines[0]->dashed);
     EXPECT_DOUBLE_EQ(centreLines[0]->x1, g.ox() + g.wd / 2);
 }
@@ -168,7 +169,8 @@ TEST(StructureDiagram, TubesSpreadFromEdgeToEdgeWithFrameAfterThem) {
     const DrawModel model = modelWith();
     const Scale g(model);
     const double tube = model.params.tubeW * g.s;
-    const auto rects = opsOf<RectOp>(renderDrawing(model, "steel"));
+    const DrawDoc doc = renderDrawing(model, "steel");
+    const auto rects = opsOf<RectOp>(doc);
     ASSERT_EQ(rects.size(), 2 + 23 + 4);
     EXPECT_DOUBLE_EQ(rects[0]->y, g.top());
     EXPECT_DOUBLE_EQ(rects[1]->y, g.top() + g.hd - tube);

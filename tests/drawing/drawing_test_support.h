@@ -15,6 +15,9 @@ QList<const Op*> opsOf(const DrawDoc& doc) {
         if (const auto* typed = dynamic_cast<const Op*>(op.get())) found.append(typed);
     return found;
 }
+// The pointers live only as long as the document.
+template <typename Op>
+QList<const Op*> opsOf(DrawDoc&& temporary) = delete;
 
 // The contents of every text of the document, in order.
 QStringList textsOf(const DrawDoc& doc);
