@@ -2,20 +2,59 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace pavexa {
 
-// The effect image and video workspace. `active` is true only while the frame shows it, so
-// the preview clock runs only then.
+class CanvasArea;
+class EffectScreenState;
+class EffectHeaderBar;
+class EffectFooter;
+class ToastBox;
+
+// The effect image and video workspace: the scene panel (left, 260 px), the canvas area with
+// its header and footer bars (middle), the screen and export panel (right, 300 px), and the
+// message box floating over the bottom. `active` is true only while the frame shows it, so the
+// preview clock runs only then. The whole workspace is one keyboard region: keys that no
+// focused field uses go to the editor's onKey.
 class EffectScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit EffectScreen(QWidget* parent = nullptr);
+    ~EffectScreen() override;
 
-    bool active() const { return active_; }
+    bool active() const;
     void setActive(bool active);
 
-private:
-    bool active_ = false;
+    EffectScreenState& state() { return *state_; }
+    CanvasArea* canvasArea() const { return canvasArea_; }
+
+    // Puts the two side columns in place of the empty placeholders (object names
+    // "EffectLeftPanel" and "EffectRightPanel"); the workspace takes ownership. A null widget
+    // keeps that column's current content. Their widths are fixed here (260 and 300 px).
+    void setSidePanels(QWidget* left, QWidget* right);
+    // The widget shown below the footer (the export progress box); it shows and hides itself.
+    // The workspace takes ownership; a previous one is deleted.
+    void setBelowFooter(QWidget* widget);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void placeToast();
+
+    EffectScreenState* state_ = nullptr;
+    QWidget* left_ = nullptr;
+    QWidget* right_ = nullptr;
+    QWidget* belowFooter_ = nullptr;
+    QVBoxLayout* centerLayout_ = nullptr;
+    QHBoxLayout* columns_ = nullptr;
+    EffectHeaderBar* header_ = nullptr;
+    CanvasArea* canvasArea_ = nullptr;
+    EffectFooter* footer_ = nullptr;
+    ToastBox* toast_ = nullptr;
 };
 
 }  // namespace pavexa
