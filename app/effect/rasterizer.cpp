@@ -132,8 +132,10 @@ bool fitsFixed(double value) {
 // Draws target pixels [x0, x1) of row y.
 class SpanWriter {
   public:
-    SpanWriter(QImage& target, const Texture& texture, const InverseMap& map, const TriangleStyle& style)
-        : bits_(target.bits()),
+    SpanWriter(QImage& target, const Texture& texture, bool opaque, const InverseMap& map,
+               const TriangleStyle& style)
+        : opaque_(opaque),
+          bits_(target.bits()),
           bytesPerLine_(target.bytesPerLine()),
           texture_(texture),
           map_(map),
@@ -141,13 +143,15 @@ class SpanWriter {
 
     void write(int y, int x0, int x1) {
         quint32* line = reinterpret_cast<quint32*>(bits_ + y * bytesPerLine_);
-        if (!style_.mask) {
-            fetch(line + x0, y, x0, x1);
-            return;
+        // Samples of an opaque texture simply replace what is there wherever coverage is full.
+        int fullStart = x0, fullEnd = x1;
+        if (!opaque_) {
+            fullStart = fullEnd = x1;
+        } else if (style_.mask) {
+            const auto& run = style_.mask->fullRuns[size_t(y - style_.mask->origin.y())];
+            fullStart = std::clamp(run.first, x0, x1);
+            fullEnd = std::clamp(run.second, fullStart, x1);
         }
-        const CoverageMask& mask = *style_.mask;
-        const auto& run = mask.fullRuns[size_t(y - mask.origin.y())];
-        const int fullStart = std::clamp(run.first, x0, x1), fullEnd = std::clamp(run.second, fullStart, x1);
         blend(line, y, x0, fullStart);
         fetch(line + fullStart, y, fullStart, fullEnd);
         blend(line, y, fullEnd, x1);
@@ -178,14 +182,15 @@ class SpanWriter {
         fetchSpan(out, count, fx, fy, dfx, dfy, texture_, overlay, !inside);
     }
 
+    // Source-over of the samples, with the mask's coverage when there is a mask.
     void blend(quint32* line, int y, int x0, int x1) {
-        const CoverageMask& mask = *style_.mask;
-        const uchar* coverage = mask.alpha.constScanLine(y - mask.origin.y());
+        const CoverageMask* mask = style_.mask;
+        const uchar* coverage = mask ? mask->alpha.constScanLine(y - mask->origin.y()) : nullptr;
         while (x0 < x1) {
             const int count = std::min(x1 - x0, kChunk);
             fetch(buffer_, y, x0, x0 + count);
             for (int i = 0; i < count; ++i) {
-                const quint32 c = coverage[x0 + i - mask.origin.x()];
+                const quint32 c = coverage ? coverage[x0 + i - mask->origin.x()] : 255;
                 if (c) line[x0 + i] = blendCoverage(line[x0 + i], buffer_[i], c);
             }
             x0 += count;
@@ -193,6 +198,7 @@ class SpanWriter {
     }
 
     static constexpr int kChunk = 256;
+    bool opaque_;
     uchar* bits_;
     qsizetype bytesPerLine_;
     const Texture& texture_;
@@ -248,7 +254,7 @@ void drawTexturedTriangle(QImage& target, const QImage& texture, const TexturedT
     }
     const Texture source =
         textureOf(texture.constBits(), texture.bytesPerLine(), texture.width(), texture.height());
-    SpanWriter writer(target, source, map, style);
+    SpanWriter writer(target, source, texture.format() == QImage::Format_RGB32, map, style);
     triangleSpans(triangle.region, clip, [&](int y, int x0, int x1) { writer.write(y, x0, x1); });
 }
 

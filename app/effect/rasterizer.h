@@ -49,7 +49,8 @@ struct TriangleStyle {
     QRgb overlay = 0;
 };
 
-// Texture-maps `triangle.region` of `texture` into `target` with bilinear sampling. Pixels
+// Texture-maps `triangle.region` of `texture` into `target` with bilinear sampling, source-over
+// (an RGB32 texture is opaque and simply replaces what it covers). Pixels
 // whose centres lie inside the region are filled, with the top-left rule on its edges: a pixel
 // centre exactly on an edge belongs to the triangle on the edge's right or, for a horizontal
 // edge, to the triangle below it. Triangles that share an edge therefore fill every pixel along

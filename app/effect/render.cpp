@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/effect/render_cache.h"
@@ -134,11 +135,20 @@ void drawSceneBackground(QPainter& canvas, const Scene& scene, const QImage& pic
     canvas.restore();
 }
 
-void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenConfig& screen) {
+void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenConfig& screen,
+                    const Scene& scene) {
     canvas.fillPath(outline, screen.borderColor);
-    if (screen.border > 0 && finite(screen.border))
-        canvas.strokePath(
-            outline, QPen(screen.borderColor, 2 * screen.border, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    if (!(screen.border > 0) || !finite(screen.border) || outline.isEmpty()) return;
+    // Every canvas point lies within this distance of the outline's first point, so a wrap this
+    // wide already covers the whole canvas.
+    const QPointF first = outline.elementAt(0);
+    double reach = 0;
+    for (const QPointF corner : {QPointF(0, 0), QPointF(scene.canvasW, 0), QPointF(0, scene.canvasH),
+                                 QPointF(scene.canvasW, scene.canvasH)})
+        reach = std::max(reach, std::hypot(corner.x() - first.x(), corner.y() - first.y()));
+    const double border = std::min(screen.border, reach + 1);
+    canvas.strokePath(outline,
+                      QPen(screen.borderColor, 2 * border, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
 }
 
 bool hasFlatText(const ScreenConfig& screen) {

@@ -52,8 +52,11 @@ void drawSceneBackground(QPainter& canvas, const Scene& scene, const QImage& pic
 QImage backgroundPicture(const Scene& scene, const ResourceTable& resources, double t);
 
 // The screen's outline path filled with its border colour, and the wrap stroke of width
-// 2·border with rounded joins when border > 0.
-void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenConfig& screen);
+// 2·border with rounded joins when border > 0. A wrap wide enough to reach every point of the
+// scene's canvas is drawn only that wide: it looks the same, and stroking a path with an
+// immense pen takes the painter seconds.
+void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenConfig& screen,
+                    const Scene& scene);
 
 // The text of a screen that does not follow the surface: flat in the unrotated box frame placed
 // on the surface's centre, in the cached text area or the whole box.

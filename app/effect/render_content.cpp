@@ -54,8 +54,11 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
                           double t) {
     const QSize size = pictureSize(screen);
     const int pw = size.width(), ph = size.height();
-    if (picture.size() != size || picture.format() != QImage::Format_ARGB32_Premultiplied)
-        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // An opaque background makes the whole picture opaque, which lets it be copied rather than
+    // blended wherever it lands.
+    const QImage::Format format =
+        screen.backgroundColor.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (picture.size() != size || picture.format() != format) picture = QImage(size, format);
     picture.fill(Qt::transparent);
     QPainter canvas(&picture);
     canvas.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |

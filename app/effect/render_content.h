@@ -27,9 +27,10 @@ bool showsMedia(const ScreenConfig& screen);
 // The screen's media resource, or null when it has none or the id is not in the table.
 const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTable& resources);
 
-// The screen's content at time t recorded as a pictureSize(screen) picture (premultiplied ARGB):
-// background colour, then the media fitted into it, the text following the surface, the colour
-// bars, or the placeholder text for media that is missing.
+// The screen's content at time t recorded as a pictureSize(screen) picture: background colour,
+// then the media fitted into it, the text following the surface, the colour bars, or the
+// placeholder text for media that is missing. RGB32 when the background colour is opaque,
+// premultiplied ARGB otherwise.
 QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources, double t);
 
 // The same into `picture`, reusing its pixels when it already has the right size and format

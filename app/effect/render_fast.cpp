@@ -18,6 +18,7 @@ namespace {
 
 // One frame's drawing: the target, its painter (scaled to scene pixels) and the scale.
 struct Frame {
+    const Scene* scene;
     QPainter& painter;
     QImage& target;
     double scaleX, scaleY;
@@ -187,7 +188,7 @@ UnderEntry& underOf(ScreenEntries& entries, const ScreenConfig& screen, const Su
         painter.translate(-area.topLeft());
         if (!shadow.image.isNull()) painter.drawImage(shadow.origin, shadow.image);
         painter.scale(frame.scaleX, frame.scaleY);
-        drawScreenWrap(painter, surface.outline, screen);
+        drawScreenWrap(painter, surface.outline, screen, *frame.scene);
     }
     return under;
 }
@@ -324,7 +325,8 @@ void drawBackground(const Scene& scene, const ResourceTable& resources, Frame& f
 
 void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, const ResourceTable& resources,
                      double t, QSizeF size, RenderCache::Store& store) {
-    Frame frame{painter, target, size.width() / scene.canvasW, size.height() / scene.canvasH, t, store};
+    Frame frame{&scene, painter, target, size.width() / scene.canvasW, size.height() / scene.canvasH,
+                t,      store};
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);

@@ -17,7 +17,7 @@ bool drawsDirectly(const ScreenConfig& screen) {
 }
 
 QSize meshCells(const ScreenConfig& screen) {
-    const int cols = std::min(gridCols(screen), 256), rows = std::min(gridRows(screen), 256);
+    const int cols = std::min(gridCols(screen), 64), rows = std::min(gridRows(screen), 64);
     return {std::max(3 * cols, 16), std::max(2 * rows, 4)};
 }
 

@@ -22,7 +22,7 @@ using Triangle = std::array<QPointF, 3>;
 bool drawsDirectly(const ScreenConfig& screen);
 
 // Columns and rows of mesh cells: max(3·cols, 16) × max(2·rows, 4), with counts below 1 taken
-// as 1. Absurd grid counts are capped at 768 × 512 cells so a frame always ends.
+// as 1. Grid counts above 64 count as 64 (at most 192 × 128 cells), so a frame ends in time.
 QSize meshCells(const ScreenConfig& screen);
 
 // One mesh triangle: where it lies in the content picture and where it lands on the canvas.

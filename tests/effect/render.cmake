@@ -12,3 +12,8 @@ pavexa_add_test(effect_render_rasterizer_test
 pavexa_add_test(effect_render_fast_path_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/render/fast_path_test.cpp
   LIBS pavexa_effect_render pavexa_effect_render_reference)
+pavexa_add_test(effect_render_scene_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/render/render_scene_test.cpp ${CMAKE_CURRENT_LIST_DIR}/render/render_helpers.h
+          ${CMAKE_CURRENT_LIST_DIR}/render/annotation_test.cpp ${CMAKE_CURRENT_LIST_DIR}/render/painters_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/render/degenerate_test.cpp
+  LIBS pavexa_effect_render pavexa_effect_render_reference)

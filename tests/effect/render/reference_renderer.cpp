@@ -8,15 +8,15 @@ namespace pavexa::test {
 
 namespace {
 
-void drawScreenLiterally(QPainter& canvas, const ScreenConfig& screen, const ResourceTable& resources,
-                         double t) {
+void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfig& screen,
+                         const ResourceTable& resources, double t) {
     const QList<QPointF> outline = boundary(screen);
     const QImage picture = contentPicture(screen, resources, t);
     const QSize size = pictureSize(screen);
     canvas.save();
     const QPainterPath path = polygon(outline);
     if (screen.shadow) drawShadow(canvas, path);
-    drawScreenWrap(canvas, path, screen);
+    drawScreenWrap(canvas, path, screen, scene);
     canvas.setClipPath(path, Qt::IntersectClip);
     canvas.save();
     canvas.setClipPath(path, Qt::IntersectClip);
@@ -50,7 +50,7 @@ void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTa
     canvas.scale(width / scene.canvasW, height / scene.canvasH);
     drawSceneBackground(canvas, scene, backgroundPicture(scene, resources, t));
     for (const ScreenConfig& screen : scene.screens)
-        if (isDrawable(screen)) drawScreenLiterally(canvas, screen, resources, t);
+        if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t);
     for (const SceneAnnotation& annotation : scene.annotations)
         drawAnnotation(canvas, annotation.start, annotation.end, annotation.text, annotation.color,
                        annotation.size);
