@@ -6,6 +6,8 @@
 #include <QRgb>
 #include <QtGlobal>
 
+#include <atomic>
+
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define PAVEXA_PIXEL_SSE2 1
@@ -62,8 +64,12 @@ inline quint32 blendCoverage(quint32 destination, quint32 pixel, quint32 coverag
     return pixel + byteMul(destination, 255 - qAlpha(pixel));
 }
 
+// Switch for the AVX2 loops; tests turn it off to run the baseline loops on machines that have AVX2.
+inline std::atomic<bool> avx2Allowed{true};
+
 #ifdef PAVEXA_PIXEL_AVX2
-// Whether the processor (and the system, which must save its registers) supports AVX2.
+// Whether the AVX2 loops run: the processor (and the system, which must save its registers)
+// supports AVX2 and they are allowed.
 inline bool cpuHasAvx2() {
     static const bool supported = [] {
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -78,7 +84,7 @@ inline bool cpuHasAvx2() {
         return __builtin_cpu_supports("avx2") != 0;
 #endif
     }();
-    return supported;
+    return supported && avx2Allowed.load(std::memory_order_relaxed);
 }
 #endif
 

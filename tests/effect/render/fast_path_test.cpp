@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "app/effect/pixel_ops.h"
 #include "app/effect/render.h"
 #include "app/effect/render_cache.h"
 #include "tests/effect/render/image_compare.h"
@@ -71,17 +72,23 @@ TEST_P(FastPathTest, MatchesTheReferenceRenderer) {
     c.setUp(scene);
     const ResourceTable resources = pictures();
     const QImage reference = test::renderReferenceImage(scene, resources, c.t, c.width, c.height);
-    QImage fast(c.width, c.height, QImage::Format_ARGB32_Premultiplied);
-    fast.fill(Qt::transparent);
-    {
-        QPainter painter(&fast);
-        renderScene(painter, scene, resources, c.t, c.width, c.height);
+    const QImage band = test::edgeBand(scene, c.width, c.height);
+    // With the AVX2 loops where the processor has them, then with the baseline loops.
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "AVX2 where available" : "baseline loops");
+        pixel::avx2Allowed = wide;
+        QImage fast(c.width, c.height, QImage::Format_ARGB32_Premultiplied);
+        fast.fill(Qt::transparent);
+        {
+            QPainter painter(&fast);
+            renderScene(painter, scene, resources, c.t, c.width, c.height);
+        }
+        const test::ImageDifference difference = test::compareImages(fast, reference, band);
+        EXPECT_LE(difference.meanChannel, kMeanTolerance);
+        EXPECT_LE(difference.worstOffEdges, kPixelTolerance)
+            << "at " << difference.worstAt.x() << "," << difference.worstAt.y();
     }
-    const test::ImageDifference difference =
-        test::compareImages(fast, reference, test::edgeBand(scene, c.width, c.height));
-    EXPECT_LE(difference.meanChannel, kMeanTolerance);
-    EXPECT_LE(difference.worstOffEdges, kPixelTolerance)
-        << "at " << difference.worstAt.x() << "," << difference.worstAt.y();
+    pixel::avx2Allowed = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(

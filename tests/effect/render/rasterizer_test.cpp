@@ -10,11 +10,23 @@
 #include <cmath>
 #include <limits>
 
+#include "app/effect/pixel_ops.h"
 #include "app/effect/rasterizer.h"
 #include "tests/effect/render/synthetic_pictures.h"
 
 namespace pavexa {
 namespace {
+
+// Runs `check` with the AVX2 loops and again with the baseline SSE2 and scalar loops.
+template <typename Check>
+void withEachLoop(Check&& check) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "AVX2 where available" : "baseline loops");
+        pixel::avx2Allowed = wide;
+        check();
+    }
+    pixel::avx2Allowed = true;
+}
 
 QImage blankTarget(QSize size, QRgb fill = 0) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -149,9 +161,6 @@ TEST_P(PainterMatchTest, InteriorMatchesClippedDrawImage) {
     const TexturedTriangle triangle = mapped({QPointF(4, 3), QPointF(117, 10), QPointF(30, 88)}, map);
 
     const QImage background = blankTarget({200, 200}, qRgb(20, 40, 60));
-    QImage fast = background;
-    drawTexturedTriangle(fast, texture, triangle);
-
     QImage reference = background;
     {
         QPainter painter(&reference);
@@ -164,21 +173,29 @@ TEST_P(PainterMatchTest, InteriorMatchesClippedDrawImage) {
         painter.drawImage(QPointF(0, 0), texture);
     }
 
-    int compared = 0, worst = 0;
-    for (int y = 0; y < fast.height(); ++y) {
-        for (int x = 0; x < fast.width(); ++x) {
-            const double inside = insideDistance(triangle.target, QPointF(x + 0.5, y + 0.5));
-            if (inside < -1.0) {
-                ASSERT_EQ(fast.pixel(x, y), background.pixel(x, y)) << "drawn outside at " << x << "," << y;
-            } else if (inside > 1.5) {
-                worst = std::max(worst, channelDifference(fast.pixel(x, y), reference.pixel(x, y)));
-                ++compared;
+    withEachLoop([&] {
+        // An RGB32 texture is written straight through, a premultiplied one blended over.
+        for (const QImage& source : {texture, texture.convertToFormat(QImage::Format_RGB32)}) {
+            QImage fast = background;
+            drawTexturedTriangle(fast, source, triangle);
+            int compared = 0, worst = 0;
+            for (int y = 0; y < fast.height(); ++y) {
+                for (int x = 0; x < fast.width(); ++x) {
+                    const double inside = insideDistance(triangle.target, QPointF(x + 0.5, y + 0.5));
+                    if (inside < -1.0) {
+                        ASSERT_EQ(fast.pixel(x, y), background.pixel(x, y))
+                            << "drawn outside at " << x << "," << y;
+                    } else if (inside > 1.5) {
+                        worst = std::max(worst, channelDifference(fast.pixel(x, y), reference.pixel(x, y)));
+                        ++compared;
+                    }
+                }
             }
+            EXPECT_GT(compared, 500);
+            // Both sample bilinearly, with weights of 6 or 8 bits rounded in another order.
+            EXPECT_LE(worst, 3);
         }
-    }
-    EXPECT_GT(compared, 500);
-    // Both sample bilinearly with 8-bit weights; they differ only in the order of rounding.
-    EXPECT_LE(worst, 3);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, PainterMatchTest,
@@ -192,7 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Maps, PainterMatchTest,
 
 TEST(RasterizerMaskTest, CoverageBlendsOverTargetAndNothingOutsideTheMask) {
     const QRgb under = qRgb(10, 200, 30), colour = qRgb(250, 40, 120);
-    QImage target = blankTarget({40, 12}, under);
     // Coverage rising along x; the middle run is fully covered.
     QImage alpha(30, 6, QImage::Format_Alpha8);
     for (int y = 0; y < alpha.height(); ++y)
@@ -203,40 +219,62 @@ TEST(RasterizerMaskTest, CoverageBlendsOverTargetAndNothingOutsideTheMask) {
 
     TriangleStyle style;
     style.mask = &mask;
-    for (const auto& corners : {std::array{QPointF(-5, -5), QPointF(60, -5), QPointF(60, 30)},
-                                std::array{QPointF(-5, -5), QPointF(60, 30), QPointF(-5, 30)}}) {
-        const TexturedTriangle triangle{{QPointF(0, 0), QPointF(8, 0), QPointF(8, 8)}, corners, corners};
-        drawTexturedTriangle(target, solidTexture(colour), triangle, style);
-    }
-    for (int y = 0; y < target.height(); ++y) {
-        for (int x = 0; x < target.width(); ++x) {
-            const int c = mask.coverageAt(x, y);
-            const QRgb got = target.pixel(x, y);
-            auto expected = [&](int from, int to) { return (to * c + from * (255 - c)) / 255.0; };
-            EXPECT_NEAR(qRed(got), expected(qRed(under), qRed(colour)), 1.0) << x << "," << y;
-            EXPECT_NEAR(qGreen(got), expected(qGreen(under), qGreen(colour)), 1.0) << x << "," << y;
-            EXPECT_NEAR(qBlue(got), expected(qBlue(under), qBlue(colour)), 1.0) << x << "," << y;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage target = blankTarget({40, 12}, under);
+        const QImage texture = solidTexture(colour).convertToFormat(format);
+        for (const auto& corners : {std::array{QPointF(-5, -5), QPointF(60, -5), QPointF(60, 30)},
+                                    std::array{QPointF(-5, -5), QPointF(60, 30), QPointF(-5, 30)}}) {
+            const TexturedTriangle triangle{{QPointF(0, 0), QPointF(8, 0), QPointF(8, 8)}, corners, corners};
+            drawTexturedTriangle(target, texture, triangle, style);
+        }
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                const int c = mask.coverageAt(x, y);
+                const QRgb got = target.pixel(x, y);
+                auto expected = [&](int from, int to) { return (to * c + from * (255 - c)) / 255.0; };
+                EXPECT_NEAR(qRed(got), expected(qRed(under), qRed(colour)), 1.0) << x << "," << y;
+                EXPECT_NEAR(qGreen(got), expected(qGreen(under), qGreen(colour)), 1.0) << x << "," << y;
+                EXPECT_NEAR(qBlue(got), expected(qBlue(under), qBlue(colour)), 1.0) << x << "," << y;
+            }
         }
     }
 }
 
-TEST(RasterizerOverlayTest, OverlayMatchesAFilledVeil) {
-    const QImage texture = test::syntheticPicture({64, 64}, 3, 8);
-    for (const QColor veil : {QColor::fromRgbF(1, 1, 1, 0.55f), QColor::fromRgbF(0, 0, 0, 0.765f)}) {
-        QImage fast = blankTarget({64, 64});
-        TriangleStyle style;
-        style.overlay = veil.rgba() ? qPremultiply(veil.rgba()) : 0;
-        const std::array box{QPointF(0, 0), QPointF(64, 0), QPointF(64, 64), QPointF(0, 64)};
+// A texture with transparency is laid over what is there; an RGB32 one replaces it.
+TEST(RasterizerMaskTest, TranslucentTextureBlendsOver) {
+    const QRgb under = qRgb(200, 100, 0);
+    const QRgb half = qPremultiply(qRgba(0, 0, 255, 128));
+    const std::array box{QPointF(0, 0), QPointF(16, 0), QPointF(16, 16), QPointF(0, 16)};
+    withEachLoop([&] {
+        QImage target = blankTarget({16, 16}, under);
         for (const auto& corners : {std::array{box[0], box[1], box[2]}, std::array{box[0], box[2], box[3]}})
-            drawTexturedTriangle(fast, texture, {corners, corners, corners}, style);
-        QImage reference = texture;
-        QPainter(&reference).fillRect(reference.rect(), veil);
-        int worst = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                worst = std::max(worst, channelDifference(fast.pixel(x, y), reference.pixel(x, y)));
-        EXPECT_LE(worst, 1) << veil.name(QColor::HexArgb).toStdString();
-    }
+            drawTexturedTriangle(target, solidTexture(half), {corners, corners, corners});
+        QImage expected = blankTarget({16, 16}, under);
+        QPainter(&expected).fillRect(expected.rect(), QColor(0, 0, 255, 128));
+        EXPECT_LE(channelDifference(target.pixel(8, 8), expected.pixel(8, 8)), 1);
+    });
+}
+
+TEST(RasterizerOverlayTest, OverlayMatchesAFilledVeil) {
+    const QImage texture = test::syntheticPicture({64, 64}, 3, 8).convertToFormat(QImage::Format_RGB32);
+    withEachLoop([&] {
+        for (const QColor veil : {QColor::fromRgbF(1, 1, 1, 0.55f), QColor::fromRgbF(0, 0, 0, 0.765f)}) {
+            QImage fast = blankTarget({64, 64});
+            TriangleStyle style;
+            style.overlay = veil.rgba() ? qPremultiply(veil.rgba()) : 0;
+            const std::array box{QPointF(0, 0), QPointF(64, 0), QPointF(64, 64), QPointF(0, 64)};
+            for (const auto& corners :
+                 {std::array{box[0], box[1], box[2]}, std::array{box[0], box[2], box[3]}})
+                drawTexturedTriangle(fast, texture, {corners, corners, corners}, style);
+            QImage reference = texture;
+            QPainter(&reference).fillRect(reference.rect(), veil);
+            int worst = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    worst = std::max(worst, channelDifference(fast.pixel(x, y), reference.pixel(x, y)));
+            EXPECT_LE(worst, 1) << veil.name(QColor::HexArgb).toStdString();
+        }
+    });
 }
 
 // ---- Degenerate input ---------------------------------------------------------------------
