@@ -2,6 +2,7 @@
 
 #include <QFuture>
 
+#include <functional>
 #include <optional>
 
 #include "app/services/desktop.h"
@@ -18,6 +19,8 @@ class ScriptedFileDialogs final : public FileDialogs {
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
     std::optional<QString> answer;
+    // When set, answers save dialogs instead of `answer` (for instance with the proposed name).
+    std::function<std::optional<QString>(const SaveDialogRequest&)> onSave;
     std::optional<SaveDialogRequest> lastSave;
     std::optional<OpenDialogRequest> lastOpen;
     int saveQuestions = 0;
@@ -25,7 +28,7 @@ class ScriptedFileDialogs final : public FileDialogs {
     QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) override {
         lastSave = request;
         ++saveQuestions;
-        return QtFuture::makeReadyFuture(answer);
+        return QtFuture::makeReadyFuture(onSave ? onSave(request) : answer);
     }
     QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) override {
         lastOpen = request;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "app/drawing/drawing_doc.h"
+
+class QScrollBar;
+
+namespace pavexa {
+
+// The dark preview box of the drawing workspace. A document is drawn at the area's width times
+// the zoom, centred across; when that is taller than the area it scrolls vertically, and when
+// it is wider it can be scrolled sideways (wheel with Shift, the bar, or dragging). The bars
+// float over the drawing so that they never change the width the zoom refers to. Without a
+// document it shows the error in red, or, with none, that the drawing is awaited.
+class PreviewArea : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kHeight = 360;
+
+    explicit PreviewArea(QWidget* parent = nullptr);
+
+    void setDoc(const std::optional<DrawDoc>& doc);
+    // The error shown in place of a document; empty shows that the drawing is awaited.
+    void setError(const QString& error);
+    void setZoom(int percent);
+
+    const std::optional<DrawDoc>& doc() const { return doc_; }
+    QString error() const { return error_; }
+    // Where the document is drawn, in the area's coordinates (scrolling included).
+    QRectF documentBox() const;
+    QScrollBar* verticalBar() const { return vertical_; }
+    QScrollBar* horizontalBar() const { return horizontal_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QSizeF boxSize() const;
+    void updateBars(bool recentre);
+    const QImage& drawing(const QSize& pixels);
+
+    std::optional<DrawDoc> doc_;
+    QString error_;
+    int zoom_ = 100;
+    QScrollBar* vertical_;
+    QScrollBar* horizontal_;
+    std::optional<QPoint> dragFrom_;
+    // The document painted at the box's size, so scrolling repaints without redrawing it.
+    QImage cache_;
+    std::optional<DrawDoc> cachedDoc_;
+};
+
+}  // namespace pavexa
