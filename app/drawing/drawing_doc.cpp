@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/core/number_text.h"
+#include "app/drawing/raster_image.h"
 
 namespace pavexa {
 
@@ -76,7 +77,7 @@ QSize DrawDoc::rasterSize(int size) const {
 QImage DrawDoc::rasterize(int size) const {
     const QSize pixels = rasterSize(size);
     QImage image;
-    if (!pixels.isEmpty()) image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!pixels.isEmpty()) image = newRasterImage(pixels);
     if (image.isNull())
         throw RenderError(QStringLiteral("Cannot make a %1 px image of a %2 x %3 document")
                               .arg(size)
