@@ -2,8 +2,9 @@
 // with the literal reference renderer, on one core, and prints the median time per frame of
 // each. The last line reads
 //   render_scene fast_ms=<median> reference_ms=<median> speedup=<ratio>
-// Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" skips the reference,
-// for profiling)
+// Before it, a line with the median of the fast path when every screen's content changes every
+// frame. Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
+// path on the stress scene alone, for profiling)
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -154,6 +155,10 @@ int main(int argc, char** argv) {
         QPainter painter(&target);
         renderScene(painter, scene, resources, t, target.width(), target.height(), &cache);
     });
+    if (fastOnly) {
+        std::printf("render_scene fast_ms=%.2f\n", median(fast));
+        return 0;
+    }
     // The same with every screen's content changing every frame (as with eight videos playing):
     // no screen can be reused whole, each is mapped anew.
     Scene changing = scene;
@@ -165,10 +170,7 @@ int main(int argc, char** argv) {
         renderScene(painter, changing, resources, t, target.width(), target.height(), &changingCache);
     });
     std::printf("every_screen_changing fast_ms=%.2f\n", median(animated));
-    if (fastOnly) {
-        std::printf("render_scene fast_ms=%.2f\n", median(fast));
-        return 0;
-    }
+
     const std::vector<double> reference = timeFrames(frames, [&](double t) {
         QPainter painter(&target);
         test::renderSceneReference(painter, scene, resources, t, target.width(), target.height());

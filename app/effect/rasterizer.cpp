@@ -118,11 +118,13 @@ bool inverseMap(const TexturedTriangle& triangle, InverseMap& map) {
     return std::isfinite(map.ux + map.uy + map.u0 + map.vx + map.vy + map.v0);
 }
 
-// A real rounded towards a whole number and kept within [low, high]; never overflows.
-int clampToInt(double value, int low, int high) {
+// The smallest whole number not below `value`, kept within [low, high]; never overflows, and
+// needs no call into the maths library (this runs twice per row of every triangle).
+int ceilClamped(double value, int low, int high) {
     if (!(value > low)) return low;
     if (!(value < high)) return high;
-    return int(value);
+    const int whole = int(value);  // truncates towards zero
+    return whole + (value > whole ? 1 : 0);
 }
 
 bool fitsFixed(double value) {
@@ -217,8 +219,8 @@ void triangleSpans(const std::array<QPointF, 3>& r, const QRect& clip, SpanFunct
     const int clipRight = clip.right() + 1, clipBottom = clip.bottom() + 1;
     const double top = std::min({r[0].y(), r[1].y(), r[2].y()});
     const double bottom = std::max({r[0].y(), r[1].y(), r[2].y()});
-    const int rowBegin = clampToInt(std::ceil(top - 0.5), clip.top(), clipBottom);
-    const int rowEnd = clampToInt(std::ceil(bottom - 0.5), rowBegin, clipBottom);
+    const int rowBegin = ceilClamped(top - 0.5, clip.top(), clipBottom);
+    const int rowEnd = ceilClamped(bottom - 0.5, rowBegin, clipBottom);
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double centre = y + 0.5;
         double spanLeft = -std::numeric_limits<double>::infinity();
@@ -231,8 +233,8 @@ void triangleSpans(const std::array<QPointF, 3>& r, const QRect& clip, SpanFunct
             else
                 spanRight = std::min(spanRight, x);
         }
-        const int x0 = clampToInt(std::ceil(spanLeft - 0.5), clip.left(), clipRight);
-        const int x1 = clampToInt(std::ceil(spanRight - 0.5), x0, clipRight);
+        const int x0 = ceilClamped(spanLeft - 0.5, clip.left(), clipRight);
+        const int x1 = ceilClamped(spanRight - 0.5, x0, clipRight);
         if (x0 < x1) span(y, x0, x1);
     }
 }

@@ -109,10 +109,9 @@ void fetchSse2(quint32* out, int count, int fx, int fy, int dfx, int dfy, const 
 
 #ifdef PAVEXA_PIXEL_AVX2
 // Four pixels at a time with AVX2 and 6-bit weights: the two texel rows are interpolated with
-// one multiply-add on interleaved bytes, the two columns with one on 16-bit pairs. Returns how
-// many pixels it filled (a multiple of four).
-PAVEXA_TARGET_AVX2 int fetchAvx2(quint32* out, int count, int fx, int fy, int dfx, int dfy,
-                                 const Texture& texture, quint32 overlay, bool clamp) {
+// one multiply-add on interleaved bytes, the two columns with one on 16-bit pairs.
+PAVEXA_TARGET_AVX2 void fetchAvx2(quint32* out, int count, int fx, int fy, int dfx, int dfy,
+                                  const Texture& texture, quint32 overlay, bool clamp) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
     __m128i xs = _mm_add_epi32(_mm_set1_epi32(fx), _mm_mullo_epi32(lane, _mm_set1_epi32(dfx)));
@@ -141,10 +140,12 @@ PAVEXA_TARGET_AVX2 int fetchAvx2(quint32* out, int count, int fx, int fy, int df
     const uchar* bits = texture.bits;
     const qsizetype rowBytes = texture.bytesPerLine;
 
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    // The last group may run past the span's end: its coordinates are clamped and only the
+    // pixels of the span are kept.
+    for (int i = 0; i < count; i += 4) {
+        const bool last = i + 4 > count;
         __m128i x = xs, y = ys;
-        if (clamp) {
+        if (clamp || last) {
             x = _mm_min_epi32(_mm_max_epi32(x, zero), maxX);
             y = _mm_min_epi32(_mm_max_epi32(y, zero), maxY);
         }
@@ -191,9 +192,15 @@ PAVEXA_TARGET_AVX2 int fetchAvx2(quint32* out, int count, int fx, int fy, int df
                 _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8), veil);
         }
         const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(channels, channels), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+        if (!last) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+        } else {
+            alignas(16) quint32 group[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(group), _mm256_castsi256_si128(bytes));
+            for (int k = 0; i + k < count; ++k)
+                out[i + k] = group[k];
+        }
     }
-    return i;
 }
 #endif
 
@@ -214,15 +221,7 @@ void fetchSpan(quint32* out, int count, int fx, int fy, int dfx, int dfy, const 
                quint32 overlay, bool clamp) {
 #ifdef PAVEXA_PIXEL_AVX2
     if (cpuHasAvx2()) {
-        const int done = fetchAvx2(out, count, fx, fy, dfx, dfy, texture, overlay, clamp);
-        const int rest = count - done;
-        if (rest > 0) {
-            // The last few pixels come from one more group of four, clamped because the group
-            // runs past the span's end.
-            quint32 group[4];
-            fetchAvx2(group, 4, fx + done * dfx, fy + done * dfy, dfx, dfy, texture, overlay, true);
-            std::copy_n(group, rest, out + done);
-        }
+        fetchAvx2(out, count, fx, fy, dfx, dfy, texture, overlay, clamp);
         return;
     }
 #endif
