@@ -6,6 +6,7 @@
 
 #include "app/core/fonts.h"
 #include "app/frame/led_app.h"
+#include "app/services/updater.h"
 #include "app/services/window_controls.h"
 #include "app/theme.h"
 
@@ -14,6 +15,7 @@ namespace pavexa {
 void main(QWidget& window, const QStringList& /*args*/) {
     registerBundledFonts();
     WindowControls::instance().initialize();
+    Updater::instance().setCurrentVersion(QString::fromLatin1(kCurrentVersion));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppTheme(*app);
 
     auto* layout = new QVBoxLayout(&window);

@@ -6,6 +6,7 @@
 #include "app/drawing/screen.h"
 #include "app/effect/screen.h"
 #include "app/frame/title_bar.h"
+#include "app/frame/update_flow.h"
 #include "app/services/window_controls.h"
 #include "app/theme.h"
 
@@ -19,10 +20,13 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     setPalette(background);
     if (!probe_) probe_ = [] { return WindowControls::instance().isMaximized(); };
 
+    // The update flow reports its busy state and download progress to the title bar's button.
+    updateFlow_ = new UpdateFlow(
+        Updater::instance(), this, [this](bool busy, double progress) { setUpdateState(busy, progress); }, this);
     auto& controls = WindowControls::instance();
     titleBar_ = new TitleBar({
         .selectTab = [this](int index) { setTab(index); },
-        .checkUpdate = {},
+        .checkUpdate = [this] { updateFlow_->checkUpdate(); },
         .minimize = [&controls] { controls.minimize(); },
         .toggleMaximize = [&controls] { controls.toggleMaximize(); },
         .close = [&controls] { controls.close(); },
@@ -76,6 +80,7 @@ void LedApp::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     maximizePoll_.start();
+    updateFlow_->start();
 }
 
 }  // namespace pavexa

@@ -12,6 +12,7 @@ namespace pavexa {
 class DrawingScreen;
 class EffectScreen;
 class TitleBar;
+class UpdateFlow;
 
 // The window's content: the title bar over the workspace area. Both workspaces are built at
 // once and kept alive; only the one at `tab` is shown and gets input.
@@ -35,6 +36,7 @@ class LedApp : public QWidget {
     void pollMaximized();
 
     TitleBar* titleBar() const { return titleBar_; }
+    UpdateFlow* updateFlow() const { return updateFlow_; }
     DrawingScreen* drawingScreen() const { return drawing_; }
     EffectScreen* effectScreen() const { return effect_; }
 
@@ -51,6 +53,7 @@ class LedApp : public QWidget {
     bool started_ = false;
     MaximizedProbe probe_;
     QTimer maximizePoll_;
+    UpdateFlow* updateFlow_;
     TitleBar* titleBar_;
     QStackedWidget* workspaces_;
     DrawingScreen* drawing_;

@@ -17,3 +17,6 @@ pavexa_add_test(services_update_install_test
 pavexa_add_test(services_update_flow_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_flow_test.cpp
   LIBS pavexa_update_flow pavexa_update_test_server)
+pavexa_add_test(services_update_frame_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_frame_test.cpp
+  LIBS app pavexa_update_test_server)
