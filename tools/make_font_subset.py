@@ -8,6 +8,7 @@ plus the GB2312 level-1 hanzi so that typed Chinese renders too. Outlines are co
 TrueType quadratics (a `glyf` table) because PDF writers embed TrueType more reliably than CFF.
 
 Usage: make_font_subset.py OUT_DIR TEXT_FILE...
+       (the text files are the program's sources, app/**/*.cpp and *.h, and any list of texts)
 """
 import sys
 from pathlib import Path
