@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include "app/services/installer_launch_qt.h"
+#include "app/services/installer_launch.h"
 #include "app/services/updater.h"
 #include "tests/services/update_test_server.h"
 #include "tests/support/test_support.h"
@@ -52,7 +52,7 @@ class UpdateCheckTest : public ::testing::Test {
     UpdateTestServer server;
     std::vector<UpdateResult> results;
     Updater updater{{server.url(QStringLiteral("/latest.json")), QStringLiteral("pavexa")},
-                    makeOsslsigncodeLauncher()};
+                    makePlatformInstallerLauncher()};
 };
 
 TEST_F(UpdateCheckTest, ReadsTheManifestAndAsksForJson) {
@@ -186,7 +186,7 @@ TEST_F(UpdateCheckTest, CheckWhileBusyReturnsTheLastInfoAtOnce) {
 TEST_F(UpdateCheckTest, RefusesAddressesThatAreNotSafe) {
     // A plain-HTTP manifest outside the loopback host is refused before any connection.
     Updater remote({QUrl(QStringLiteral("http://updates.example.com/latest.json")), QStringLiteral("pavexa")},
-                   makeOsslsigncodeLauncher());
+                   makePlatformInstallerLauncher());
     std::vector<UpdateResult> remoteResults;
     QObject::connect(&remote, &Updater::results, [&](const UpdateResult& r) { remoteResults.push_back(r); });
     remote.check();
@@ -216,7 +216,7 @@ TEST_F(UpdateCheckTest, ConnectionRefusedBecomesAnErrorResult) {
     closed.close();
     Updater nowhere(
         {QUrl(QStringLiteral("http://127.0.0.1:%1/latest.json").arg(port)), QStringLiteral("pavexa")},
-        makeOsslsigncodeLauncher());
+        makePlatformInstallerLauncher());
     std::vector<UpdateResult> nowhereResults;
     QObject::connect(&nowhere, &Updater::results,
                      [&](const UpdateResult& r) { nowhereResults.push_back(r); });

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/services/installer_launch_qt.h"
+#include "app/services/installer_launch.h"
 #include "app/services/updater.h"
 #include "tests/services/update_test_server.h"
 #include "tests/support/test_support.h"
@@ -87,7 +87,7 @@ class UpdateDownloadTest : public ::testing::Test {
     std::vector<UpdateResult> results;
     std::vector<double> progress;
     Updater updater{{server.url(QStringLiteral("/latest.json")), QStringLiteral("pavexa")},
-                    makeOsslsigncodeLauncher()};
+                    makePlatformInstallerLauncher()};
 };
 
 TEST_F(UpdateDownloadTest, StreamsTheInstallerWithProgressWhenTheLengthIsDeclared) {

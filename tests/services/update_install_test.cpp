@@ -109,5 +109,27 @@ TEST_F(UpdateInstallTest, FailsClosedWithoutTheVerifier) {
     expectRefused(outcome, QStringLiteral("找不到签名校验程序 osslsigncode，无法确认安装包的来源"));
 }
 
+TEST(OsslsigncodeReport, NamesThePrimarySignerOnlyWhenUnambiguous) {
+    const QString report = QStringLiteral(
+        "Signature Index: 0  (Primary Signature)\n"
+        "Signer's certificate:\n\t------------------\n\tSigner #0:\n\t\tSubject: %1\n\t\tIssuer : /CN=Root\n"
+        "Signature verification: ok\n");
+    struct Case {
+        const char* subject;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/C=CN/O=Pavexa Ltd/CN=pavexa", "pavexa"},
+        {"/CN=Pavexa Software Ltd", "Pavexa Software Ltd"},
+        {"/CN=\\xE6\\x99\\xBA\\xE6\\x85\\xA7", "智慧"},
+        {"/CN=evil/CN=pavexa", ""},
+        {"/O=pavexa", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(signerCommonName(report.arg(QString::fromUtf8(c.subject))), QString::fromUtf8(c.name))
+            << c.subject;
+    EXPECT_EQ(signerCommonName(QStringLiteral("No signature found\n")), QString());
+}
+
 }  // namespace
 }  // namespace pavexa

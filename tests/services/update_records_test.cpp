@@ -1,10 +1,9 @@
-// The update service's pure pieces: version arithmetic, the allowed addresses, the installer's
-// file name and reading the signer out of osslsigncode's report.
+// The update service's pure pieces: version arithmetic, the allowed addresses and the
+// installer's file name.
 #include <gtest/gtest.h>
 
 #include <QUrl>
 
-#include "app/services/installer_launch_qt.h"
 #include "app/services/updater_settings.h"
 #include "app/services/updater_version.h"
 
@@ -111,28 +110,6 @@ TEST(UpdateSettings, InstallerFileNameKeepsOnlySafeCharacters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(installerFileName(QString::fromUtf8(c.version)), QString::fromUtf8(c.name)) << c.version;
-}
-
-TEST(OsslsigncodeReport, NamesThePrimarySignerOnlyWhenUnambiguous) {
-    const QString report = QStringLiteral(
-        "Signature Index: 0  (Primary Signature)\n"
-        "Signer's certificate:\n\t------------------\n\tSigner #0:\n\t\tSubject: %1\n\t\tIssuer : /CN=Root\n"
-        "Signature verification: ok\n");
-    struct Case {
-        const char* subject;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"/C=CN/O=Pavexa Ltd/CN=pavexa", "pavexa"},
-        {"/CN=Pavexa Software Ltd", "Pavexa Software Ltd"},
-        {"/CN=\\xE6\\x99\\xBA\\xE6\\x85\\xA7", "智慧"},
-        {"/CN=evil/CN=pavexa", ""},
-        {"/O=pavexa", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(signerCommonName(report.arg(QString::fromUtf8(c.subject))), QString::fromUtf8(c.name))
-            << c.subject;
-    EXPECT_EQ(signerCommonName(QStringLiteral("No signature found\n")), QString());
 }
 
 }  // namespace

@@ -10,10 +10,13 @@ pavexa_add_test(services_update_records_test
 pavexa_add_test(services_update_service_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_check_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/update_download_test.cpp
   LIBS pavexa_updater pavexa_update_test_server)
-pavexa_add_test(services_update_install_test
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_install_test.cpp
-          ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.h
-  LIBS pavexa_updater)
+if(PAVEXA_PLATFORM STREQUAL "qt")
+  # The osslsigncode launcher, with real signed and unsigned executables.
+  pavexa_add_test(services_update_install_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_install_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/update_signing.h
+    LIBS pavexa_updater)
+endif()
 pavexa_add_test(services_update_flow_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/update_flow_test.cpp
   LIBS pavexa_update_flow pavexa_update_test_server)
