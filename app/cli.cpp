@@ -8,6 +8,7 @@
 
 #include "app/core/fonts.h"
 #include "app/drawing/draw_command.h"
+#include "app/effect/render_command.h"
 
 namespace pavexa {
 
@@ -24,6 +25,7 @@ struct Subcommand {
 // Each subcommand takes its own arguments (without the program and subcommand names).
 const Subcommand kSubcommands[] = {
     {"draw", runDrawCommand, "draw a structure view as SVG or PNG, or print its statistics"},
+    {"render", runRenderCommand, "render an effect scene file as PNG, MP4 or WebM"},
     {nullptr, nullptr, nullptr},
 };
 

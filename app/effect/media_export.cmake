@@ -11,3 +11,19 @@ add_library(pavexa_effect_export STATIC
 target_include_directories(pavexa_effect_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_scene pavexa_base Qt6::Core Qt6::Gui
   Qt6::Concurrent PRIVATE pavexa_warnings)
+
+# PNG and video export and the batch command draw with the scene renderer. Its fragment may be
+# read after this one, so these join once every fragment of the folder is in.
+function(pavexa_effect_export_add_rendering)
+  if(NOT TARGET pavexa_effect_render)
+    return()
+  endif()
+  set(_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  target_sources(pavexa_effect_export PRIVATE
+    ${_dir}/frame_render.cpp ${_dir}/frame_render.h
+    ${_dir}/video_export.cpp ${_dir}/video_export.h ${_dir}/scene_png.cpp
+    ${_dir}/render_command.cpp ${_dir}/render_command.h
+  )
+  target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_render)
+endfunction()
+cmake_language(DEFER CALL pavexa_effect_export_add_rendering)

@@ -2,7 +2,7 @@
 add_library(effect_export_fixtures STATIC
   ${CMAKE_CURRENT_LIST_DIR}/export/media_fixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/export/media_fixtures.h)
 target_include_directories(effect_export_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(effect_export_fixtures PUBLIC Qt6::Core PRIVATE pavexa_warnings)
+target_link_libraries(effect_export_fixtures PUBLIC Qt6::Core Qt6::Gui PRIVATE pavexa_warnings)
 
 pavexa_add_test(effect_export_encoder_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/encoder_test.cpp
@@ -19,3 +19,12 @@ pavexa_add_test(effect_export_size_test
 pavexa_add_test(effect_export_scene_file_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/scene_file_test.cpp
   LIBS pavexa_effect_export)
+
+if(TARGET pavexa_effect_render)
+  pavexa_add_test(effect_export_video_export_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/video_export_test.cpp
+    LIBS pavexa_effect_export effect_export_fixtures)
+  pavexa_add_test(effect_export_render_command_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/render_command_test.cpp
+    LIBS pavexa_effect_export effect_export_fixtures)
+endif()

@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace pavexa::test {
 
@@ -31,6 +35,43 @@ bool makeTestVideo(const QString& path, double seconds, QSize size, int rate) {
                   << "yuv420p";
     arguments << path;
     return runProgram(QStringLiteral("ffmpeg"), arguments) == 0;
+}
+
+bool makeColourCountingVideo(const QString& path, int frames, QSize size) {
+    const QString source =
+        QStringLiteral("color=c=black:size=%1x%2:rate=30").arg(size.width()).arg(size.height());
+    return runProgram(
+               QStringLiteral("ffmpeg"),
+               {"-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-vf",
+                "format=rgb24,geq=r='mod(4*N,256)':g='mod(17*N,256)':b=128", "-frames:v",
+                QString::number(frames), "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv444p", path}) == 0;
+}
+
+QImage videoFrame(const QString& path, int n) {
+    QTemporaryDir folder;
+    const QString frame = folder.filePath(QStringLiteral("frame.png"));
+    runProgram(QStringLiteral("ffmpeg"),
+               {"-y", "-loglevel", "error", "-i", path, "-vf", QStringLiteral("select=eq(n\\,%1)").arg(n),
+                "-frames:v", "1", frame});
+    return QImage(frame);
+}
+
+QColor meanColour(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    const qint64 count = std::max<qint64>(qint64(rgb.width()) * rgb.height(), 1);
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
+
+int colourDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
 ProbedVideo probeVideo(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,19 @@ int runProgram(const QString& program, const QStringList& arguments, QByteArray*
 // Writes a short test-pattern video (ffmpeg's lavfi testsrc, H.264 in MP4 unless the suffix
 // says otherwise) of the given length, size and rate; true on success.
 bool makeTestVideo(const QString& path, double seconds, QSize size = {64, 36}, int rate = 30);
+
+// Writes a video whose frame n is one flat colour that differs from its neighbours (red 4n,
+// green 17n, both modulo 256), so a decoded frame tells which source frame it shows.
+bool makeColourCountingVideo(const QString& path, int frames, QSize size = {64, 36});
+
+// Frame n (from 0) of a video file, decoded by ffmpeg; null when there is none.
+QImage videoFrame(const QString& path, int n);
+
+// The average colour of an image.
+QColor meanColour(const QImage& image);
+
+// Sum of the absolute channel differences of two colours.
+int colourDistance(const QColor& a, const QColor& b);
 
 // What ffprobe says about a video file.
 struct ProbedVideo {

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/effect/video_export.h"
+#include "app/effect/video_media.h"
+#include "tests/effect/export/media_fixtures.h"
+#include "tests/support/test_support.h"
+
+namespace pavexa {
+namespace {
+
+using namespace std::chrono_literals;
+
+Scene plainScene(double width, double height, const QColor& base) {
+    Scene scene;
+    scene.canvasW = width;
+    scene.canvasH = height;
+    scene.baseColor = base;
+    scene.screens.clear();
+    return scene;
+}
+
+// A 64 × 36 canvas filled by one flat screen that shows the video `mediaId`.
+Scene videoScene(int mediaId) {
+    Scene scene = plainScene(64, 36, Qt::black);
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.x = 0;
+    screen.y = 0;
+    screen.sw = 64;
+    screen.sh = 36;
+    screen.content = QStringLiteral("video");
+    screen.mediaId = mediaId;
+    screen.fit = QStringLiteral("stretch");
+    screen.shadow = false;
+    screen.border = 0;
+    scene.screens = {screen};
+    return scene;
+}
+
+ExportSettings settings(int seconds, const char* format, int longSide = 0) {
+    ExportSettings chosen;
+    chosen.longSide = longSide;
+    chosen.durationSeconds = seconds;
+    chosen.format = QString::fromLatin1(format);
+    return chosen;
+}
+
+// Every test gets its own temporary directory as the system's, so that leftover export
+// folders can be counted, and its own encoder setting.
+class VideoExportTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tempRoot_.isValid());
+        savedTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
+        hadSetting_ = qEnvironmentVariableIsSet("PAVEXA_FFMPEG");
+        savedSetting_ = qgetenv("PAVEXA_FFMPEG");
+        qunsetenv("PAVEXA_FFMPEG");
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", savedTmp_);
+        if (hadSetting_)
+            qputenv("PAVEXA_FFMPEG", savedSetting_);
+        else
+            qunsetenv("PAVEXA_FFMPEG");
+    }
+
+    QStringList exportFolders() const {
+        return QDir(tempRoot_.path())
+            .entryList({QLatin1String(kExportFolderPrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QFuture<VideoExportResult> exportAndWait(const Scene& scene, const ExportSettings& chosen,
+                                             std::function<bool()> isCancelled = nullptr,
+                                             std::function<void(double)> onProgress = nullptr) {
+        QFuture<VideoExportResult> future =
+            exportVideo(std::move(isCancelled), std::move(onProgress), resources_, scene, chosen);
+        EXPECT_TRUE(test::waitUntil([&] { return future.isFinished(); }, 120s));
+        return future;
+    }
+
+    static QString failureOf(QFuture<VideoExportResult> future) {
+        try {
+            future.waitForFinished();
+        } catch (const ExportError& error) {
+            return error.message();
+        }
+        return QStringLiteral("(succeeded)");
+    }
+
+    QString saved(const QFuture<VideoExportResult>& future, const QString& name) {
+        const QString path = QDir(outputs_.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(future.result().bytes);
+        return path;
+    }
+
+    // Prepares a counting video of `frames` frames and adds it to the resource table as `id`.
+    void addCountingVideo(int id, int frames) {
+        const QString path = QDir(outputs_.path()).filePath(QStringLiteral("source %1.mp4").arg(id));
+        ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
+        MediaResource video;
+        video.id = id;
+        video.kind = QStringLiteral("video");
+        video.path = path;
+        QFuture<MediaResource> prepared = prepareVideo(video);
+        resources_.insert(id, prepared.result());
+    }
+
+    QTemporaryDir tempRoot_;
+    QTemporaryDir outputs_;
+    QByteArray savedTmp_;
+    QByteArray savedSetting_;
+    bool hadSetting_ = false;
+    ResourceTable resources_;
+};
+
+TEST(EncodingCommand, HasTheSeventeenArgumentsInOrder) {
+    const QStringList mp4 =
+        encodingCommand(QStringLiteral("/tmp/led_export_1"), QStringLiteral("mp4")).arguments();
+    EXPECT_EQ(mp4, (QStringList{"-y", "-framerate", "30", "-i", "/tmp/led_export_1/frame_%05d.png", "-c:v",
+                                "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-an",
+                                "-r", "30", "/tmp/led_export_1/out.mp4"}));
+    const QStringList webm = encodingCommand(QStringLiteral("/tmp/e"), QStringLiteral("webm")).arguments();
+    EXPECT_EQ(webm, (QStringList{"-y", "-framerate", "30", "-i", "/tmp/e/frame_%05d.png", "-c:v", "libvpx",
+                                 "-b:v", "8M", "-pix_fmt", "yuv420p", "-an", "-r", "30", "/tmp/e/out.webm"}));
+    EXPECT_EQ(exportFrameFileName(449), QStringLiteral("frame_00449.png"));
+}
+
+TEST_F(VideoExportTest, FiveSecondsGiveOneHundredFiftyFramesWithProgressAfterEach) {
+    QList<double> progress;
+    const auto future = exportAndWait(plainScene(64, 36, QColor(20, 90, 200)), settings(5, "mp4"), nullptr,
+                                      [&](double done) { progress << done; });
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    ASSERT_EQ(progress.size(), 150);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(progress[i], (i + 1) / 150.0) << i;
+    EXPECT_TRUE(exportFolders().isEmpty());
+
+    const test::ProbedVideo video = test::probeVideo(saved(future, QStringLiteral("out.mp4")));
+    EXPECT_EQ(video.codec, QStringLiteral("h264"));
+    EXPECT_EQ(QSize(video.width, video.height), QSize(64, 36));
+    EXPECT_EQ(video.frameRate, QStringLiteral("30/1"));
+    EXPECT_EQ(video.frames, 150);
+    EXPECT_EQ(video.pixelFormat, QStringLiteral("yuv420p"));
+    EXPECT_EQ(video.audioStreams, 0);
+}
+
+TEST_F(VideoExportTest, WebmIsVp8AtTheScaledSize) {
+    const auto future = exportAndWait(plainScene(960, 540, Qt::darkGreen), settings(1, "webm", 128));
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    const test::ProbedVideo video = test::probeVideo(saved(future, QStringLiteral("out.webm")));
+    EXPECT_EQ(video.codec, QStringLiteral("vp8"));
+    EXPECT_EQ(QSize(video.width, video.height), QSize(128, 72));
+    EXPECT_EQ(video.frames, 30);
+}
+
+TEST_F(VideoExportTest, EditsMadeDuringTheExportShowInLaterFrames) {
+    Scene scene = plainScene(64, 36, QColor(0, 0, 255));
+    const auto future = exportAndWait(scene, settings(1, "mp4"), nullptr, [&](double done) {
+        if (done >= 0.5) scene.baseColor = QColor(255, 0, 0);
+    });
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    const QString path = saved(future, QStringLiteral("out.mp4"));
+    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 0)), QColor(0, 0, 255)), 30);
+    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 29)), QColor(255, 0, 0)), 30);
+}
+
+TEST_F(VideoExportTest, AShortVideoLoopsFromItsFullFrameFiles) {
+    addCountingVideo(4, 60);
+    ASSERT_EQ(resources_[4].framePaths.size(), 60);
+    // The export must read the frame files, not the preview frames.
+    QImage magenta(64, 36, QImage::Format_RGB32);
+    magenta.fill(Qt::magenta);
+    resources_[4].frames = {magenta};
+
+    const auto future = exportAndWait(videoScene(4), settings(5, "mp4"));
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    const QString path = saved(future, QStringLiteral("loop.mp4"));
+    for (const auto& [outputFrame, sourceFrame] :
+         {std::pair{75, 15}, std::pair{10, 10}, std::pair{149, 29}}) {
+        const QColor shown = test::meanColour(test::videoFrame(path, outputFrame));
+        int nearest = -1;
+        int nearestDistance = 1 << 30;
+        for (int k = 0; k < 60; ++k) {
+            const int distance =
+                test::colourDistance(shown, test::meanColour(QImage(resources_[4].framePaths[k])));
+            if (distance < nearestDistance) nearest = k, nearestDistance = distance;
+        }
+        EXPECT_EQ(nearest, sourceFrame) << "output frame " << outputFrame;
+    }
+}
+
+TEST_F(VideoExportTest, SizeProblemsFailBeforeAnyFolderIsMade) {
+    EXPECT_EQ(failureOf(exportAndWait(plainScene(3840, 3840, Qt::black), settings(5, "mp4"))),
+              QStringLiteral("MP4 画面过大，请将导出分辨率设为长边 2560 或更小。"));
+    EXPECT_EQ(failureOf(exportAndWait(plainScene(1, 1, Qt::black), settings(5, "webm"))),
+              QStringLiteral("导出尺寸无效。"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, CancelWhileRenderingStopsAndRemovesTheFolder) {
+    int progressCalls = 0;
+    bool folderSeen = false;
+    const auto future = exportAndWait(
+        plainScene(64, 36, Qt::gray), settings(5, "mp4"),
+        [&] {
+            folderSeen = folderSeen || !exportFolders().isEmpty();
+            return progressCalls >= 10;
+        },
+        [&](double) { ++progressCalls; });
+    EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
+    EXPECT_TRUE(folderSeen);
+    EXPECT_GE(progressCalls, 10);
+    EXPECT_LT(progressCalls, 150);
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, CancelWhileEncodingEndsTheRunAndRemovesTheFolder) {
+    // Once every frame is done the encoder runs; cancelling every few milliseconds from then on
+    // ends it whenever it has started.
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [] { cancelEncoding(); });
+    const auto future =
+        exportAndWait(plainScene(64, 36, Qt::gray), settings(5, "mp4"), nullptr, [&](double done) {
+            if (done == 1.0) canceller.start(10);
+        });
+    canceller.stop();
+    EXPECT_EQ(failureOf(future), QStringLiteral("视频处理已取消"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, EncoderFailureReportsItsLastLogLineOrTheFixedText) {
+    // VP8 cannot encode pictures wider than 16383 pixels, which ffmpeg explains in its log.
+    const QString logged = failureOf(exportAndWait(plainScene(16386, 2, Qt::black), settings(1, "webm")));
+    EXPECT_FALSE(logged.isEmpty());
+    EXPECT_NE(logged, QStringLiteral("(succeeded)"));
+    EXPECT_NE(logged, QStringLiteral("视频处理失败"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+
+    // A program that fails without a word.
+    qputenv("PAVEXA_FFMPEG", "/bin/false");
+    EXPECT_EQ(failureOf(exportAndWait(plainScene(64, 36, Qt::black), settings(1, "mp4"))),
+              QStringLiteral("视频处理失败"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, WithoutFfmpegTheExportFailsWithLibraryNotLoaded) {
+    qputenv("PAVEXA_FFMPEG", QDir(tempRoot_.path()).filePath(QStringLiteral("missing-ffmpeg")).toLocal8Bit());
+    const QString message = failureOf(exportAndWait(plainScene(64, 36, Qt::black), settings(1, "mp4")));
+    EXPECT_TRUE(message.contains(QStringLiteral("LIBRARY_NOT_LOADED"))) << message.toStdString();
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, AFrameWhosePngEncodingYieldsNothingFailsTheExport) {
+    // PNG allows at most a million pixels across, so this frame renders but cannot be encoded;
+    // skipping it would leave the encoder a gap and a video that ends early.
+    const QString message = failureOf(exportAndWait(plainScene(1000002, 2, Qt::black), settings(1, "webm")));
+    EXPECT_EQ(message, QStringLiteral("第 1 帧图片编码失败。"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(VideoExportTest, PngShowsThePreviewMomentWithTheVideoFrameReadAtFullSize) {
+    addCountingVideo(2, 30);
+    // Preview frames as the canvas would have them: here deliberately wrong in colour.
+    QImage magenta(64, 36, QImage::Format_RGB32);
+    magenta.fill(Qt::magenta);
+    resources_[2].frames = QList<QImage>(30, magenta);
+
+    QFuture<QByteArray> png = scenePngBytes(videoScene(2), resources_, 0.25, 0);
+    const QImage picture = QImage::fromData(png.result(), "PNG");
+    EXPECT_EQ(picture.size(), QSize(64, 36));
+    // 0.25 s at 30 fps is preview frame 7, read from frame file 7.
+    EXPECT_LT(test::colourDistance(test::meanColour(picture),
+                                   test::meanColour(QImage(resources_[2].framePaths[7]))),
+              12);
+
+    QFuture<QByteArray> larger = scenePngBytes(videoScene(2), resources_, 0, 1280);
+    EXPECT_EQ(QImage::fromData(larger.result(), "PNG").size(), QSize(1280, 720));
+}
+
+}  // namespace
+}  // namespace pavexa
