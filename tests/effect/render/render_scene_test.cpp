@@ -443,6 +443,15 @@ TEST(Canvases, TransformedCanvasShowsTheSameScene) {
     EXPECT_EQ(shifted.pixel(5, 5), 0u) << "nothing outside the scene";
 }
 
+TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
+    Scene scene;
+    scene.canvasW = 1280;
+    scene.canvasH = 720;
+    const QImage image = renderSceneImage(scene, {}, 0, 0.5);
+    EXPECT_EQ(image.size(), QSize(640, 360));
+    EXPECT_EQ(image, test::renderToImage(scene, {}, 0, QSize(640, 360)));
+}
+
 TEST(Canvases, HighDensityCanvasIsRenderedAtItsPixelSize) {
     Scene scene;
     scene.screens[0].content = QStringLiteral("bars");
