@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -16,6 +17,19 @@ const QColor kAreaBorder(0x26, 0x30, 0x44);
 const QColor kErrorText(0xF0, 0x67, 0x5A);
 const QColor kWaitingText(0x5E, 0x6A, 0x80);
 constexpr int kBarThickness = 8;
+// Up to about the fitting size of a wide window, a new document is painted at once.
+constexpr qint64 kPaintAtOncePixels = 2'000'000;
+
+// The document on white at `pixels`; safe on any thread.
+QImage paintedDocument(const DrawDoc& doc, const QSize& pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DocPainter(doc).paint(painter, QSizeF(pixels));
+    return image;
+}
 
 }  // namespace
 
@@ -27,6 +41,7 @@ PreviewArea::PreviewArea(QWidget* parent)
     setFixedHeight(kHeight);
     setMinimumWidth(200);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&painting_, &QFutureWatcherBase::finished, this, &PreviewArea::pictureReady);
     for (QScrollBar* bar : {vertical_, horizontal_}) {
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
@@ -87,29 +102,51 @@ void PreviewArea::updateBars(bool recentre) {
     horizontal_->setVisible(overflowX > 0);
 }
 
-const QImage& PreviewArea::drawing(const QSize& pixels) {
-    const bool fresh = cachedDoc_ && doc_ && cachedDoc_->isSameDocument(*doc_) && cache_.size() == pixels;
-    if (!fresh) {
-        cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        cache_.fill(Qt::white);
-        QPainter painter(&cache_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        DocPainter(*doc_).paint(painter, QSizeF(pixels));
-        cachedDoc_ = doc_;
+QSize PreviewArea::boxPixels() const {
+    const QSizeF box = boxSize() * devicePixelRatioF();
+    return {std::max(1, int(std::lround(box.width()))), std::max(1, int(std::lround(box.height())))};
+}
+
+void PreviewArea::drawDocument(QPainter& painter) {
+    const QRectF box = documentBox();
+    const QSize pixels = boxPixels();
+    const bool sameDoc = pictureDoc_ && pictureDoc_->isSameDocument(*doc_);
+    if (!sameDoc && qint64(pixels.width()) * pixels.height() <= kPaintAtOncePixels) {
+        picture_ = paintedDocument(*doc_, pixels);
+        pictureDoc_ = doc_;
+    } else if (!sameDoc) {
+        picture_ = QImage();
+        pictureDoc_.reset();
     }
-    return cache_;
+    if (picture_.isNull())
+        painter.fillRect(box, Qt::white);
+    else
+        painter.drawImage(box, picture_);  // stretched for a moment after a zoom
+    if (!pictureDoc_ || picture_.size() != pixels) requestPicture(pixels);
+}
+
+void PreviewArea::requestPicture(const QSize& pixels) {
+    if (painting_.isRunning()) return;  // pictureReady asks again for what is wanted by then
+    paintingDoc_ = doc_;
+    paintingPixels_ = pixels;
+    painting_.setFuture(QtConcurrent::run([doc = *doc_, pixels] { return paintedDocument(doc, pixels); }));
+}
+
+void PreviewArea::pictureReady() {
+    const QImage painted = painting_.result();
+    if (doc_ && paintingDoc_ && paintingDoc_->isSameDocument(*doc_) && paintingPixels_ == boxPixels()) {
+        picture_ = painted;
+        pictureDoc_ = paintingDoc_;
+    }
+    paintingDoc_.reset();
+    update();
 }
 
 void PreviewArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kAreaFill);
     if (doc_) {
-        const QRectF box = documentBox();
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels(std::max(1, int(std::lround(box.width() * ratio))),
-                           std::max(1, int(std::lround(box.height() * ratio))));
-        painter.drawImage(box, drawing(pixels));
+        drawDocument(painter);
     } else {
         painter.setPen(error_.isEmpty() ? kWaitingText : kErrorText);
         const QString text = error_.isEmpty() ? QStringLiteral("等待生成图纸") : error_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -34,6 +35,9 @@ class PreviewArea : public QWidget {
     QString error() const { return error_; }
     // Where the document is drawn, in the area's coordinates (scrolling included).
     QRectF documentBox() const;
+    // Pixel size of the painted picture shown in the box (a zoom shows the old one stretched
+    // until the new one is painted); empty when there is none.
+    QSize pictureSize() const { return picture_.size(); }
     QScrollBar* verticalBar() const { return vertical_; }
     QScrollBar* horizontalBar() const { return horizontal_; }
 
@@ -48,7 +52,11 @@ class PreviewArea : public QWidget {
   private:
     QSizeF boxSize() const;
     void updateBars(bool recentre);
-    const QImage& drawing(const QSize& pixels);
+    QSize boxPixels() const;
+    void drawDocument(QPainter& painter);
+    // Starts painting the document at `pixels` on a worker unless that is already under way.
+    void requestPicture(const QSize& pixels);
+    void pictureReady();
 
     std::optional<DrawDoc> doc_;
     QString error_;
@@ -56,9 +64,14 @@ class PreviewArea : public QWidget {
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     std::optional<QPoint> dragFrom_;
-    // The document painted at the box's size, so scrolling repaints without redrawing it.
-    QImage cache_;
-    std::optional<DrawDoc> cachedDoc_;
+    // The document painted at the box's size, so that scrolling only copies pixels. A document
+    // at the fitting size is painted at once; a zoomed one on a worker, which can take a tenth
+    // of a second, while the previous picture is shown stretched.
+    QImage picture_;
+    std::optional<DrawDoc> pictureDoc_;
+    QFutureWatcher<QImage> painting_;
+    std::optional<DrawDoc> paintingDoc_;
+    QSize paintingPixels_;
 };
 
 }  // namespace pavexa

@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <stdexcept>
+
+#include "app/drawing/export_job.h"
 #include "app/drawing/preview_card.h"
 #include "tests/drawing/pdf_readers.h"
 #include "tests/drawing/workspace_driver.h"
@@ -121,6 +125,18 @@ TEST_F(WorkspaceExport, ARunningExportKeepsItsDrawingAndRefusesASecondOne) {
     EXPECT_EQ(QImage(folder.filePath(kDefaultName + ".png")).width(), 8000);
     for (const char* format : {"svg", "png", "pdf"})
         EXPECT_TRUE(ui.screen().previewCard()->exportButton(format)->isEnabled()) << format;
+}
+
+// Whatever a worker throws reaches the message bar with its own words.
+TEST(ExportFailures, AreDescribedByTheFailureItself) {
+    EXPECT_EQ(failureDescription(QtConcurrent::run([] { return QByteArray("ok"); })), "");
+    EXPECT_EQ(
+        failureDescription(QtConcurrent::run([]() -> QByteArray { throw RenderError("图纸尺寸无效"); })),
+        "图纸尺寸无效");
+    EXPECT_EQ(
+        failureDescription(QtConcurrent::run([]() -> QByteArray { throw std::runtime_error("disk gone"); })),
+        "disk gone");
+    EXPECT_EQ(failureDescription(QtConcurrent::run([]() -> QByteArray { throw 42; })), "未知错误");
 }
 
 }  // namespace

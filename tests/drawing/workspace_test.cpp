@@ -13,6 +13,7 @@
 #include "app/drawing/preview_card.h"
 #include "app/drawing/stats_card.h"
 #include "tests/drawing/workspace_driver.h"
+#include "tests/support/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -175,9 +176,17 @@ TEST_F(Workspace, ZoomStaysWithinItsBoundsAndFitReturnsToOneHundred) {
     EXPECT_NEAR(area()->documentBox().width(), area()->width() * 3, 1);
     EXPECT_GT(area()->verticalBar()->maximum(), 0);
     EXPECT_GT(area()->horizontalBar()->maximum(), 0);
+    // The enlarged picture is painted off the UI thread and then shown at its full size.
+    const auto pictureFits = [this] {
+        area()->repaint();
+        return std::abs(area()->pictureSize().width() - area()->documentBox().width()) <= 1;
+    };
+    EXPECT_TRUE(test::waitUntil(pictureFits));
+    ui.click(out);
     ui.click(preview()->fitButton());
     EXPECT_EQ(ui.state().zoom, 100);
     EXPECT_NEAR(area()->documentBox().width(), area()->width(), 1);
+    EXPECT_TRUE(test::waitUntil(pictureFits));
 }
 
 TEST_F(Workspace, RestoringDefaultsBringsBackFieldsZoomAndDiagram) {
