@@ -9,9 +9,11 @@
 
 // File dialogs and default folders shared by both workspaces.
 //
-// Every call starts on the UI thread and answers through a QFuture, so callers chain on it
-// (`.then(this, ...)`) instead of blocking: the dialogs are shown window-modal without a nested
-// event loop, and the bytes are written on a worker thread.
+// Every call starts on the UI thread and answers through a QFuture instead of blocking: the
+// dialogs are shown window-modal without a nested event loop, and the bytes are written on a
+// worker thread. Widgets should wait with a QFutureWatcher they own rather than with
+// QFuture::then(context, ...): in Qt 6.4 a continuation whose context object is destroyed
+// first trips an assertion in debug builds.
 
 namespace pavexa {
 
