@@ -42,6 +42,23 @@ QPixmap iconPixmap(CardIcon icon, qreal ratio) {
 
 }  // namespace
 
+QPixmap chevron(bool open, qreal devicePixelRatio) {
+    constexpr int kSize = 12;
+    QPixmap pixmap(QSize(kSize, kSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(theme::kLabelText, 1.5);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const double tip = open ? 4 : 8, ends = open ? 8 : 4;
+    const QPointF points[] = {{2.5, ends}, {6, tip}, {9.5, ends}};
+    painter.drawPolyline(points, 3);
+    return pixmap;
+}
+
 QLabel* styledLabel(const QString& text, double pixelSize, const QColor& color, int weight) {
     auto* label = new QLabel(text);
     label->setFont(theme::font(pixelSize, weight));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 class QLabel;
@@ -21,6 +22,10 @@ QWidget* divider();
 QLabel* note(const QString& text);
 
 enum class CardIcon { Grid, Map };
+
+// A small chevron in the label colour, pointing up when `open`, down otherwise (drawn here, as
+// the bundled font has no such symbol).
+QPixmap chevron(bool open, qreal devicePixelRatio);
 
 // A card's first row: its icon, its title (12, semi-bold, soft text) and, at the right, a small
 // trailing text in the hint colour.

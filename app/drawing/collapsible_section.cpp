@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/drawing/card_parts.h"
 #include "app/theme.h"
 
 namespace pavexa {
@@ -34,8 +35,7 @@ CollapsibleSection::CollapsibleSection(const QString& title, const QString& subt
     titles->addWidget(subtitleLabel);
     headerLayout->addLayout(titles, 1);
     chevron_ = new QLabel;
-    chevron_->setFont(theme::font(12));
-    chevron_->setStyleSheet(QStringLiteral("color: #8A98B0; background: transparent; border: none;"));
+    chevron_->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     headerLayout->addWidget(chevron_);
 
     contentLayout_ = new QVBoxLayout(content_);
@@ -57,7 +57,7 @@ void CollapsibleSection::addWidget(QWidget* widget) {
 void CollapsibleSection::setOpen(bool open) {
     open_ = open;
     content_->setVisible(open);
-    chevron_->setText(open ? QStringLiteral("▴") : QStringLiteral("▾"));
+    chevron_->setPixmap(chevron(open, devicePixelRatioF()));
 }
 
 bool CollapsibleSection::eventFilter(QObject* watched, QEvent* event) {
