@@ -1,0 +1,160 @@
+#include "app/effect/panels_scene_file.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/effect/editor_state.h"
+#include "app/effect/panels_media.h"
+#include "app/services/desktop.h"
+
+namespace pavexa {
+
+namespace {
+
+QFuture<void> done() {
+    return QtFuture::makeReadyFuture();
+}
+
+QString truncatedSide(double value) {
+    return std::isfinite(value) ? QString::number(std::trunc(value), 'f', 0) : QStringLiteral("0");
+}
+
+// What a failed read or write says after our own prefix.
+QString describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SceneFileError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("未知错误");
+}
+
+}  // namespace
+
+QString sceneFileBaseName(const Scene& scene) {
+    return QStringLiteral("LED效果-%1x%2").arg(truncatedSide(scene.canvasW), truncatedSide(scene.canvasH));
+}
+
+SceneFileFlow::SceneFileFlow(EffectScreenState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+QHash<int, QString> SceneFileFlow::mediaPaths() const {
+    QHash<int, QString> paths = unreadMedia_;
+    for (auto it = state_.resources.cbegin(); it != state_.resources.cend(); ++it)
+        paths.insert(it.key(), it->path);
+    return paths;
+}
+
+QFuture<void> SceneFileFlow::saveScene() {
+    SaveDialogRequest request =
+        saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
+    request.typeLabel = QStringLiteral("JSON 场景");
+    return fileDialogs()
+        .askSavePath(request)
+        .then(this,
+              [this](const std::optional<QString>& path) {
+                  if (!path) {
+                      state_.notify(QStringLiteral("已取消保存"));
+                      return done();
+                  }
+                  // The scene as it is when the user confirmed; the file is written off the UI thread.
+                  return QtConcurrent::run([path = *path, scene = state_.scene.copy(), media = mediaPaths()] {
+                             writeSceneFile(path, scene, media);
+                         })
+                      .then(this, [this, path = *path](QFuture<void> written) {
+                          try {
+                              written.waitForFinished();
+                              state_.notify(QStringLiteral("场景已保存：") + path);
+                          } catch (...) {
+                              state_.notify(
+                                  QStringLiteral("场景保存失败：") + describe(std::current_exception()),
+                                  true);
+                          }
+                      });
+              })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::openScene() {
+    if (state_.recording) return done();
+    const OpenDialogRequest request{QStringLiteral("场景"), {QStringLiteral("json")}};
+    return fileDialogs()
+        .askOpenPath(request)
+        .then(this,
+              [this](const std::optional<QString>& path) {
+                  if (!path) return done();
+                  const int firstMediaId = state_.nextResourceId;
+                  return QtConcurrent::run(
+                             [path = *path, firstMediaId] { return readSceneFile(path, firstMediaId); })
+                      .then(this,
+                            [this, path = *path](QFuture<SceneFile> read) {
+                                try {
+                                    read.waitForFinished();
+                                } catch (...) {
+                                    state_.notify(
+                                        QStringLiteral("打开场景失败：") + describe(std::current_exception()),
+                                        true);
+                                    return done();
+                                }
+                                return applySceneFile(path, read.result());
+                            })
+                      .unwrap();
+              })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile& file) {
+    // A video export reads the live scene; replacing it now would change the video half-way.
+    if (state_.recording) return done();
+    state_.checkpoint();
+    state_.scene = file.scene;
+    for (const ScreenConfig& screen : state_.scene.screens)
+        state_.nextScreenId = std::max(state_.nextScreenId, screen.id + 1);
+    for (const SceneMediaRef& media : file.media)
+        state_.nextResourceId = std::max(state_.nextResourceId, media.id + 1);
+    if (!state_.current())
+        state_.selectedId = state_.scene.screens.isEmpty() ? 0 : state_.scene.screens.last().id;
+    state_.syncControls();
+    state_.repaint();
+
+    // Each medium is read on its own; the message waits for all of them.
+    auto unread = std::make_shared<QStringList>();
+    QList<QFuture<void>> loads;
+    for (const SceneMediaRef& media : file.media) {
+        const QString name = QFileInfo(media.path).fileName();
+        if (!QFileInfo(media.path).isFile()) {
+            unread->append(name);
+            unreadMedia_.insert(media.id, media.path);
+            continue;
+        }
+        loads.append(loadResourceAs(state_, media.id, media.path, media.kind)
+                         .then(this, [this, unread, media, name](QFuture<MediaResource> loaded) {
+                             try {
+                                 loaded.waitForFinished();
+                                 if (loaded.resultCount() > 0) return;
+                             } catch (...) {
+                             }
+                             unread->append(name);
+                             unreadMedia_.insert(media.id, media.path);
+                         }));
+    }
+    const QString sceneName = QFileInfo(path).fileName();
+    return QtFuture::whenAll(loads.begin(), loads.end())
+        .then(this, [this, unread, sceneName](const QList<QFuture<void>>&) {
+            if (unread->isEmpty())
+                state_.notify(QStringLiteral("已打开场景：") + sceneName);
+            else
+                state_.notify(QStringLiteral("已打开场景，以下素材找不到或无法读取，请重新选择：") +
+                                  unread->join(QStringLiteral("、")),
+                              true);
+        });
+}
+
+}  // namespace pavexa

@@ -1,0 +1,240 @@
+// The two export buttons end to end: the real renderer, the real ffmpeg, the progress box with
+// its cancel in both phases, every outcome's message, and no temporary folder left behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QTest>
+
+#include "app/effect/export_flow.h"
+#include "app/effect/panels_progress_box.h"
+#include "app/widgets/controls.h"
+#include "tests/effect/export/media_fixtures.h"
+#include "tests/effect/panels/panels_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace pavexa::test {
+namespace {
+
+constexpr auto kVideoTimeout = std::chrono::seconds(180);
+
+// Temporary folders of this program go to a folder of its own, so folders left behind are ours.
+class PrivateTemp : public testing::Environment {
+  public:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        previous_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", folder_.path().toUtf8());
+        ASSERT_EQ(QDir::tempPath(), QDir(folder_.path()).absolutePath());
+    }
+    void TearDown() override { qputenv("TMPDIR", previous_); }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray previous_;
+};
+const auto* const privateTemp = testing::AddGlobalTestEnvironment(new PrivateTemp);
+
+QStringList exportFolders() {
+    return QDir(QDir::tempPath())
+        .entryList({QStringLiteral("led_export_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+class ExportFlowTest : public EffectPanelsTest {
+  protected:
+    ExportFlowTest() {
+        // A small canvas keeps the frames cheap; the scene is the default one scaled down.
+        state().setFieldText(QStringLiteral("canvasW"), QStringLiteral("320"));
+        state().setFieldText(QStringLiteral("canvasH"), QStringLiteral("240"));
+        state().applyCanvasSize();
+        state().exportResolution = QStringLiteral("scene");
+        state().exportDuration = QStringLiteral("5");
+        state().repaint();
+    }
+    ~ExportFlowTest() override { EXPECT_EQ(exportFolders(), QStringList()); }
+
+    ExportFlow* flow() { return named<ExportFlow>(QStringLiteral("ExportFlow")); }
+    ExportProgressBox* box() { return named<ExportProgressBox>(QStringLiteral("ExportProgressBox")); }
+    bool waitForEnd() {
+        return waitUntil([&] { return !state().recording && !state().exportingPng; }, kVideoTimeout);
+    }
+};
+
+struct PngCase {
+    const char* name;
+    std::optional<QString> answer;  // relative to the test folder; nothing = the user cancels
+    QString message;                // start of the message
+    bool error;
+};
+
+class PngExport : public ExportFlowTest, public testing::WithParamInterface<PngCase> {};
+
+TEST_P(PngExport, EndsWithItsMessage) {
+    const PngCase& c = GetParam();
+    if (c.answer) dialogs.answer = folder.filePath(*c.answer);
+    click(named<QWidget>(QStringLiteral("exportPng")));
+    EXPECT_TRUE(state().exportingPng);
+    EXPECT_FALSE(named<QWidget>(QStringLiteral("exportPng"))->isEnabled());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(state().toastText.startsWith(c.message)) << state().toastText.toStdString();
+    EXPECT_EQ(state().toastError, c.error);
+    EXPECT_TRUE(named<QWidget>(QStringLiteral("exportPng"))->isEnabled());
+    ASSERT_TRUE(dialogs.lastSave.has_value());
+    EXPECT_TRUE(dialogs.lastSave->suggestedName.startsWith(QStringLiteral("LED效果-320x240-")));
+    EXPECT_TRUE(dialogs.lastSave->suggestedName.endsWith(QStringLiteral("Z.png")));
+    EXPECT_EQ(dialogs.lastSave->typeLabel, QStringLiteral("PNG 图纸"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PngExport,
+    testing::Values(PngCase{"Saved", QStringLiteral("场景.png"), QStringLiteral("已保存："), false},
+                    PngCase{"Cancelled", std::nullopt, QStringLiteral("已取消保存"), false},
+                    PngCase{"Unwritable", QStringLiteral("missing/场景.png"),
+                            QStringLiteral("导出失败：无法写入"), true}),
+    [](const testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+
+TEST_F(ExportFlowTest, PngShowsThePreviewMomentAtTheChosenSize) {
+    state().exportResolution = QStringLiteral("1280");
+    const QString path = folder.filePath(QStringLiteral("moment.png"));
+    dialogs.answer = path;
+    click(named<QWidget>(QStringLiteral("exportPng")));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(state().toastText, QStringLiteral("已保存：") + path);
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), QSize(1280, 960));
+
+    // The same bytes as the preview routine gives for the same moment.
+    QFuture<QByteArray> again = flow()->scenePngBytes();
+    ASSERT_TRUE(waitUntil([&] { return again.isFinished(); }));
+    EXPECT_EQ(QImage::fromData(again.result()).convertToFormat(QImage::Format_RGB32),
+              saved.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(ExportFlowTest, FiveSecondVideoIsSavedAndThePreviewContinuesWhereItWas) {
+    state().exportFormat = QStringLiteral("mp4");
+    state().previewTime = 2.25;
+    state().playing = true;
+    const QString path = folder.filePath(QStringLiteral("宣传.mp4"));
+    dialogs.answer = path;
+    QStringList texts;
+    QObject::connect(flow(), &ExportFlow::progressChanged, &screen, [&] {
+        if (texts.isEmpty() || texts.last() != box()->text()) texts << box()->text();
+    });
+
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    EXPECT_TRUE(state().recording);
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_FALSE(named<QWidget>(QStringLiteral("exportVideo"))->isEnabled());
+    EXPECT_FALSE(named<QWidget>(QStringLiteral("exportPng"))->isEnabled());
+    // A second press while it runs does nothing.
+    flow()->exportVideo();
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_EQ(state().toastText, QStringLiteral("已保存：") + path);
+    EXPECT_FALSE(state().toastError);
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ(state().previewTime, 2.25);
+    EXPECT_TRUE(state().playing);
+    EXPECT_EQ(dialogs.saveQuestions, 1);
+    EXPECT_EQ(dialogs.lastSave->typeLabel, QStringLiteral("MP4 视频"));
+    EXPECT_EQ(dialogs.lastSave->directory, defaultDirectory(true));
+
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), QStringLiteral("正在录制 0.0 / 5 秒"));
+    EXPECT_EQ(texts.last(), QStringLiteral("正在录制 5.0 / 5 秒"));
+    EXPECT_GT(texts.size(), 10);
+
+    const ProbedVideo video = probeVideo(path);
+    EXPECT_EQ(video.codec, QStringLiteral("h264"));
+    EXPECT_EQ(QSize(video.width, video.height), QSize(320, 240));
+    EXPECT_EQ(video.frames, 150);
+    EXPECT_EQ(video.audioStreams, 0);
+}
+
+TEST_F(ExportFlowTest, CancelWhileFramesRenderIsAnErrorAndLeavesNothing) {
+    state().exportDuration = QStringLiteral("30");
+    state().previewTime = 1.5;
+    state().playing = false;
+    dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitUntil([&] { return state().exportProgress > 0; }, kVideoTimeout));
+    EXPECT_TRUE(box()->text().endsWith(QStringLiteral(" / 30 秒")));
+    click(box()->cancelButton());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().toastText, QStringLiteral("视频导出失败：已取消视频导出"));
+    EXPECT_TRUE(state().toastError);
+    EXPECT_LT(state().exportProgress, 1);
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+    EXPECT_EQ(state().previewTime, 1.5);
+    EXPECT_FALSE(state().playing);
+}
+
+// An encoder that takes its time: the frames are all rendered when "取消" is pressed, and the
+// run is ended by the cancel. Only the encoding command line is held up.
+class SlowEncoder {
+  public:
+    explicit SlowEncoder(const QString& folder)
+        : path_(QDir(folder).filePath(QStringLiteral("slow-ffmpeg"))) {
+        QFile script(path_);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            "#!/bin/sh\ncase \"$*\" in *frame_%05d.png*) exec sleep 60 ;; esac\nexec ffmpeg \"$@\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        previous_ = qgetenv("PAVEXA_FFMPEG");
+        qputenv("PAVEXA_FFMPEG", path_.toUtf8());
+    }
+    ~SlowEncoder() {
+        if (previous_.isEmpty())
+            qunsetenv("PAVEXA_FFMPEG");
+        else
+            qputenv("PAVEXA_FFMPEG", previous_);
+    }
+
+  private:
+    QString path_;
+    QByteArray previous_;
+};
+
+TEST_F(ExportFlowTest, CancelWhileTheEncoderRunsShowsItsLastMessage) {
+    SlowEncoder slow(folder.path());
+    dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitUntil([&] { return state().exportProgress == 1; }, kVideoTimeout));
+    // While the encoder runs the bar stays full and the whole length is shown.
+    EXPECT_EQ(box()->text(), QStringLiteral("正在录制 5.0 / 5 秒"));
+    EXPECT_EQ(box()->bar()->value(), box()->bar()->maximum());
+    QTest::qWait(200);
+    EXPECT_TRUE(state().recording);
+    click(box()->cancelButton());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().toastText, QStringLiteral("视频导出失败：视频处理已取消"));
+    EXPECT_TRUE(state().toastError);
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+}
+
+TEST_F(ExportFlowTest, TooLargeMp4IsRefusedBeforeAnyFrame) {
+    state().setFieldText(QStringLiteral("canvasW"), QStringLiteral("3840"));
+    state().setFieldText(QStringLiteral("canvasH"), QStringLiteral("3840"));
+    state().applyCanvasSize();
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().toastText,
+              QStringLiteral("视频导出失败：MP4 画面过大，请将导出分辨率设为长边 2560 或更小。"));
+    EXPECT_TRUE(state().toastError);
+}
+
+TEST_F(ExportFlowTest, CancelledSaveOfAVideoDropsIt) {
+    state().exportFormat = QStringLiteral("webm");
+    dialogs.answer.reset();
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().toastText, QStringLiteral("已取消保存"));
+    EXPECT_EQ(dialogs.lastSave->typeLabel, QStringLiteral("WEBM 视频"));
+    EXPECT_TRUE(dialogs.lastSave->suggestedName.endsWith(QStringLiteral(".webm")));
+}
+
+}  // namespace
+}  // namespace pavexa::test

@@ -1,0 +1,173 @@
+// The left column and media picking: background, canvas size and editing options, pictures
+// and videos chosen through the (scripted) open dialog and read by the real decoders and ffmpeg.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include "app/effect/panels_parts.h"
+#include "app/widgets/controls.h"
+#include "tests/effect/export/media_fixtures.h"
+#include "tests/effect/panels/panels_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace pavexa::test {
+namespace {
+
+using ScenePanelTest = EffectPanelsTest;
+
+const QString kPlainCanvas = QStringLiteral("纯色画布 · 请选择现场照片作为背景");
+const QString kStillLoading = QStringLiteral("素材正在读取，请稍后导出。");
+
+TEST_F(ScenePanelTest, BackgroundPictureIsPickedNamedAndRemoved) {
+    auto* name = named<QLabel>(QStringLiteral("backgroundName"));
+    EXPECT_EQ(hintText(name), kPlainCanvas);
+    dialogs.answer = writePicture(QStringLiteral("工地.png"), {320, 180});
+    const qsizetype steps = state().undoStack.size();
+    click(buttonText(QStringLiteral("＋ 上传背景图片")));
+    ASSERT_TRUE(waitUntil([&] { return state().scene.backgroundId.has_value(); }));
+    EXPECT_EQ(dialogs.lastOpen->groupLabel, QStringLiteral("图片"));
+    EXPECT_EQ(state().resources.value(*state().scene.backgroundId).image.size(), QSize(320, 180));
+    EXPECT_EQ(hintText(name), QStringLiteral("工地.png"));
+    EXPECT_EQ(state().loadingCount, 0);
+    EXPECT_EQ(state().undoStack.size() - steps, 1);
+
+    click(buttonText(QStringLiteral("移除背景")));
+    EXPECT_FALSE(state().scene.backgroundId.has_value());
+    EXPECT_EQ(hintText(name), kPlainCanvas);
+    state().undo();
+    EXPECT_EQ(hintText(name), QStringLiteral("工地.png"));
+}
+
+TEST_F(ScenePanelTest, PictureForTheSelectedScreen) {
+    state().setContent(QStringLiteral("image"));
+    dialogs.answer = writePicture(QStringLiteral("广告.png"));
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    ASSERT_TRUE(waitUntil([&] { return selected().mediaId.has_value(); }));
+    EXPECT_EQ(state().resources.value(*selected().mediaId).kind, QStringLiteral("image"));
+    EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("广告.png"));
+}
+
+// What the user sees after picking a file that is no picture: nothing new, no message.
+TEST_F(ScenePanelTest, UnreadableFilesChangeNothing) {
+    state().setContent(QStringLiteral("image"));
+    const QString fake = folder.filePath(QStringLiteral("坏图.png"));
+    QFile file(fake);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    dialogs.answer = fake;
+    const Scene before = state().scene.copy();
+    const qsizetype steps = state().undoStack.size();
+    for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
+        SCOPED_TRACE(button.toStdString());
+        const int nextId = state().nextResourceId;
+        click(buttonText(button));
+        ASSERT_TRUE(waitUntil([&] { return state().nextResourceId > nextId && state().loadingCount == 0; }));
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(state().scene, before);
+    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_TRUE(state().resources.isEmpty());
+    EXPECT_TRUE(state().toastText.isEmpty());
+}
+
+TEST_F(ScenePanelTest, CancelledOpenDialogChangesNothing) {
+    state().setContent(QStringLiteral("video"));
+    dialogs.answer.reset();
+    const qsizetype steps = state().undoStack.size();
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.lastOpen->groupLabel, QStringLiteral("视频"));
+    EXPECT_EQ(state().loadingCount, 0);
+    EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+// A video takes a moment to extract: meanwhile the panels say so and both exports refuse.
+TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
+    const QString video = folder.filePath(QStringLiteral("片头.mp4"));
+    ASSERT_TRUE(makeTestVideo(video, 1.0));
+    state().setContent(QStringLiteral("video"));
+    dialogs.answer = video;
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));
+    const QList<QLabel*> notices = screen.findChildren<QLabel*>(QStringLiteral("loadingNotice"));
+    ASSERT_FALSE(notices.isEmpty());
+    for (QLabel* notice : notices)
+        EXPECT_TRUE(notice->text().startsWith(QStringLiteral("正在读取素材…（1 个）")))
+            << notice->text().toStdString();
+    EXPECT_TRUE(notices.last()->isVisible());
+
+    for (const QString& name : {QStringLiteral("exportPng"), QStringLiteral("exportVideo")}) {
+        SCOPED_TRACE(name.toStdString());
+        state().toastText.clear();
+        auto* button = named<QWidget>(name);
+        EXPECT_TRUE(button->isEnabled());
+        click(button);
+        EXPECT_EQ(state().toastText, kStillLoading);
+        EXPECT_FALSE(state().toastError);
+        EXPECT_FALSE(state().recording);
+        EXPECT_FALSE(state().exportingPng);
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(selected().mediaId.has_value());
+    const MediaResource& loaded = state().resources.value(*selected().mediaId);
+    EXPECT_EQ(loaded.kind, QStringLiteral("video"));
+    EXPECT_FALSE(loaded.frames.isEmpty());
+    EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("片头.mp4"));
+    EXPECT_FALSE(notices.last()->isVisible());
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+}
+
+TEST_F(ScenePanelTest, AScreenDeletedDuringItsLoadGetsNothingButTheMediaStayLoaded) {
+    const QString video = folder.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(makeTestVideo(video, 1.0));
+    state().setContent(QStringLiteral("video"));
+    dialogs.answer = video;
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));
+    click(buttonText(QStringLiteral("删除")));
+    const qsizetype steps = state().undoStack.size();
+    ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 0; }, std::chrono::seconds(60)));
+    EXPECT_EQ(state().resources.size(), 1);
+    EXPECT_TRUE(state().scene.screens.isEmpty());
+    EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+TEST_F(ScenePanelTest, CanvasFieldsChangeNothingUntilApplied) {
+    const double x = selected().x;
+    retype(QStringLiteral("canvasW"), QStringLiteral("960"));
+    EXPECT_EQ(state().scene.canvasW, 1920);
+    click(buttonText(QStringLiteral("应用画布尺寸")));
+    EXPECT_EQ(state().scene.canvasW, 960);
+    EXPECT_EQ(selected().x, x / 2);
+
+    retype(QStringLiteral("canvasH"), QStringLiteral("100"));
+    click(buttonText(QStringLiteral("应用画布尺寸")));
+    EXPECT_EQ(state().scene.canvasH, 1080);
+    EXPECT_TRUE(state().toastError);
+}
+
+TEST_F(ScenePanelTest, EditingOptionsAreNoUndoStepsAndResetNeedsASelection) {
+    const qsizetype steps = state().undoStack.size();
+    auto* grid = named<CheckRow>(QStringLiteral("gridEdit"));
+    click(grid);
+    EXPECT_TRUE(state().gridEdit);
+    EXPECT_TRUE(grid->value());
+    click(named<CheckRow>(QStringLiteral("showHandles"))->box());
+    EXPECT_FALSE(state().showHandles);
+    EXPECT_EQ(state().undoStack.size(), steps);
+
+    auto* reset = named<QWidget>(QStringLiteral("resetShape"));
+    selected().rotation = 30;
+    click(reset);
+    EXPECT_EQ(selected().rotation, 0);
+    state().deleteSelected();
+    EXPECT_FALSE(reset->isEnabled());
+}
+
+}  // namespace
+}  // namespace pavexa::test

@@ -1,0 +1,360 @@
+// The right column driven as a user would: the screen list and its buttons, the number fields,
+// the content, text and slider controls, the free annotation card and the export card.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+
+#include "app/effect/panels_content_card.h"
+#include "app/effect/panels_parts.h"
+#include "app/effect/panels_screen_cards.h"
+#include "app/widgets/controls.h"
+#include "tests/effect/panels/panels_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace pavexa::test {
+namespace {
+
+using ScreenPanelTest = EffectPanelsTest;
+
+QString labelText(QWidget* root, const QString& name) {
+    auto* label = root->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+TEST_F(ScreenPanelTest, TheListCountsScreensAndEightDisableAdding) {
+    auto* add = named<QAbstractButton>(QStringLiteral("addScreen"));
+    for (int count = 1; count <= kMaxScreens; ++count) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(state().scene.screens.size(), count);
+        EXPECT_EQ(labelText(&screen, QStringLiteral("screenCount")), QStringLiteral("%1 / 8").arg(count));
+        EXPECT_EQ(add->isEnabled(), count < kMaxScreens);
+        EXPECT_EQ(named<ScreenListCard>({})->screenButtons().size(), count);
+        if (count < kMaxScreens) click(add);
+    }
+    // "复制" still looks usable but adds nothing, and records nothing.
+    auto* duplicate = named<QAbstractButton>(QStringLiteral("duplicateScreen"));
+    EXPECT_TRUE(duplicate->isEnabled());
+    const qsizetype steps = state().undoStack.size();
+    click(duplicate);
+    EXPECT_EQ(state().scene.screens.size(), kMaxScreens);
+    EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+TEST_F(ScreenPanelTest, AddedScreenIsCentredSelectedAndListed) {
+    click(buttonText(QStringLiteral("＋ 添加屏体")));
+    const ScreenConfig& added = state().scene.screens.last();
+    EXPECT_EQ(added.name, QStringLiteral("屏体 2"));
+    EXPECT_EQ(QRectF(added.x, added.y, added.sw, added.sh), QRectF(528, 405, 864, 270));
+    EXPECT_EQ(state().selectedId, added.id);
+    // The fields show the new screen at once.
+    EXPECT_EQ(field(QStringLiteral("name"))->text(), QStringLiteral("屏体 2"));
+    EXPECT_EQ(field(QStringLiteral("x"))->text(), QStringLiteral("528"));
+    const QList<ChoiceButton*> buttons = named<ScreenListCard>({})->screenButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_FALSE(buttons[0]->selected());
+    EXPECT_TRUE(buttons[1]->selected());
+
+    // Pressing a list button selects without an undo step.
+    const qsizetype steps = state().undoStack.size();
+    click(buttons[0]);
+    EXPECT_EQ(state().selectedId, 1);
+    EXPECT_EQ(field(QStringLiteral("name"))->text(), QStringLiteral("屏体 1"));
+    EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+TEST_F(ScreenPanelTest, DuplicateIsNamedCopyFortyPixelsOffOnTop) {
+    click(buttonText(QStringLiteral("复制")));
+    ASSERT_EQ(state().scene.screens.size(), 2);
+    const ScreenConfig& original = state().scene.screens[0];
+    const ScreenConfig& copy = state().scene.screens[1];
+    EXPECT_EQ(copy.name, original.name + QStringLiteral(" 副本"));
+    EXPECT_EQ(QPointF(copy.x, copy.y), QPointF(original.x + 40, original.y + 40));
+    EXPECT_EQ(state().selectedId, copy.id);
+}
+
+TEST_F(ScreenPanelTest, DeleteSelectsTheLastScreenAndTheLastOneHidesTheScreenCards) {
+    click(buttonText(QStringLiteral("＋ 添加屏体")));
+    click(buttonText(QStringLiteral("＋ 添加屏体")));
+    click(named<ScreenListCard>({})->screenButtons()[1]);
+    ASSERT_EQ(state().selectedId, 2);
+    auto* remove = named<QAbstractButton>(QStringLiteral("deleteScreen"));
+    click(remove);
+    EXPECT_EQ(state().selectedId, 3);
+    EXPECT_TRUE(named<PositionCard>({})->isVisible());
+
+    click(remove);
+    click(remove);
+    EXPECT_TRUE(state().scene.screens.isEmpty());
+    EXPECT_EQ(state().selectedId, 0);
+    EXPECT_FALSE(named<PositionCard>({})->isVisible());
+    EXPECT_FALSE(named<ContentCard>({})->isVisible());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(named<QAbstractButton>(QStringLiteral("duplicateScreen"))->isEnabled());
+    EXPECT_EQ(labelText(&screen, QStringLiteral("screenCount")), QStringLiteral("0 / 8"));
+}
+
+struct LayerCase {
+    int selectedIndex;
+    const char* button;
+    QList<int> order;  // screen ids afterwards
+    int steps;         // undo steps recorded
+};
+
+class LayerButtons : public EffectPanelsTest, public testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerButtons, MoveOneStepOrRecordNothingAtTheEnds) {
+    const LayerCase& c = GetParam();
+    state().addScreen();
+    state().addScreen();
+    state().selectScreen(state().scene.screens[c.selectedIndex].id);
+    const qsizetype steps = state().undoStack.size();
+    click(named<QWidget>(QString::fromLatin1(c.button)));
+    QList<int> order;
+    for (const ScreenConfig& s : state().scene.screens)
+        order << s.id;
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(state().undoStack.size() - steps, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LayerButtons,
+                         testing::Values(LayerCase{2, "layerUp", {1, 2, 3}, 0},
+                                         LayerCase{0, "layerDown", {1, 2, 3}, 0},
+                                         LayerCase{0, "layerUp", {2, 1, 3}, 1},
+                                         LayerCase{2, "layerDown", {1, 3, 2}, 1}));
+
+TEST_F(ScreenPanelTest, TypingIntoOneFieldIsOneUndoStepAndNonNumbersChangeNothing) {
+    const double x = selected().x;
+    const qsizetype steps = state().undoStack.size();
+    retype(QStringLiteral("x"), QStringLiteral("12"));
+    EXPECT_EQ(selected().x, 12);
+    typeMore(QStringLiteral("x"), QStringLiteral("0"));
+    EXPECT_EQ(selected().x, 120);
+    EXPECT_EQ(state().undoStack.size() - steps, 1);
+
+    const Scene before = state().scene.copy();
+    retype(QStringLiteral("y"), QStringLiteral("abc"));
+    EXPECT_EQ(state().scene, before);
+    EXPECT_EQ(field(QStringLiteral("y"))->text(), QStringLiteral("abc"));  // the typed text stays
+    EXPECT_EQ(state().undoStack.size() - steps, 1);
+
+    state().undo();
+    EXPECT_EQ(selected().x, x);
+}
+
+TEST_F(ScreenPanelTest, FractionalColumnsRoundAndClearTheGridOffsets) {
+    selected().gridOffsets.insert(QStringLiteral("1,1"), {0.1, 0.05});
+    retype(QStringLiteral("cols"), QStringLiteral("2.6"));
+    EXPECT_EQ(selected().cols, 3);
+    EXPECT_TRUE(selected().gridOffsets.isEmpty());
+}
+
+TEST_F(ScreenPanelTest, NameTypingIsOneStepUntilEnter) {
+    const qsizetype steps = state().undoStack.size();
+    retype(QStringLiteral("name"), QStringLiteral("主屏"));
+    EXPECT_EQ(selected().name, QStringLiteral("主屏"));
+    EXPECT_EQ(named<ScreenListCard>({})->screenButtons()[0]->text(), QStringLiteral("主屏"));
+    QTest::keyClick(field(QStringLiteral("name")), Qt::Key_Return);
+    EXPECT_TRUE(state().editingKey.isEmpty());
+    typeMore(QStringLiteral("name"), QStringLiteral("A"));
+    EXPECT_EQ(selected().name, QStringLiteral("主屏A"));
+    EXPECT_EQ(state().undoStack.size() - steps, 2);
+}
+
+struct ContentCase {
+    QString mediaKind;  // kind of the loaded resource the screen shows
+    QList<QString> presses;
+    bool keepsMedia;
+};
+
+class ContentSwitch : public EffectPanelsTest, public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ContentSwitch, ForgetsMediaOfAnotherKind) {
+    const ContentCase& c = GetParam();
+    MediaResource media;
+    media.id = state().takeResourceId();
+    media.kind = c.mediaKind;
+    media.name = QStringLiteral("现场.") + (c.mediaKind == QLatin1String("video") ? "mp4" : "png");
+    media.image = QImage(8, 8, QImage::Format_RGB32);
+    media.frames = {media.image};
+    state().resources.insert(media.id, media);
+    state().changeCurrent([&](ScreenConfig& s) {
+        s.content = c.mediaKind;
+        s.mediaId = media.id;
+    });
+    auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
+    for (const QString& value : c.presses)
+        click(contentRow->button(value));
+    EXPECT_EQ(selected().content, c.presses.last());
+    EXPECT_EQ(selected().mediaId.has_value(), c.keepsMedia);
+    if (c.presses.last() == QLatin1String("image") || c.presses.last() == QLatin1String("video")) {
+        EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))),
+                  c.keepsMedia ? media.name : QStringLiteral("尚未上传"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContentSwitch,
+                         testing::Values(ContentCase{"image", {"text", "image"}, false},
+                                         ContentCase{"image", {"video"}, false},
+                                         ContentCase{"image", {"image"}, true},
+                                         ContentCase{"video", {"bars"}, false},
+                                         ContentCase{"video", {"video"}, true}));
+
+TEST_F(ScreenPanelTest, ContentRowsFollowTheContentKind) {
+    auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
+    struct Rows {
+        const char* content;
+        bool media;
+        bool text;
+    };
+    for (const Rows& rows : {Rows{"image", true, false}, Rows{"video", true, false},
+                             Rows{"text", false, true}, Rows{"bars", false, false}}) {
+        SCOPED_TRACE(rows.content);
+        click(contentRow->button(QString::fromLatin1(rows.content)));
+        EXPECT_TRUE(contentRow->button(QString::fromLatin1(rows.content))->selected());
+        EXPECT_EQ(named<QWidget>(QStringLiteral("pickMedia"))->isVisible(), rows.media);
+        EXPECT_EQ(named<QPlainTextEdit>(QStringLiteral("text"))->isVisible(), rows.text);
+        EXPECT_EQ(named<QWidget>(QStringLiteral("followShape"))->isVisible(), rows.text);
+        EXPECT_TRUE(named<QWidget>(QStringLiteral("contentZoom"))->isVisible());
+    }
+}
+
+struct FontStepCase {
+    double from;
+    const char* button;
+    double to;
+};
+
+class FontSteps : public EffectPanelsTest, public testing::WithParamInterface<FontStepCase> {};
+
+TEST_P(FontSteps, StopAtOneAndTwoHundred) {
+    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    state().changeCurrent([&](ScreenConfig& s) { s.fontSizePercent = GetParam().from; });
+    click(named<QWidget>(QString::fromLatin1(GetParam().button)));
+    EXPECT_EQ(selected().fontSizePercent, GetParam().to);
+    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")),
+              QString::number(GetParam().to) + QStringLiteral("%"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FontSteps,
+                         testing::Values(FontStepCase{199, "fontLarger", 200},
+                                         FontStepCase{200, "fontLarger", 200},
+                                         FontStepCase{2, "fontSmaller", 1}, FontStepCase{1, "fontSmaller", 1},
+                                         FontStepCase{28, "fontLarger", 30}));
+
+TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
+    state().changeCurrent([](ScreenConfig& s) {
+        s.content = QStringLiteral("text");
+        s.contentZoom = 1.25;
+        s.textAngle = -12.5;
+        s.fontSizePercent = 28;
+    });
+    EXPECT_EQ(named<SliderRow>(QStringLiteral("contentZoom"))->valueText(), QStringLiteral("125%"));
+    EXPECT_EQ(named<SliderRow>(QStringLiteral("textAngle"))->valueText(), QStringLiteral("-12.5°"));
+    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")), QStringLiteral("28%"));
+    EXPECT_EQ(named<QSlider>(QStringLiteral("fontSizePercent"))->value(), 28);
+
+    const qsizetype steps = state().undoStack.size();
+    named<SliderRow>(QStringLiteral("contentZoom"))
+        ->slider()
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    named<SliderRow>(QStringLiteral("contentZoom"))
+        ->slider()
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(selected().contentZoom, 1.27, 1e-9);
+    named<QSlider>(QStringLiteral("fontSizePercent"))->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(selected().fontSizePercent, 27);
+    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")), QStringLiteral("27%"));
+    EXPECT_EQ(state().undoStack.size() - steps, 3);
+}
+
+TEST_F(ScreenPanelTest, SpeedFieldIsDisabledWhileTextStandsStill) {
+    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    auto* scroll = named<ChoiceRow>(QStringLiteral("scroll"));
+    for (const char* mode : {"forward", "fixed", "backward", "fixed"}) {
+        SCOPED_TRACE(mode);
+        click(scroll->button(QString::fromLatin1(mode)));
+        EXPECT_EQ(selected().scroll, QString::fromLatin1(mode));
+        EXPECT_EQ(field(QStringLiteral("textSpeed"))->isEnabled(), QByteArray(mode) != "fixed");
+    }
+}
+
+TEST_F(ScreenPanelTest, DisplayTextTypingIsOneStepAndLimitedTo2000Characters) {
+    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    auto* text = named<QPlainTextEdit>(QStringLiteral("text"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("欢迎光临"));
+    const qsizetype steps = state().undoStack.size();
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("ab"));
+    EXPECT_EQ(selected().text, QStringLiteral("欢迎光临ab"));
+    EXPECT_EQ(state().undoStack.size() - steps, 1);
+
+    text->selectAll();
+    text->insertPlainText(QString(2100, QLatin1Char('x')));
+    EXPECT_EQ(selected().text.size(), 2000);
+    EXPECT_EQ(text->toPlainText().size(), 2000);
+}
+
+TEST_F(ScreenPanelTest, ModeButtonsArmOneAnnotationAndClearingIsOneStep) {
+    auto* modes = named<ChoiceRow>(QStringLiteral("annotationMode"));
+    click(modes->button(QStringLiteral("vertical")));
+    EXPECT_EQ(state().annotationMode, QStringLiteral("vertical"));
+    EXPECT_TRUE(modes->button(QStringLiteral("vertical"))->selected());
+    click(modes->button(QStringLiteral("vertical")));  // pressing it again keeps it armed
+    EXPECT_EQ(state().annotationMode, QStringLiteral("vertical"));
+
+    state().scene.annotations.append({{10, 10}, {200, 10}, QStringLiteral("3 m"), Qt::red, 24});
+    const qsizetype steps = state().undoStack.size();
+    click(buttonText(QStringLiteral("清空自定义标注")));
+    EXPECT_TRUE(state().scene.annotations.isEmpty());
+    EXPECT_EQ(state().undoStack.size() - steps, 1);
+
+    // The annotation text is kept for the canvas and limited to 80 characters.
+    retype(QStringLiteral("annotationText"), QString(90, QLatin1Char('m')));
+    EXPECT_EQ(state().field(QStringLiteral("annotationText")), QString(80, QLatin1Char('m')));
+}
+
+struct ExportButtonsCase {
+    bool recording;
+    bool exportingPng;
+    bool pngEnabled;
+    bool videoEnabled;
+};
+
+class ExportButtons : public EffectPanelsTest, public testing::WithParamInterface<ExportButtonsCase> {};
+
+TEST_P(ExportButtons, AreEnabledByTheRunningExports) {
+    state().recording = GetParam().recording;
+    state().exportingPng = GetParam().exportingPng;
+    state().repaint();
+    EXPECT_EQ(named<QWidget>(QStringLiteral("exportPng"))->isEnabled(), GetParam().pngEnabled);
+    EXPECT_EQ(named<QWidget>(QStringLiteral("exportVideo"))->isEnabled(), GetParam().videoEnabled);
+    state().recording = false;
+    state().exportingPng = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ExportButtons,
+                         testing::Values(ExportButtonsCase{false, false, true, true},
+                                         ExportButtonsCase{true, false, false, false},
+                                         ExportButtonsCase{false, true, false, true}));
+
+TEST_F(ScreenPanelTest, ExportChoicesAreEditorOptionsWithoutUndo) {
+    const qsizetype steps = state().undoStack.size();
+    auto* resolution = named<SelectField>(QStringLiteral("exportResolution"));
+    EXPECT_EQ(resolution->value(), QStringLiteral("1920"));
+    resolution->combo()->setCurrentIndex(0);
+    emit resolution->combo()->activated(0);
+    EXPECT_EQ(state().exportResolution, QStringLiteral("scene"));
+    auto* format = named<SelectField>(QStringLiteral("exportFormat"));
+    format->combo()->setCurrentIndex(1);
+    emit format->combo()->activated(1);
+    EXPECT_EQ(state().exportFormat, QStringLiteral("webm"));
+    EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+}  // namespace
+}  // namespace pavexa::test
