@@ -72,14 +72,14 @@ FormCard::FormCard(Actions actions, QWidget* parent)
     setFixedWidth(340);
     addChild(cardHeader(CardIcon::Grid, QStringLiteral("输入参数"),
                         styledLabel(QStringLiteral("01 / 设置"), 11, theme::kHintText)));
-    for (const FieldSpec& spec : fieldSpecs()) {
+    for (const FieldSpec& field : fieldSpecs()) {
         NumberField::Options options;
-        options.unit = QString::fromUtf8(spec.unit);
-        options.hint = QString::fromUtf8(spec.hint);
-        options.min = spec.min;
-        options.max = spec.max;
-        const QString key = QString::fromUtf8(spec.key);
-        fields_.insert(key, makeField(key, QString::fromUtf8(spec.label), options));
+        options.unit = QString::fromUtf8(field.unit);
+        options.hint = QString::fromUtf8(field.hint);
+        options.min = field.min;
+        options.max = field.max;
+        const QString key = QString::fromUtf8(field.key);
+        fields_.insert(key, makeField(key, QString::fromUtf8(field.label), options));
     }
 
     addChild(mountingRow());
