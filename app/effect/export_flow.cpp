@@ -5,6 +5,7 @@
 #include "app/effect/editor_state.h"
 #include "app/effect/encoder.h"
 #include "app/effect/export_size.h"
+#include "app/effect/panels_async.h"
 #include "app/effect/video_export.h"
 #include "app/services/desktop.h"
 
@@ -69,7 +70,7 @@ void ExportFlow::exportPng() {
     }
     state_.exportingPng = true;
     state_.repaint();
-    scenePngBytes().then(this, [this](QFuture<QByteArray> rendered) {
+    whenDone(scenePngBytes(), this, [this](QFuture<QByteArray> rendered) {
         QByteArray bytes;
         try {
             rendered.waitForFinished();
@@ -84,11 +85,11 @@ void ExportFlow::exportPng() {
             endPng();
             return;
         }
-        saveFileDialog(bytes, QStringLiteral("png"), exportName(), false)
-            .then(this, [this](QFuture<SaveOutcome> saved) {
-                reportSave(saved, kPngFailed);
-                endPng();
-            });
+        whenDone(saveFileDialog(bytes, QStringLiteral("png"), exportName(), false), this,
+                 [this](QFuture<SaveOutcome> saved) {
+                     reportSave(saved, kPngFailed);
+                     endPng();
+                 });
     });
 }
 
@@ -137,31 +138,31 @@ void ExportFlow::exportVideo() {
                             },
                             state_.resources, state_.scene, settings);
 
-    recorded.then(this,
-                  [this, previewTime, playing, format = settings.format](QFuture<VideoExportResult> done) {
-                      QByteArray bytes;
-                      try {
-                          done.waitForFinished();
-                          if (done.resultCount() == 0) throw ExportError(QStringLiteral("视频处理失败"));
-                          bytes = done.result().bytes;
-                      } catch (...) {
-                          state_.notify(kVideoFailed + describe(std::current_exception()), true);
-                          endVideo(previewTime, playing);
-                          return;
-                      }
-                      if (state_.cancelRequested) {
-                          // The cancel came after the encoder had finished: the video is dropped unsaved.
-                          state_.notify(QStringLiteral("已取消视频导出"));
-                          endVideo(previewTime, playing);
-                          return;
-                      }
-                      // The bytes are in the format the export started with, whatever the choice shows now.
-                      saveFileDialog(bytes, format, exportName(), true)
-                          .then(this, [this, previewTime, playing](QFuture<SaveOutcome> saved) {
+    whenDone(recorded, this,
+             [this, previewTime, playing, format = settings.format](QFuture<VideoExportResult> done) {
+                 QByteArray bytes;
+                 try {
+                     done.waitForFinished();
+                     if (done.resultCount() == 0) throw ExportError(QStringLiteral("视频处理失败"));
+                     bytes = done.result().bytes;
+                 } catch (...) {
+                     state_.notify(kVideoFailed + describe(std::current_exception()), true);
+                     endVideo(previewTime, playing);
+                     return;
+                 }
+                 if (state_.cancelRequested) {
+                     // The cancel came after the encoder had finished: the video is dropped unsaved.
+                     state_.notify(QStringLiteral("已取消视频导出"));
+                     endVideo(previewTime, playing);
+                     return;
+                 }
+                 // The bytes are in the format the export started with, whatever the choice shows now.
+                 whenDone(saveFileDialog(bytes, format, exportName(), true), this,
+                          [this, previewTime, playing](QFuture<SaveOutcome> saved) {
                               reportSave(saved, kVideoFailed);
                               endVideo(previewTime, playing);
                           });
-                  });
+             });
 }
 
 void ExportFlow::cancelExport() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/effect/editor_state.h"
+#include "app/effect/panels_async.h"
 #include "app/effect/video_media.h"
 #include "app/services/desktop.h"
 
@@ -16,10 +17,22 @@ namespace {
 
 // A failed pick leaves the scene as it was and tells the user nothing (they simply see no
 // new picture); the log keeps the reason.
-void logLoadFailure(const QString& path, const QException& error) {
-    const auto* media = dynamic_cast<const MediaError*>(&error);
-    const QString reason = media ? media->message() : QString::fromUtf8(error.what());
+void logLoadFailure(const QString& path, const QString& reason) {
     std::fprintf(stderr, "[effect] 素材读取失败：%s：%s\n", qUtf8Printable(path), qUtf8Printable(reason));
+}
+
+// The loaded resource, or nothing when the load failed (which is logged).
+std::optional<MediaResource> loadedResource(QFuture<MediaResource>& loading, const QString& path) {
+    try {
+        loading.waitForFinished();
+        if (loading.resultCount() > 0) return loading.result();
+        logLoadFailure(path, QStringLiteral("没有结果"));
+    } catch (const MediaError& error) {
+        logLoadFailure(path, error.message());
+    } catch (const std::exception& error) {
+        logLoadFailure(path, QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -39,8 +52,8 @@ QFuture<MediaResource> loadResourceAs(EffectScreenState& state, int id, const QS
     resource.path = path;
     QFuture<MediaResource> loading =
         kind == QLatin1String("video") ? prepareVideo(resource) : loadImageResource(resource);
-    // Bound to the editor: once it is gone nothing here runs and the future is cancelled.
-    return loading.then(&state, [&state](QFuture<MediaResource> done) {
+    // Once the editor is gone nothing here runs and the future fails with OwnerGoneError.
+    return whenDone(loading, &state, [&state](QFuture<MediaResource> done) {
         try {
             MediaResource loaded = done.result();
             state.resources.insert(loaded.id, loaded);
@@ -61,42 +74,44 @@ void pickMedia(EffectScreenState& state) {
     const QString content = screen->content;
     if (content != QLatin1String("image") && content != QLatin1String("video")) return;
     const int screenId = screen->id;
-    openMediaDialog(content == QLatin1String("video"))
-        .then(&state, [&state, screenId, content](const std::optional<QString>& path) {
-            if (!path) return;
-            loadResource(state, *path, content)
-                .then(&state,
-                      [&state, screenId, content](const MediaResource& loaded) {
-                          const auto& screens = state.scene.screens;
-                          const auto found =
-                              std::find_if(screens.cbegin(), screens.cend(),
-                                           [screenId](const ScreenConfig& s) { return s.id == screenId; });
-                          if (found == screens.cend()) return;
-                          const qsizetype index = found - screens.cbegin();
-                          state.checkpoint();
-                          ScreenConfig& target = state.scene.screens[index];
-                          target.mediaId = loaded.id;
-                          target.content = content;
-                          state.syncControls();
-                          state.repaint();
-                      })
-                .onFailed(&state, [path = *path](const QException& error) { logLoadFailure(path, error); });
-        });
+    whenDone(openMediaDialog(content == QLatin1String("video")), &state,
+             [&state, screenId, content](QFuture<std::optional<QString>> chosen) {
+                 const std::optional<QString> path = chosenPath(chosen);
+                 if (!path) return;
+                 whenDone(loadResource(state, *path, content), &state,
+                          [&state, screenId, content, path = *path](QFuture<MediaResource> loading) {
+                              const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                              if (!loaded) return;
+                              const auto& screens = state.scene.screens;
+                              const auto found = std::find_if(
+                                  screens.cbegin(), screens.cend(),
+                                  [screenId](const ScreenConfig& s) { return s.id == screenId; });
+                              if (found == screens.cend()) return;
+                              const qsizetype index = found - screens.cbegin();
+                              state.checkpoint();
+                              ScreenConfig& target = state.scene.screens[index];
+                              target.mediaId = loaded->id;
+                              target.content = content;
+                              state.syncControls();
+                              state.repaint();
+                          });
+             });
 }
 
 void pickBackground(EffectScreenState& state) {
     if (state.recording) return;
-    openMediaDialog(false).then(&state, [&state](const std::optional<QString>& path) {
+    whenDone(openMediaDialog(false), &state, [&state](QFuture<std::optional<QString>> chosen) {
+        const std::optional<QString> path = chosenPath(chosen);
         if (!path) return;
-        loadResource(state, *path, QStringLiteral("image"))
-            .then(&state,
-                  [&state](const MediaResource& loaded) {
-                      state.checkpoint();
-                      state.scene.backgroundId = loaded.id;
-                      state.syncControls();
-                      state.repaint();
-                  })
-            .onFailed(&state, [path = *path](const QException& error) { logLoadFailure(path, error); });
+        whenDone(loadResource(state, *path, QStringLiteral("image")), &state,
+                 [&state, path = *path](QFuture<MediaResource> loading) {
+                     const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                     if (!loaded) return;
+                     state.checkpoint();
+                     state.scene.backgroundId = loaded->id;
+                     state.syncControls();
+                     state.repaint();
+                 });
     });
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/effect/editor_state.h"
+#include "app/effect/panels_async.h"
 #include "app/effect/panels_media.h"
 #include "app/services/desktop.h"
 
@@ -56,57 +57,55 @@ QFuture<void> SceneFileFlow::saveScene() {
     SaveDialogRequest request =
         saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
     request.typeLabel = QStringLiteral("JSON 场景");
-    return fileDialogs()
-        .askSavePath(request)
-        .then(this,
-              [this](const std::optional<QString>& path) {
-                  if (!path) {
-                      state_.notify(QStringLiteral("已取消保存"));
-                      return done();
-                  }
-                  // The scene as it is when the user confirmed; the file is written off the UI thread.
-                  return QtConcurrent::run([path = *path, scene = state_.scene.copy(), media = mediaPaths()] {
-                             writeSceneFile(path, scene, media);
-                         })
-                      .then(this, [this, path = *path](QFuture<void> written) {
-                          try {
-                              written.waitForFinished();
-                              state_.notify(QStringLiteral("场景已保存：") + path);
-                          } catch (...) {
-                              state_.notify(
-                                  QStringLiteral("场景保存失败：") + describe(std::current_exception()),
-                                  true);
-                          }
-                      });
-              })
+    return whenDone(fileDialogs().askSavePath(request), this,
+                    [this](QFuture<std::optional<QString>> chosen) {
+                        const std::optional<QString> path = chosenPath(chosen);
+                        if (!path) {
+                            state_.notify(QStringLiteral("已取消保存"));
+                            return done();
+                        }
+                        // The scene as it is when the user confirmed, written off the UI thread.
+                        QFuture<void> writing =
+                            QtConcurrent::run([path = *path, scene = state_.scene.copy(),
+                                               media = mediaPaths()] { writeSceneFile(path, scene, media); });
+                        return whenDone(writing, this, [this, path = *path](QFuture<void> written) {
+                            try {
+                                written.waitForFinished();
+                                state_.notify(QStringLiteral("场景已保存：") + path);
+                            } catch (...) {
+                                state_.notify(
+                                    QStringLiteral("场景保存失败：") + describe(std::current_exception()),
+                                    true);
+                            }
+                        });
+                    })
         .unwrap();
 }
 
 QFuture<void> SceneFileFlow::openScene() {
     if (state_.recording) return done();
     const OpenDialogRequest request{QStringLiteral("场景"), {QStringLiteral("json")}};
-    return fileDialogs()
-        .askOpenPath(request)
-        .then(this,
-              [this](const std::optional<QString>& path) {
-                  if (!path) return done();
-                  const int firstMediaId = state_.nextResourceId;
-                  return QtConcurrent::run(
-                             [path = *path, firstMediaId] { return readSceneFile(path, firstMediaId); })
-                      .then(this,
-                            [this, path = *path](QFuture<SceneFile> read) {
-                                try {
-                                    read.waitForFinished();
-                                } catch (...) {
-                                    state_.notify(
-                                        QStringLiteral("打开场景失败：") + describe(std::current_exception()),
-                                        true);
-                                    return done();
-                                }
-                                return applySceneFile(path, read.result());
-                            })
-                      .unwrap();
-              })
+    return whenDone(fileDialogs().askOpenPath(request), this,
+                    [this](QFuture<std::optional<QString>> chosen) {
+                        const std::optional<QString> path = chosenPath(chosen);
+                        if (!path) return done();
+                        const int firstMediaId = state_.nextResourceId;
+                        QFuture<SceneFile> reading = QtConcurrent::run(
+                            [path = *path, firstMediaId] { return readSceneFile(path, firstMediaId); });
+                        return whenDone(reading, this,
+                                        [this, path = *path](QFuture<SceneFile> read) {
+                                            try {
+                                                read.waitForFinished();
+                                            } catch (...) {
+                                                state_.notify(QStringLiteral("打开场景失败：") +
+                                                                  describe(std::current_exception()),
+                                                              true);
+                                                return done();
+                                            }
+                                            return applySceneFile(path, read.result());
+                                        })
+                            .unwrap();
+                    })
         .unwrap();
 }
 
@@ -134,27 +133,28 @@ QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile
             unreadMedia_.insert(media.id, media.path);
             continue;
         }
-        loads.append(loadResourceAs(state_, media.id, media.path, media.kind)
-                         .then(this, [this, unread, media, name](QFuture<MediaResource> loaded) {
-                             try {
-                                 loaded.waitForFinished();
-                                 if (loaded.resultCount() > 0) return;
-                             } catch (...) {
-                             }
-                             unread->append(name);
-                             unreadMedia_.insert(media.id, media.path);
-                         }));
+        loads.append(whenDone(loadResourceAs(state_, media.id, media.path, media.kind), this,
+                              [this, unread, media, name](QFuture<MediaResource> loaded) {
+                                  try {
+                                      loaded.waitForFinished();
+                                      if (loaded.resultCount() > 0) return;
+                                  } catch (...) {
+                                  }
+                                  unread->append(name);
+                                  unreadMedia_.insert(media.id, media.path);
+                              }));
     }
     const QString sceneName = QFileInfo(path).fileName();
-    return QtFuture::whenAll(loads.begin(), loads.end())
-        .then(this, [this, unread, sceneName](const QList<QFuture<void>>&) {
-            if (unread->isEmpty())
-                state_.notify(QStringLiteral("已打开场景：") + sceneName);
-            else
-                state_.notify(QStringLiteral("已打开场景，以下素材找不到或无法读取，请重新选择：") +
-                                  unread->join(QStringLiteral("、")),
-                              true);
-        });
+    return whenDone(QtFuture::whenAll(loads.begin(), loads.end()), this,
+                    [this, unread, sceneName](QFuture<QList<QFuture<void>>>) {
+                        if (unread->isEmpty())
+                            state_.notify(QStringLiteral("已打开场景：") + sceneName);
+                        else
+                            state_.notify(
+                                QStringLiteral("已打开场景，以下素材找不到或无法读取，请重新选择：") +
+                                    unread->join(QStringLiteral("、")),
+                                true);
+                    });
 }
 
 }  // namespace pavexa

@@ -46,6 +46,9 @@ ScreenListCard::ScreenListCard(EffectScreenState& state)
     delete_ = new SideButton(QStringLiteral("删除"), [this] { state_.deleteSelected(); },
                              {.foreground = theme::kError});
     delete_->setObjectName(QStringLiteral("deleteScreen"));
+    // Three buttons share 270 px: a narrower inner margin keeps "＋ 添加屏体" whole.
+    for (SideButton* button : {add_, duplicate_, delete_})
+        button->setStyleSheet(button->styleSheet() + QStringLiteral("QPushButton { padding: 7px 2px; }"));
     addChild(evenRow({add_, duplicate_, delete_}, 6));
     refresh();
 }

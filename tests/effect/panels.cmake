@@ -17,3 +17,12 @@ if(TARGET pavexa_effect_panels)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/panels/export_flow_test.cpp
     LIBS effect_panels_fixture effect_export_fixtures)
 endif()
+
+# Pictures of the workspace for review under Xvfb (not run by CTest); the benchmarks' stress
+# scene is built in directly, since the bench folder is read after this one.
+set(_stress_scene ${PROJECT_SOURCE_DIR}/bench/export_video/stress_scene.cpp)
+if(TARGET pavexa_effect_panels AND EXISTS ${_stress_scene})
+  add_executable(effect_panels_screenshots ${CMAKE_CURRENT_LIST_DIR}/panels/screenshots.cpp ${_stress_scene})
+  target_include_directories(effect_panels_screenshots PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(effect_panels_screenshots PRIVATE pavexa_effect_panels pavexa_base pavexa_warnings)
+endif()

@@ -236,5 +236,25 @@ TEST_F(ExportFlowTest, CancelledSaveOfAVideoDropsIt) {
     EXPECT_TRUE(dialogs.lastSave->suggestedName.endsWith(QStringLiteral(".webm")));
 }
 
+// Closing the workspace while a video records: the frames still to come are not rendered, the
+// folder goes, and nothing reaches the editor that is gone.
+TEST(ExportLifetime, AWorkspaceClosedDuringAVideoExportStopsIt) {
+    ScriptedFileDialogs dialogs;
+    dialogs.answer = QDir::temp().filePath(QStringLiteral("never.mp4"));
+    auto* screen = new EffectScreen;
+    EffectScreenState& state = screen->state();
+    state.setFieldText(QStringLiteral("canvasW"), QStringLiteral("320"));
+    state.setFieldText(QStringLiteral("canvasH"), QStringLiteral("240"));
+    state.applyCanvasSize();
+    state.exportResolution = QStringLiteral("scene");
+    state.exportDuration = QStringLiteral("30");
+    screen->findChild<ExportFlow*>()->exportVideo();
+    ASSERT_TRUE(waitUntil([&] { return state.exportProgress > 0; }, kVideoTimeout));
+    delete screen;
+    EXPECT_TRUE(waitUntil([] { return exportFolders().isEmpty(); }, std::chrono::seconds(60)));
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+}
+
 }  // namespace
 }  // namespace pavexa::test

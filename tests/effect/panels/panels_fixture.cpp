@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include "app/theme.h"
 
@@ -14,6 +15,12 @@ EffectPanelsTest::EffectPanelsTest() {
     screen.resize(1500, 980);
     screen.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+}
+
+EffectPanelsTest::~EffectPanelsTest() {
+    // Text areas still being computed report to the editor; let them land before it goes.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 QAbstractButton* EffectPanelsTest::buttonText(const QString& text) {

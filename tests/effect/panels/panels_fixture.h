@@ -18,6 +18,7 @@ namespace pavexa::test {
 class EffectPanelsTest : public testing::Test {
   protected:
     EffectPanelsTest();
+    ~EffectPanelsTest() override;
 
     EffectScreenState& state() { return screen.state(); }
     ScreenConfig& selected() { return *state().current(); }
