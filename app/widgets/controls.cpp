@@ -33,6 +33,12 @@ QString boundText(double value) {
     return plainNumber(value);
 }
 
+QFrame* makeColorBox() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("ColorFieldBox"));
+    return box;
+}
+
 }  // namespace
 
 // ---- PanelCard ----
@@ -288,9 +294,9 @@ void SideButton::setLook(const Look& look) {
 
 ColorField::ColorField(const QString& label, const QColor& color,
                        std::function<void(const QColor&)> onChanged, QWidget* parent)
-    : FieldLabel(label, new QFrame, {}, parent), title_(label), onChanged_(std::move(onChanged)) {
-    box_ = findChild<QFrame*>();
-    box_->setObjectName(QStringLiteral("ColorFieldBox"));
+    : FieldLabel(label, makeColorBox(), {}, parent), title_(label), onChanged_(std::move(onChanged)) {
+    // By name: the label is a QFrame too.
+    box_ = findChild<QFrame*>(QStringLiteral("ColorFieldBox"));
     box_->setStyleSheet(QStringLiteral(
         "#ColorFieldBox { background: #101828; border: 1px solid #263044; border-radius: 7px; }"));
     box_->setCursor(Qt::PointingHandCursor);

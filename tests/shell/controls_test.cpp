@@ -143,6 +143,16 @@ TEST(ColorField, HexShowsRgbDigitsOnly) {
     }
 }
 
+TEST(ColorField, SwatchAndTextSitInTheBoxUnderTheLabel) {
+    ColorField field("边框颜色", QColor("#3D8BFD"), {});
+    auto* box = field.findChild<QFrame*>("ColorFieldBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(box), nullptr);
+    EXPECT_EQ(field.labelWidget()->text(), QStringLiteral("边框颜色"));
+    EXPECT_FALSE(box->findChildren<QLabel*>().isEmpty());
+    EXPECT_TRUE(field.labelWidget()->findChildren<QLabel*>().isEmpty());
+}
+
 TEST(ColorPicker, ChannelKeepsAlphaAndSwatchSetsItOpaque) {
     QList<QColor> picked;
     ColorPicker picker(QColor::fromRgba(0x80102030), [&](const QColor& c) { picked << c; });
