@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "app/effect/canvas.h"
 #include "app/effect/editor_state.h"
+#include "app/effect/footer_bar.h"
+#include "app/effect/header_bar.h"
 #include "app/effect/side_panels.h"
+#include "app/effect/toast_box.h"
 
 namespace pavexa {
 
@@ -15,6 +19,9 @@ QWidget* emptyColumn(const QString& name, int width) {
     auto* column = new QWidget;
     column->setObjectName(name);
     column->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     return column;
 }
 
@@ -31,9 +38,16 @@ EffectScreen::EffectScreen(QWidget* parent) : QWidget(parent), state_(new Effect
     centerLayout_ = new QVBoxLayout(center);
     centerLayout_->setContentsMargins(0, 0, 0, 0);
     centerLayout_->setSpacing(0);
+    header_ = new EffectHeaderBar(*state_);
+    canvasArea_ = new CanvasArea(*state_);
+    footer_ = new EffectFooterBar(*state_);
+    centerLayout_->addWidget(header_);
+    centerLayout_->addWidget(canvasArea_, 1);
+    centerLayout_->addWidget(footer_);
     columns_->addWidget(left_);
     columns_->addWidget(center, 1);
     columns_->addWidget(right_);
+    toast_ = new ToastBox(*state_, this);
     installEffectPanels(*this);
 }
 
@@ -48,15 +62,17 @@ void EffectScreen::setActive(bool active) {
 }
 
 void EffectScreen::setSidePanels(QWidget* left, QWidget* right) {
-    auto swap = [this](QWidget*& slot, QWidget* widget, int width) {
-        if (!widget) return;
-        widget->setFixedWidth(width);
-        delete columns_->replaceWidget(slot, widget);
-        delete slot;
-        slot = widget;
+    auto fill = [](QWidget* column, QWidget* content) {
+        if (!content) return;
+        QLayout* layout = column->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        layout->addWidget(content);
     };
-    swap(left_, left, int(kLeftColumnWidth));
-    swap(right_, right, int(kRightColumnWidth));
+    fill(left_, left);
+    fill(right_, right);
 }
 
 void EffectScreen::setBelowFooter(QWidget* widget) {
@@ -77,6 +93,8 @@ void EffectScreen::resizeEvent(QResizeEvent* event) {
     placeToast();
 }
 
-void EffectScreen::placeToast() {}
+void EffectScreen::placeToast() {
+    if (toast_->isVisible()) toast_->place();
+}
 
 }  // namespace pavexa

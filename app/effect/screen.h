@@ -10,7 +10,7 @@ namespace pavexa {
 class CanvasArea;
 class EffectScreenState;
 class EffectHeaderBar;
-class EffectFooter;
+class EffectFooterBar;
 class ToastBox;
 
 // The effect image and video workspace: the scene panel (left, 260 px), the canvas area with
@@ -30,9 +30,9 @@ class EffectScreen : public QWidget {
     EffectScreenState& state() { return *state_; }
     CanvasArea* canvasArea() const { return canvasArea_; }
 
-    // Puts the two side columns in place of the empty placeholders (object names
-    // "EffectLeftPanel" and "EffectRightPanel"); the workspace takes ownership. A null widget
-    // keeps that column's current content. Their widths are fixed here (260 and 300 px).
+    // Puts the content of the two side columns into them (the columns are the widgets named
+    // "EffectLeftPanel" and "EffectRightPanel", 260 and 300 px wide); the workspace takes
+    // ownership and deletes a previous content. A null widget keeps that column as it is.
     void setSidePanels(QWidget* left, QWidget* right);
     // The widget shown below the footer (the export progress box); it shows and hides itself.
     // The workspace takes ownership; a previous one is deleted.
@@ -53,7 +53,7 @@ class EffectScreen : public QWidget {
     QHBoxLayout* columns_ = nullptr;
     EffectHeaderBar* header_ = nullptr;
     CanvasArea* canvasArea_ = nullptr;
-    EffectFooter* footer_ = nullptr;
+    EffectFooterBar* footer_ = nullptr;
     ToastBox* toast_ = nullptr;
 };
 
