@@ -1,0 +1,136 @@
+// Repaints the effect editor's canvas at 1920 × 1080 (view scale 1) while a corner of the
+// curved screen of the stress scene is dragged, one pointer move per frame, on one core. The
+// peer is the scene renderer alone drawing the same frames into an image: the ratio shows what
+// the canvas adds (overlay, handles, copying the frame to the widget, event handling).
+// The last line reads
+//   effect_canvas canvas_median_ms=<m> canvas_worst_ms=<w> render_median_ms=<m> render_worst_ms=<w> ratio=<r>
+// Usage: bench_effect_canvas [frames]   (default 120)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#include <time.h>
+#endif
+
+#include "app/core/fonts.h"
+#include "app/effect/canvas.h"
+#include "app/effect/editor_state.h"
+#include "app/effect/render.h"
+#include "app/effect/render_cache.h"
+#include "bench/export_video/stress_scene.h"
+
+namespace pavexa {
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double worst(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Processor time of the whole process in milliseconds: on a shared machine this is what one
+// core spends on a frame, whatever else runs. Wall time where that is not available.
+double processMs() {
+#ifdef __linux__
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+#else
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.nsecsElapsed() / 1e6;
+#endif
+}
+
+// The pointer's path: a slow circle of 40 px around the corner, so every frame moves it.
+QPointF pathPoint(QPointF centre, int frame) {
+    const double angle = frame * 0.15;
+    return centre + QPointF(40 * std::cos(angle), 40 * std::sin(angle));
+}
+
+void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, position, box.mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&box, &event);
+}
+
+}  // namespace
+}  // namespace pavexa
+
+int main(int argc, char** argv) {
+    using namespace pavexa;
+#ifdef __linux__
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+#endif
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerBundledFonts();
+    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+
+    EffectScreenState state;
+    state.scene = bench::stressScene(state.resources);
+    state.selectedId = state.scene.screens.first().id;  // the curved screen
+    state.syncControls();
+    SceneBox box(state);
+    box.setScale(1);
+    box.show();
+    QApplication::processEvents();
+    box.repaint();  // pictures and caches made once, as in a running editor
+
+    const QPointF corner = state.computeHandles()[2].point;
+    sendMouse(box, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    const ScreenConfig base = state.scene.screens.first();
+    std::vector<double> canvas;
+    for (int i = 0; i < frames; ++i) {
+        const double start = processMs();
+        sendMouse(box, QEvent::MouseMove, pathPoint(corner, i), Qt::LeftButton);
+        box.repaint();
+        canvas.push_back(processMs() - start);
+    }
+    sendMouse(box, QEvent::MouseButtonRelease, pathPoint(corner, frames - 1), Qt::NoButton);
+
+    // The renderer alone, the same corner moved along the same path.
+    Scene scene = state.scene.copy();
+    scene.screens.first() = base;
+    const ScreenConfig& moved = scene.screens.first();
+    QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    RenderCache cache;
+    {
+        QPainter painter(&target);
+        renderScene(painter, scene, state.resources, state.previewTime, 1920, 1080, &cache);
+    }
+    std::vector<double> render;
+    for (int i = 0; i < frames; ++i) {
+        const double start = processMs();
+        const QPointF delta = pathPoint(corner, i) - corner;
+        scene.screens.first().corners[2] = base.corners[2] + localDelta(base, delta.x(), delta.y());
+        QPainter painter(&target);
+        renderScene(painter, scene, state.resources, state.previewTime, 1920, 1080, &cache);
+        render.push_back(processMs() - start);
+    }
+    if (scene.screens.first().corners[2] != state.scene.screens.first().corners[2] || moved.id != base.id)
+        std::fprintf(stderr, "the two runs ended on different corners\n");
+
+    std::printf("frames=%d\n", frames);
+    std::printf(
+        "effect_canvas canvas_median_ms=%.2f canvas_worst_ms=%.2f render_median_ms=%.2f "
+        "render_worst_ms=%.2f ratio=%.2f\n",
+        median(canvas), worst(canvas), median(render), worst(render), median(canvas) / median(render));
+    return 0;
+}
