@@ -4,7 +4,8 @@
 // the canvas adds (overlay, handles, copying the frame to the widget, event handling).
 // The last line reads
 //   effect_canvas canvas_median_ms=<m> canvas_worst_ms=<w> render_median_ms=<m> render_worst_ms=<w> ratio=<r>
-// Usage: bench_effect_canvas [frames]   (default 120)
+// Usage: bench_effect_canvas [frames [picture.png]]   (default 120 frames; with a file name, the
+// canvas is also saved after the run with the control grid of the dragged screen shown)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
     if (scene.screens.first().corners[2] != state.scene.screens.first().corners[2] || moved.id != base.id)
         std::fprintf(stderr, "the two runs ended on different corners\n");
 
+    if (argc > 2) {
+        state.gridEdit = true;
+        state.repaint();
+        box.grab().save(QString::fromLocal8Bit(argv[2]));
+    }
     std::printf("frames=%d\n", frames);
     std::printf(
         "effect_canvas canvas_median_ms=%.2f canvas_worst_ms=%.2f render_median_ms=%.2f "
