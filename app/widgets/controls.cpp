@@ -33,6 +33,14 @@ QString boundText(double value) {
     return plainNumber(value);
 }
 
+// A disabled button must not look pressable: its fill fades most of the way into the card.
+QColor disabledFill(const QColor& fill) {
+    const QColor card = theme::kCardFill;
+    auto mix = [](int a, int b) { return (a * 3 + b * 7) / 10; };
+    return QColor(mix(fill.red(), card.red()), mix(fill.green(), card.green()),
+                  mix(fill.blue(), card.blue()));
+}
+
 QFrame* makeColorBox() {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("ColorFieldBox"));
@@ -283,11 +291,12 @@ void SideButton::setLook(const Look& look) {
     const QColor fill = look.background.value_or(theme::kInputFill);
     const QColor text = look.foreground.value_or(theme::kSoftText);
     const QString border = look.primary ? QStringLiteral("none") : QStringLiteral("1px solid #35445F");
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: 7px;"
-                                 " padding: 7px 10px; font-size: 11px; }"
-                                 "QPushButton:hover { background: %4; }"
-                                 "QPushButton:disabled { background: %1; color: #5E6A80; }")
-                      .arg(fill.name(), text.name(), border, fill.lighter(115).name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: 7px;"
+                       " padding: 7px 10px; font-size: 11px; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:disabled { background: %5; color: #5E6A80; }")
+            .arg(fill.name(), text.name(), border, fill.lighter(115).name(), disabledFill(fill).name()));
 }
 
 // ---- ColorField ----

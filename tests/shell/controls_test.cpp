@@ -118,10 +118,19 @@ TEST(CheckRow, RowClickTogglesAndBoxClickReportsItsNewState) {
     EXPECT_EQ(seen.last(), false);
 }
 
-TEST(SideButton, WithoutActionItIsDisabled) {
+TEST(SideButton, WithoutActionItIsDisabledAndLooksIt) {
     int presses = 0;
-    SideButton idle("导出", {});
+    const SideButtonLook orange{QColor("#F5A623"), QColor("#201503"), true};
+    SideButton idle("导出", {}, orange);
     EXPECT_FALSE(idle.isEnabled());
+    SideButton ready(
+        "导出", [] {}, orange);
+    idle.resize(120, 32);
+    ready.resize(120, 32);
+    const QColor idleFill = idle.grab().toImage().pixelColor(60, 4);
+    const QColor readyFill = ready.grab().toImage().pixelColor(60, 4);
+    EXPECT_EQ(readyFill, QColor("#F5A623"));
+    EXPECT_GT(readyFill.value() - idleFill.value(), 60) << idleFill.name().toStdString();
     SideButton live("导出", [&] { ++presses; });
     QTest::mouseClick(&live, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
