@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,9 @@ int runCommandLine(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerBundledFonts();
-    return command->run(app.arguments().mid(2));
+    const int code = command->run(app.arguments().mid(2));
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
 }
 
 }  // namespace pavexa

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <optional>
@@ -65,6 +66,8 @@ int runWindowed(int argc, char** argv, const std::function<void(QWidget&)>& onSh
             exitCode = QApplication::exec();
         }
     }
+    // A preview or export still running on a worker must finish before the application goes.
+    QThreadPool::globalInstance()->waitForDone();
     finishProcess();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include "app/core/fonts.h"
 
@@ -10,5 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pavexa::registerBundledFonts();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work a test left running on a worker (a preview, a decode) must end while the application
+    // and its font database still exist.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
