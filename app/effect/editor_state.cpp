@@ -1,6 +1,8 @@
 #include "app/effect/editor_state.h"
 
+#include <QCoreApplication>
 #include <QLineF>
+#include <QPointer>
 
 #include <algorithm>
 #include <climits>
@@ -185,8 +187,12 @@ void EffectScreenState::syncControls() {
 
 void EffectScreenState::precomputeArea(const ScreenConfig& screen) {
     if (screen.followShape || cachedTextArea(screen)) return;
-    // The continuation is bound to this object, so it does not run once the editor is gone.
-    computeTextArea(screen).then(this, [this](const QRectF&) { repaint(); });
+    // The search may outlive the editor. A continuation bound to a destroyed context object trips
+    // an assertion in this Qt, so it hangs off the application and checks the editor is still there.
+    computeTextArea(screen).then(QCoreApplication::instance(),
+                                 [self = QPointer<EffectScreenState>(this)](const QRectF&) {
+                                     if (self) self->repaint();
+                                 });
 }
 
 // ---- History -----------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 
 #include "app/effect/editor_state.h"
+#include "app/effect/text_layout.h"
+#include "tests/support/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -242,6 +244,27 @@ INSTANTIATE_TEST_SUITE_P(Editor, ViewScale,
                                          ScaleCase{"50", {100, 100}, 1920, 1080, 0.5},
                                          ScaleCase{"100", {100, 100}, 1920, 1080, 1},
                                          ScaleCase{"150", {100, 100}, 1920, 1080, 1.5}));
+
+}  // namespace
+}  // namespace pavexa
+
+namespace pavexa {
+namespace {
+
+// A flat-text area search started by an editor that is then closed must finish without
+// touching the closed editor.
+TEST(EditorLifetime, AreaSearchOutlivingTheEditorIsHarmless) {
+    ScreenConfig screen;
+    {
+        EffectScreenState state;
+        screen = state.scene.screens.first();
+        screen.content = QStringLiteral("text");
+        screen.followShape = false;
+        screen.sw += 3;  // an area no earlier test has cached
+        state.precomputeArea(screen);
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return cachedTextArea(screen).has_value(); }));
+}
 
 }  // namespace
 }  // namespace pavexa
