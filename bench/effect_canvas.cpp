@@ -18,44 +18,16 @@
 #include <cstdio>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#include <time.h>
-#endif
-
 #include "app/core/fonts.h"
 #include "app/effect/canvas.h"
 #include "app/effect/editor_state.h"
 #include "app/effect/render.h"
 #include "app/effect/render_cache.h"
-#include "bench/export_video/stress_scene.h"
+#include "bench/support/frame_timing.h"
+#include "bench/support/stress_scene.h"
 
 namespace pavexa {
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double worst(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
-
-// Processor time of the whole process in milliseconds: on a shared machine this is what one
-// core spends on a frame, whatever else runs. Wall time where that is not available.
-double processMs() {
-#ifdef __linux__
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-#else
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return clock.nsecsElapsed() / 1e6;
-#endif
-}
 
 // The pointer's path: a slow circle of 40 px around the corner, so every frame moves it.
 QPointF pathPoint(QPointF centre, int frame) {
@@ -73,12 +45,7 @@ void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButto
 
 int main(int argc, char** argv) {
     using namespace pavexa;
-#ifdef __linux__
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    sched_setaffinity(0, sizeof(one), &one);
-#endif
+    bench::pinToOneCore();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerBundledFonts();
@@ -99,10 +66,10 @@ int main(int argc, char** argv) {
     const ScreenConfig base = state.scene.screens.first();
     std::vector<double> canvas;
     for (int i = 0; i < frames; ++i) {
-        const double start = processMs();
+        const double start = bench::processMs();
         sendMouse(box, QEvent::MouseMove, pathPoint(corner, i), Qt::LeftButton);
         box.repaint();
-        canvas.push_back(processMs() - start);
+        canvas.push_back(bench::processMs() - start);
     }
     sendMouse(box, QEvent::MouseButtonRelease, pathPoint(corner, frames - 1), Qt::NoButton);
 
@@ -118,12 +85,12 @@ int main(int argc, char** argv) {
     }
     std::vector<double> render;
     for (int i = 0; i < frames; ++i) {
-        const double start = processMs();
+        const double start = bench::processMs();
         const QPointF delta = pathPoint(corner, i) - corner;
         scene.screens.first().corners[2] = base.corners[2] + localDelta(base, delta.x(), delta.y());
         QPainter painter(&target);
         renderScene(painter, scene, state.resources, state.previewTime, 1920, 1080, &cache);
-        render.push_back(processMs() - start);
+        render.push_back(bench::processMs() - start);
     }
     if (scene.screens.first().corners[2] != state.scene.screens.first().corners[2] || moved.id != base.id)
         std::fprintf(stderr, "the two runs ended on different corners\n");
@@ -137,6 +104,7 @@ int main(int argc, char** argv) {
     std::printf(
         "effect_canvas canvas_median_ms=%.2f canvas_worst_ms=%.2f render_median_ms=%.2f "
         "render_worst_ms=%.2f ratio=%.2f\n",
-        median(canvas), worst(canvas), median(render), worst(render), median(canvas) / median(render));
+        bench::median(canvas), bench::worst(canvas), bench::median(render), bench::worst(render),
+        bench::median(canvas) / bench::median(render));
     return 0;
 }

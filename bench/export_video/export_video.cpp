@@ -16,7 +16,7 @@
 #include "app/core/fonts.h"
 #include "app/effect/frame_render.h"
 #include "app/effect/video_export.h"
-#include "bench/export_video/stress_scene.h"
+#include "bench/support/stress_scene.h"
 
 using namespace pavexa;
 

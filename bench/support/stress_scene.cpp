@@ -1,4 +1,4 @@
-#include "bench/export_video/stress_scene.h"
+#include "bench/support/stress_scene.h"
 
 #include <QLinearGradient>
 #include <QPainter>
