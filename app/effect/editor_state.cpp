@@ -368,7 +368,7 @@ bool EffectScreenState::onKey(int key, Qt::KeyboardModifiers modifiers, bool pre
 // ---- Scene-wide operations --------------------------------------------------------------------
 
 void EffectScreenState::resetShape() {
-    if (recording || !current()) return;
+    if (!current()) return;
     checkpoint();
     ScreenConfig* screen = current();
     screen->gridOffsets.clear();
@@ -380,7 +380,6 @@ void EffectScreenState::resetShape() {
 }
 
 void EffectScreenState::applyCanvasSize() {
-    if (recording) return;
     bool widthOk = false;
     bool heightOk = false;
     int width = field(QStringLiteral("canvasW")).trimmed().toInt(&widthOk);
@@ -426,7 +425,6 @@ void EffectScreenState::setZoom(const QString& value) {
 
 bool EffectScreenState::setNum(const QString& key, const QString& text) {
     setFieldText(key, text);
-    if (recording) return false;
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) return false;
@@ -446,7 +444,7 @@ bool EffectScreenState::setNum(const QString& key, const QString& text) {
 
 void EffectScreenState::editName(const QString& text) {
     setFieldText(QStringLiteral("name"), text);
-    if (recording || !current()) return;
+    if (!current()) return;
     beginEdit(QStringLiteral("name"));
     current()->name = text;
     repaint();
@@ -454,7 +452,7 @@ void EffectScreenState::editName(const QString& text) {
 
 void EffectScreenState::editText(const QString& text) {
     setFieldText(QStringLiteral("text"), text);
-    if (recording || !current()) return;
+    if (!current()) return;
     beginEdit(QStringLiteral("text"));
     current()->text = text;
     precomputeArea(*current());
@@ -462,7 +460,7 @@ void EffectScreenState::editText(const QString& text) {
 }
 
 void EffectScreenState::fontStep(int step) {
-    if (recording || !current()) return;
+    if (!current()) return;
     checkpoint();
     ScreenConfig* screen = current();
     screen->fontSizePercent = std::clamp(screen->fontSizePercent + step, 1.0, 200.0);
@@ -470,7 +468,7 @@ void EffectScreenState::fontStep(int step) {
 }
 
 void EffectScreenState::addScreen() {
-    if (recording || scene.screens.size() >= kMaxScreens) return;
+    if (scene.screens.size() >= kMaxScreens) return;
     checkpoint();
     const int n = nextScreenId++;
     ScreenConfig screen = ScreenConfig::create(n);
@@ -485,7 +483,7 @@ void EffectScreenState::addScreen() {
 }
 
 void EffectScreenState::duplicate() {
-    if (recording || !current() || scene.screens.size() >= kMaxScreens) return;
+    if (!current() || scene.screens.size() >= kMaxScreens) return;
     ScreenConfig copy = current()->copy();
     checkpoint();
     copy.id = nextScreenId++;
@@ -499,7 +497,7 @@ void EffectScreenState::duplicate() {
 }
 
 void EffectScreenState::deleteSelected() {
-    if (recording || !current()) return;
+    if (!current()) return;
     checkpoint();
     const int id = selectedId;
     scene.screens.removeIf([id](const ScreenConfig& screen) { return screen.id == id; });
@@ -509,7 +507,6 @@ void EffectScreenState::deleteSelected() {
 }
 
 void EffectScreenState::moveLayer(int step) {
-    if (recording) return;
     const int i = selectedIndex();
     if (i < 0) return;
     const qint64 j = qint64(i) + step;
@@ -520,7 +517,6 @@ void EffectScreenState::moveLayer(int step) {
 }
 
 void EffectScreenState::selectScreen(int id) {
-    if (recording) return;
     selectedId = id;
     syncControls();
     repaint();
@@ -537,7 +533,6 @@ void EffectScreenState::setContent(const QString& content) {
 }
 
 void EffectScreenState::armAnnotation(const QString& mode) {
-    if (recording) return;
     annotationMode = mode;
     repaint();
 }
@@ -547,14 +542,13 @@ void EffectScreenState::clearAnnotations() {
 }
 
 void EffectScreenState::changeCurrent(const std::function<void(ScreenConfig&)>& change) {
-    if (recording || !current()) return;
+    if (!current()) return;
     checkpoint();
     change(*current());
     repaint();
 }
 
 void EffectScreenState::changeScene(const std::function<void(Scene&)>& change) {
-    if (recording) return;
     checkpoint();
     change(scene);
     repaint();

@@ -70,7 +70,7 @@ QFuture<MediaResource> loadResourceAs(EffectScreenState& state, int id, const QS
 
 void pickMedia(EffectScreenState& state) {
     const ScreenConfig* screen = state.current();
-    if (state.recording || !screen) return;
+    if (!screen) return;
     const QString content = screen->content;
     if (content != QLatin1String("image") && content != QLatin1String("video")) return;
     const int screenId = screen->id;
@@ -99,7 +99,6 @@ void pickMedia(EffectScreenState& state) {
 }
 
 void pickBackground(EffectScreenState& state) {
-    if (state.recording) return;
     whenDone(openMediaDialog(false), &state, [&state](QFuture<std::optional<QString>> chosen) {
         const std::optional<QString> path = chosenPath(chosen);
         if (!path) return;

@@ -151,24 +151,33 @@ TEST_F(ScreenOperations, FontStepsStopAtOneAndTwoHundred) {
     }
 }
 
-TEST_F(ScreenOperations, AVideoExportRefusesEveryCommandSilently) {
+TEST_F(ScreenOperations, AVideoExportLocksTheCanvasUndoAndPlaybackButNotThePanels) {
     state.recording = true;
     const Scene before = state.scene.copy();
-    state.addScreen();
-    state.duplicate();
-    state.fontStep(2);
-    state.resetShape();
-    state.moveLayer(1);
-    state.setNum(QStringLiteral("x"), QStringLiteral("5"));
     state.togglePlaying();
-    EXPECT_TRUE(state.onKey(Qt::Key_Right, Qt::NoModifier) == false);
+    EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
     EXPECT_FALSE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
     state.pointerDown(QPointF(500, 400), 1, Qt::LeftButton);
     EXPECT_EQ(state.scene, before);
-    EXPECT_TRUE(state.undoStack.isEmpty());
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.drag.has_value());
     EXPECT_TRUE(state.toastText.isEmpty());
+
+    // The export renders the live scene, so panel edits go on and land in the later frames; they
+    // are undoable once the export is over.
+    state.setNum(QStringLiteral("x"), QStringLiteral("5"));
+    state.endEdit();
+    state.addScreen();
+    state.fontStep(2);
+    state.moveLayer(-1);
+    ASSERT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.scene.screens[0].id, 2);
+    EXPECT_EQ(state.scene.screens[1].x, 5);
+    EXPECT_EQ(state.undoStack.size(), 4);
+    state.recording = false;
+    EXPECT_TRUE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.undoStack.size(), 3);
 }
 
 TEST(PreviewClock, StepsAtLeastThirtyMsApartAndAtMostATenthOfASecond) {
