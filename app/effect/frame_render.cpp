@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "app/effect/png_frame_writer.h"
+
 namespace pavexa {
 
 namespace {
@@ -48,18 +50,26 @@ ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>&
     return resources;
 }
 
+void renderExportFrame(QImage& raster, const Scene& scene, const ResourceTable& resources, double t,
+                       QSize size, RenderCache* cache) {
+    if (raster.size() != size || raster.format() != QImage::Format_RGB32)
+        raster = QImage(size, QImage::Format_RGB32);
+    if (raster.isNull()) return;
+    raster.fill(Qt::black);
+    QPainter painter(&raster);
+    renderScene(painter, scene, resources, t, size.width(), size.height(), cache);
+}
+
 QImage renderExportImage(const Scene& scene, const ResourceTable& resources, double t, QSize size,
                          RenderCache* cache) {
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    renderScene(painter, scene, resources, t, size.width(), size.height(), cache);
-    painter.end();
+    QImage image;
+    renderExportFrame(image, scene, resources, t, size, cache);
     return image;
 }
 
 QByteArray encodePng(const QImage& image, PngEffort effort) {
+    if (effort == PngEffort::Fast && image.format() == QImage::Format_RGB32)
+        return encodeOpaquePngFast(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -29,6 +29,12 @@ ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>&
 QImage renderExportImage(const Scene& scene, const ResourceTable& resources, double t, QSize size,
                          RenderCache* cache = nullptr);
 
+// The same into `raster`, whose pixels are reused when it already has that size: a worker that
+// renders frame after frame then keeps one block of memory instead of faulting in a new one each
+// time. `raster` is null afterwards when no image of that size can be made.
+void renderExportFrame(QImage& raster, const Scene& scene, const ResourceTable& resources, double t,
+                       QSize size, RenderCache* cache);
+
 // How hard PNG encoding tries: temporary video frames only need to be written quickly.
 enum class PngEffort { Fast, Small };
 

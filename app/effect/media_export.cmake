@@ -12,6 +12,11 @@ target_include_directories(pavexa_effect_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_scene pavexa_base Qt6::Core Qt6::Gui
   Qt6::Concurrent PRIVATE pavexa_warnings)
 
+# Temporary video frames are deflated with libdeflate, several times quicker than zlib at its
+# fastest level.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(libdeflate REQUIRED IMPORTED_TARGET GLOBAL libdeflate)
+
 # PNG and video export and the batch command draw with the scene renderer. Its fragment may be
 # read after this one, so these join once every fragment of the folder is in.
 function(pavexa_effect_export_add_rendering)
@@ -21,9 +26,10 @@ function(pavexa_effect_export_add_rendering)
   set(_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   target_sources(pavexa_effect_export PRIVATE
     ${_dir}/frame_render.cpp ${_dir}/frame_render.h
+    ${_dir}/png_frame_writer.cpp ${_dir}/png_frame_writer.h
     ${_dir}/video_export.cpp ${_dir}/video_export.h ${_dir}/scene_png.cpp
     ${_dir}/render_command.cpp ${_dir}/render_command.h
   )
-  target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_render)
+  target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_render PRIVATE PkgConfig::libdeflate)
 endfunction()
 cmake_language(DEFER CALL pavexa_effect_export_add_rendering)

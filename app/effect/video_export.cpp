@@ -23,21 +23,25 @@ namespace {
 
 const QString kCancelled = QStringLiteral("已取消视频导出");
 
-// The render caches of one export, one for each worker thread: a cache serves one thread at a
-// time, and each keeps what stays the same from frame to frame (shadows, wraps, texts) while the
-// thread renders frame after frame.
-class ThreadCaches {
+// What a worker thread keeps from frame to frame of one export: the render cache (shadows,
+// wraps, texts stay the same) and the raster it renders into. Each serves one thread at a time.
+struct FrameWorkspace {
+    RenderCache cache;
+    QImage raster;
+};
+
+class ThreadWorkspaces {
   public:
-    RenderCache* forThisThread() {
+    FrameWorkspace* forThisThread() {
         const QMutexLocker lock(&mutex_);
-        std::unique_ptr<RenderCache>& cache = caches_[QThread::currentThread()];
-        if (!cache) cache = std::make_unique<RenderCache>();
-        return cache.get();
+        std::unique_ptr<FrameWorkspace>& workspace = workspaces_[QThread::currentThread()];
+        if (!workspace) workspace = std::make_unique<FrameWorkspace>();
+        return workspace.get();
     }
 
   private:
     QMutex mutex_;
-    std::unordered_map<QThread*, std::unique_ptr<RenderCache>> caches_;
+    std::unordered_map<QThread*, std::unique_ptr<FrameWorkspace>> workspaces_;
 };
 
 // One source video's frame that an output frame shows: either already decoded (cached from
@@ -58,7 +62,7 @@ struct FrameTask {
     ResourceTable resources;
     QList<SourceFrame> sources;
     QString file;
-    std::shared_ptr<ThreadCaches> caches;
+    std::shared_ptr<ThreadWorkspaces> workspaces;
 };
 
 struct FrameOutcome {
@@ -77,12 +81,12 @@ FrameOutcome makeFrame(FrameTask task) {
             stills.insert(source.id, source.image);
         }
         outcome.sources = task.sources;
-        const QImage raster =
-            renderExportImage(task.scene, withStillFrames(std::move(task.resources), stills), task.t,
-                              task.size, task.caches->forThisThread());
+        FrameWorkspace* workspace = task.workspaces->forThisThread();
+        renderExportFrame(workspace->raster, task.scene, withStillFrames(std::move(task.resources), stills),
+                          task.t, task.size, &workspace->cache);
         // A frame without data would make the encoder stop at the gap and the video come out
         // short while looking successful, so it fails the whole export instead.
-        const QByteArray png = encodePng(raster, PngEffort::Fast);
+        const QByteArray png = encodePng(workspace->raster, PngEffort::Fast);
         if (png.isEmpty()) {
             outcome.error = QStringLiteral("第 %1 帧图片编码失败。").arg(task.index + 1);
             return outcome;
@@ -148,7 +152,7 @@ class VideoExportJob : public QObject {
         task.scene = scene_.copy();
         task.resources = resources_;
         task.file = QDir(folder_).filePath(exportFrameFileName(index));
-        task.caches = caches_;
+        task.workspaces = workspaces_;
         for (int id : videoSourceIds(task.scene)) {
             const auto video = resources_.constFind(id);
             if (video == resources_.constEnd() || video->framePaths.isEmpty()) continue;
@@ -218,7 +222,7 @@ class VideoExportJob : public QObject {
     // Releases the cached frames and the folder before anyone learns the outcome.
     void finish() {
         sourceFrames_.clear();
-        caches_.reset();
+        workspaces_.reset();
         QDir(folder_).removeRecursively();
         if (failure_)
             promise_.setException(ExportError(*failure_));
@@ -248,7 +252,7 @@ class VideoExportJob : public QObject {
     int inFlight_ = 0;
     int reported_ = 0;
     QHash<int, CachedFrame> sourceFrames_;
-    std::shared_ptr<ThreadCaches> caches_ = std::make_shared<ThreadCaches>();
+    std::shared_ptr<ThreadWorkspaces> workspaces_ = std::make_shared<ThreadWorkspaces>();
     std::optional<QString> failure_;
     int failureFrame_ = -1;
     QByteArray bytes_;

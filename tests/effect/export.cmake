@@ -28,3 +28,9 @@ if(TARGET pavexa_effect_render)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/render_command_test.cpp
     LIBS pavexa_effect_export effect_export_fixtures)
 endif()
+
+if(TARGET pavexa_effect_render)
+  pavexa_add_test(effect_export_png_frame_writer_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/png_frame_writer_test.cpp
+    LIBS pavexa_effect_export effect_export_fixtures)
+endif()
