@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/core/fonts.h"
+#include "app/core/heap_tuning.h"
 #include "app/effect/canvas.h"
 #include "app/effect/editor_state.h"
 #include "app/effect/render.h"
@@ -45,6 +46,7 @@ void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButto
 
 int main(int argc, char** argv) {
     using namespace pavexa;
+    keepFreedMemoryForReuse();  // as the program does
     bench::pinToOneCore();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "app/core/fonts.h"
+#include "app/core/heap_tuning.h"
 #include "app/effect/frame_render.h"
 #include "app/effect/video_export.h"
 #include "bench/support/stress_scene.h"
@@ -49,6 +50,7 @@ void writeFrames(const QString& folder, const Scene& scene, const ResourceTable&
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerBundledFonts();
