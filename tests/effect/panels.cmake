@@ -20,8 +20,8 @@ endif()
 
 # Pictures of the workspace for review under Xvfb (not run by CTest); the benchmarks' stress
 # scene is built in directly, since the bench folder is read after this one.
-set(_stress_scene ${PROJECT_SOURCE_DIR}/bench/export_video/stress_scene.cpp)
-if(TARGET pavexa_effect_panels AND EXISTS ${_stress_scene})
+set(_stress_scene ${PROJECT_SOURCE_DIR}/bench/support/stress_scene.cpp)
+if(TARGET pavexa_effect_panels)
   add_executable(effect_panels_screenshots ${CMAKE_CURRENT_LIST_DIR}/panels/screenshots.cpp ${_stress_scene})
   target_include_directories(effect_panels_screenshots PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(effect_panels_screenshots PRIVATE pavexa_effect_panels pavexa_base pavexa_warnings)

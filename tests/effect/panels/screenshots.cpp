@@ -17,7 +17,7 @@
 #include "app/effect/panels_screen_panel.h"
 #include "app/effect/screen.h"
 #include "app/theme.h"
-#include "bench/export_video/stress_scene.h"
+#include "bench/support/stress_scene.h"
 #include "tests/services/scripted_file_dialogs.h"
 
 namespace {
