@@ -9,6 +9,7 @@ add_library(pavexa_effect_render STATIC
   ${CMAKE_CURRENT_LIST_DIR}/render_mesh.cpp ${CMAKE_CURRENT_LIST_DIR}/render_mesh.h
   ${CMAKE_CURRENT_LIST_DIR}/render_shadow.cpp ${CMAKE_CURRENT_LIST_DIR}/render_shadow.h
   ${CMAKE_CURRENT_LIST_DIR}/render_blend.cpp ${CMAKE_CURRENT_LIST_DIR}/render_blend.h
+  ${CMAKE_CURRENT_LIST_DIR}/reusable_image.cpp ${CMAKE_CURRENT_LIST_DIR}/reusable_image.h
   ${CMAKE_CURRENT_LIST_DIR}/rasterizer.cpp ${CMAKE_CURRENT_LIST_DIR}/rasterizer.h
   ${CMAKE_CURRENT_LIST_DIR}/texture_sampling.cpp ${CMAKE_CURRENT_LIST_DIR}/texture_sampling.h
   ${CMAKE_CURRENT_LIST_DIR}/pixel_ops.h

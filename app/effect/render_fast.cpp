@@ -174,19 +174,21 @@ UnderEntry& underOf(ScreenEntries& entries, const ScreenConfig& screen, const Su
         outputPath.boundingRect().adjusted(-wrap, -wrap, wrap, wrap).toAlignedRect().adjusted(-2, -2, 2, 2);
     PlacedImage shadow;
     if (screen.shadow) {
-        shadow = shadowImage(toOutput.map(surface.outline.translated(0, kShadowDrop)),
-                             kShadowSigma * frame.scaleX, kShadowSigma * frame.scaleY, frame.target.rect());
+        shadow = shadowCoverage(toOutput.map(surface.outline.translated(0, kShadowDrop)),
+                                kShadowSigma * frame.scaleX, kShadowSigma * frame.scaleY, frame.target.rect(),
+                                frame.store.shadowAlpha, frame.store.shadowScratch);
         if (!shadow.image.isNull()) area |= QRect(shadow.origin, shadow.image.size());
     }
     area &= frame.target.rect();
     under.origin = area.topLeft();
-    under.layer = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    under.layer.fill(Qt::transparent);
+    QImage& layer =
+        under.layer.reshape(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    if (!shadow.image.isNull()) writeShadow(layer, area.topLeft(), shadow);
     {
-        QPainter painter(&under.layer);
+        QPainter painter(&layer);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         painter.translate(-area.topLeft());
-        if (!shadow.image.isNull()) painter.drawImage(shadow.origin, shadow.image);
         painter.scale(frame.scaleX, frame.scaleY);
         drawScreenWrap(painter, surface.outline, screen, *frame.scene);
     }
@@ -230,12 +232,11 @@ const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& scre
     if (text.key == key) return text;
     text.key = key;
     text.generation = frame.store.nextGeneration++;
-    if (text.layer.size() != surface.mask.alpha.size())
-        text.layer = QImage(surface.mask.alpha.size(), QImage::Format_ARGB32_Premultiplied);
-    text.layer.fill(Qt::transparent);
+    QImage& layer = text.layer.reshape(surface.mask.alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
     ScreenConfig veiled = screen.copy();
     veiled.textColor = veiledColour(screen.textColor, key.veil);
-    QPainter painter(&text.layer);
+    QPainter painter(&layer);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(-surface.mask.origin);
     painter.scale(frame.scaleX, frame.scaleY);
@@ -261,9 +262,8 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
     if (sprite.key == key) return sprite;
     sprite.key = key;
     sprite.origin = under.origin;
-    if (sprite.image.size() != under.layer.size())
-        sprite.image = QImage(under.layer.size(), QImage::Format_ARGB32_Premultiplied);
-    copyLayer(sprite.image, under.layer, QPoint(0, 0));
+    QImage& image = sprite.image.reshape(under.layer.image().size(), QImage::Format_ARGB32_Premultiplied);
+    copyLayer(image, under.layer.image(), QPoint(0, 0));
     const QPoint shift = -under.origin;
     CoverageMask mask = surface.mask;
     mask.origin += shift;
@@ -277,10 +277,10 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
             triangle.target[size_t(i)] += shift;
             triangle.region[size_t(i)] += shift;
         }
-        drawTexturedTriangle(sprite.image, content.picture, triangle, style);
+        drawTexturedTriangle(image, content.picture, triangle, style);
     }
-    if (text) blendLayerMasked(sprite.image, text->layer, mask.origin, mask);
-    sprite.opaque = opaqueRuns(sprite.image);
+    if (text) blendLayerMasked(image, text->layer.image(), mask.origin, mask);
+    sprite.opaque = opaqueRuns(image);
     return sprite;
 }
 
@@ -288,7 +288,7 @@ void drawScreen(const ScreenConfig& screen, const ResourceTable& resources, Fram
     ScreenEntries& entries = frame.store.screens[screen.id];
     entries.used = true;
     const SpriteEntry& sprite = spriteOf(entries, screen, resources, frame);
-    blendLayer(frame.target, sprite.image, sprite.origin, &sprite.opaque);
+    blendLayer(frame.target, sprite.image.image(), sprite.origin, &sprite.opaque);
     if (screen.showDimensions) drawScreenDimensions(frame.painter, screen);
 }
 

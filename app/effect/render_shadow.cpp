@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace pavexa {
@@ -30,52 +31,66 @@ std::array<int, 3> boxRadii(double sigma) {
     return radii;
 }
 
-// One box blur of radius r along a line of n values that are `step` bytes apart.
-void boxLine(const uchar* in, uchar* out, int n, qsizetype step, int r) {
-    const int width = 2 * r + 1;
-    const quint32 inverse = quint32(std::lround(65536.0 / width));
-    quint32 sum = 0;
-    for (int k = 0; k <= std::min(r, n - 1); ++k)
-        sum += in[k * step];
-    for (int x = 0; x < n; ++x) {
-        out[x * step] = uchar(std::min<quint32>((sum * inverse + 32768) >> 16, 255));
-        if (x + r + 1 < n) sum += in[(x + r + 1) * step];
-        if (x - r >= 0) sum -= in[(x - r) * step];
-    }
-}
-
-// Box blur of every row, from `in` into `out`.
-void boxRows(const QImage& in, QImage& out, int r) {
-    for (int y = 0; y < in.height(); ++y)
-        boxLine(in.constScanLine(y), out.scanLine(y), in.width(), 1, r);
-}
-
-// Box blur of every column, from `in` into `out`, a row at a time so memory is read in order.
+// Box blur of radius r of every column, from `in` into `out` (the same size), a row at a time so
+// that memory is read in order and the loops over a row vectorise. Pixels beyond the image count
+// as transparent.
 void boxColumns(const QImage& in, QImage& out, int r) {
     const int width = in.width(), height = in.height();
     const quint32 inverse = quint32(std::lround(65536.0 / (2 * r + 1)));
-    std::vector<quint32> sums(size_t(width), 0);
+    std::vector<quint32> sumsMemory(size_t(width), 0);
+    quint32* sums = sumsMemory.data();
     for (int k = 0; k <= std::min(r, height - 1); ++k) {
         const uchar* line = in.constScanLine(k);
         for (int x = 0; x < width; ++x)
-            sums[size_t(x)] += line[x];
+            sums[x] += line[x];
     }
+    // The running sums are read and written once per row: the output, then what enters the window
+    // below and what leaves it above.
     for (int y = 0; y < height; ++y) {
         uchar* target = out.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            target[x] = uchar(std::min<quint32>((sums[size_t(x)] * inverse + 32768) >> 16, 255));
-        if (y + r + 1 < height) {
-            const uchar* entering = in.constScanLine(y + r + 1);
-            for (int x = 0; x < width; ++x)
-                sums[size_t(x)] += entering[x];
-        }
-        if (y - r >= 0) {
-            const uchar* leaving = in.constScanLine(y - r);
-            for (int x = 0; x < width; ++x)
-                sums[size_t(x)] -= leaving[x];
+        const uchar* entering = y + r + 1 < height ? in.constScanLine(y + r + 1) : nullptr;
+        const uchar* leaving = y - r >= 0 ? in.constScanLine(y - r) : nullptr;
+        if (entering && leaving) {
+            for (int x = 0; x < width; ++x) {
+                const quint32 sum = sums[x];
+                target[x] = uchar(std::min<quint32>((sum * inverse + 32768) >> 16, 255));
+                sums[x] = sum + entering[x] - leaving[x];
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const quint32 sum = sums[x];
+                target[x] = uchar(std::min<quint32>((sum * inverse + 32768) >> 16, 255));
+                sums[x] = sum + (entering ? entering[x] : 0) - (leaving ? leaving[x] : 0);
+            }
         }
     }
 }
+
+// `out` (in.height() wide, in.width() high) becomes `in` mirrored about its diagonal, in tiles
+// that stay in the cache.
+void transpose(const QImage& in, QImage& out) {
+    constexpr int kTile = 32;
+    const uchar* from = in.constBits();
+    uchar* to = out.bits();
+    const qsizetype fromStride = in.bytesPerLine(), toStride = out.bytesPerLine();
+    for (int y0 = 0; y0 < in.height(); y0 += kTile) {
+        const int y1 = std::min(y0 + kTile, in.height());
+        for (int x0 = 0; x0 < in.width(); x0 += kTile) {
+            const int x1 = std::min(x0 + kTile, in.width());
+            for (int x = x0; x < x1; ++x) {
+                uchar* column = to + x * toStride;
+                for (int y = y0; y < y1; ++y)
+                    column[y] = from[y * fromStride + x];
+            }
+        }
+    }
+}
+
+// The blur's working images for the rows, turned on their side so that a row pass runs as the
+// column pass; one pair per thread, kept from shadow to shadow.
+struct SidewaysMemory {
+    ReusableImage first, second;
+};
 
 int reach(const std::array<int, 3>& radii) {
     return radii[0] + radii[1] + radii[2];
@@ -83,22 +98,46 @@ int reach(const std::array<int, 3>& radii) {
 
 }  // namespace
 
+void blurAlpha(QImage& alpha, double sigmaX, double sigmaY, QImage& scratch) {
+    if (alpha.isNull() || alpha.format() != QImage::Format_Alpha8) return;
+    if (scratch.size() != alpha.size() || scratch.format() != QImage::Format_Alpha8) return;
+    const std::array<int, 3> radiiX = boxRadii(sigmaX);
+    if (reach(radiiX) > 0) {
+        thread_local SidewaysMemory sideways;
+        const QSize turned = alpha.size().transposed();
+        QImage& from = sideways.first.reshape(turned, QImage::Format_Alpha8);
+        QImage& to = sideways.second.reshape(turned, QImage::Format_Alpha8);
+        if (from.isNull() || to.isNull()) return;
+        transpose(alpha, from);
+        QImage* in = &from;
+        QImage* out = &to;
+        for (const int r : radiiX) {
+            if (r <= 0) continue;
+            boxColumns(*in, *out, r);
+            std::swap(in, out);
+        }
+        transpose(*in, alpha);
+    }
+    QImage* in = &alpha;
+    QImage* out = &scratch;
+    for (const int r : boxRadii(sigmaY)) {
+        if (r <= 0) continue;
+        boxColumns(*in, *out, r);
+        std::swap(in, out);
+    }
+    if (in == &alpha) return;
+    for (int y = 0; y < alpha.height(); ++y)
+        std::memcpy(alpha.scanLine(y), in->constScanLine(y), size_t(alpha.width()));
+}
+
 void blurAlpha(QImage& alpha, double sigmaX, double sigmaY) {
     if (alpha.isNull() || alpha.format() != QImage::Format_Alpha8) return;
     QImage scratch(alpha.size(), QImage::Format_Alpha8);
-    for (const int r : boxRadii(sigmaX)) {
-        if (r <= 0) continue;
-        boxRows(alpha, scratch, r);
-        std::swap(alpha, scratch);
-    }
-    for (const int r : boxRadii(sigmaY)) {
-        if (r <= 0) continue;
-        boxColumns(alpha, scratch, r);
-        std::swap(alpha, scratch);
-    }
+    blurAlpha(alpha, sigmaX, sigmaY, scratch);
 }
 
-PlacedImage shadowImage(const QPainterPath& devicePath, double sigmaX, double sigmaY, const QRect& visible) {
+PlacedImage shadowCoverage(const QPainterPath& devicePath, double sigmaX, double sigmaY, const QRect& visible,
+                           ReusableImage& alphaMemory, ReusableImage& scratchMemory) {
     const int marginX = reach(boxRadii(sigmaX)) + 1, marginY = reach(boxRadii(sigmaY)) + 1;
     const QRectF bounds = devicePath.boundingRect();
     if (bounds.isEmpty() || !std::isfinite(bounds.width()) || !std::isfinite(bounds.height())) return {};
@@ -109,7 +148,9 @@ PlacedImage shadowImage(const QPainterPath& devicePath, double sigmaX, double si
     const QRect area =
         clipped.toAlignedRect().adjusted(-marginX, -marginY, marginX, marginY).intersected(reachable);
 
-    QImage alpha(area.size(), QImage::Format_Alpha8);
+    QImage& alpha = alphaMemory.reshape(area.size(), QImage::Format_Alpha8);
+    QImage& scratch = scratchMemory.reshape(area.size(), QImage::Format_Alpha8);
+    if (alpha.isNull() || scratch.isNull()) return {};
     alpha.fill(0);
     {
         QPainter painter(&alpha);
@@ -117,16 +158,32 @@ PlacedImage shadowImage(const QPainterPath& devicePath, double sigmaX, double si
         painter.translate(-area.topLeft());
         painter.fillPath(devicePath, Qt::black);
     }
-    blurAlpha(alpha, sigmaX, sigmaY);
+    blurAlpha(alpha, sigmaX, sigmaY, scratch);
+    return {alpha, area.topLeft()};
+}
 
-    QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < area.height(); ++y) {
-        const uchar* coverage = alpha.constScanLine(y);
-        auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < area.width(); ++x)
-            line[x] = QRgb((coverage[x] * kShadowAlpha + 127) / 255) << 24;
+void writeShadow(QImage& layer, QPoint layerOrigin, const PlacedImage& coverage) {
+    const QRect placed =
+        QRect(coverage.origin, coverage.image.size()).intersected(QRect(layerOrigin, layer.size()));
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const uchar* in =
+            coverage.image.constScanLine(y - coverage.origin.y()) + (placed.left() - coverage.origin.x());
+        QRgb* out =
+            reinterpret_cast<QRgb*>(layer.scanLine(y - layerOrigin.y())) + (placed.left() - layerOrigin.x());
+        for (int x = 0; x < placed.width(); ++x)
+            out[x] = QRgb((in[x] * kShadowAlpha + 127) / 255) << 24;
     }
-    return {shadow, area.topLeft()};
+}
+
+PlacedImage shadowImage(const QPainterPath& devicePath, double sigmaX, double sigmaY, const QRect& visible) {
+    ReusableImage alphaMemory, scratchMemory;
+    const PlacedImage coverage =
+        shadowCoverage(devicePath, sigmaX, sigmaY, visible, alphaMemory, scratchMemory);
+    if (coverage.image.isNull()) return {};
+    QImage shadow(coverage.image.size(), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) return {};
+    writeShadow(shadow, QPoint(0, 0), {coverage.image, QPoint(0, 0)});
+    return {shadow, coverage.origin};
 }
 
 void drawShadow(QPainter& canvas, const QPainterPath& path) {

@@ -20,6 +20,7 @@
 #include "app/effect/rasterizer.h"
 #include "app/effect/render_blend.h"
 #include "app/effect/render_cache.h"
+#include "app/effect/reusable_image.h"
 
 namespace pavexa {
 
@@ -83,7 +84,7 @@ struct UnderKey {
 struct UnderEntry {
     std::optional<UnderKey> key;
     quint64 generation = 0;
-    QImage layer;
+    ReusableImage layer;
     QPoint origin;
 };
 
@@ -100,7 +101,7 @@ struct FlatTextKey {
 struct FlatTextEntry {
     std::optional<FlatTextKey> key;
     quint64 generation = 0;
-    QImage layer;  // over the surface's mask
+    ReusableImage layer;  // over the surface's mask
 };
 
 struct ContentEntry {
@@ -119,7 +120,7 @@ struct SpriteKey {
 
 struct SpriteEntry {
     std::optional<SpriteKey> key;
-    QImage image;
+    ReusableImage image;
     QPoint origin;
     OpaqueRuns opaque;  // copied rather than blended
 };
@@ -148,7 +149,9 @@ struct RenderCache::Store {
     QHash<int, ScreenEntries> screens;  // by screen id
     std::optional<BackgroundKey> backgroundKey;
     QImage background;
-    QImage frame;                // for canvases that are not images
+    QImage frame;               // for canvases that are not images
+    ReusableImage shadowAlpha;  // working memory of the shadow blur
+    ReusableImage shadowScratch;
     quint64 nextGeneration = 1;  // 0 means none
 };
 

@@ -17,3 +17,6 @@ pavexa_add_test(effect_render_scene_test
           ${CMAKE_CURRENT_LIST_DIR}/render/annotation_test.cpp ${CMAKE_CURRENT_LIST_DIR}/render/painters_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render/degenerate_test.cpp
   LIBS pavexa_effect_render pavexa_effect_render_reference)
+pavexa_add_test(effect_render_cache_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/render/render_cache_test.cpp
+  LIBS pavexa_effect_render pavexa_effect_render_reference)
