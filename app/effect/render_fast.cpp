@@ -147,7 +147,8 @@ SurfaceEntry& surfaceOf(ScreenEntries& entries, const ScreenConfig& screen, Fram
     surface.outline = polygon(boundary(screen));
     const QPainterPath outputPath = frame.toOutput().map(surface.outline);
     const QRect area = outputPath.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & frame.target.rect();
-    QImage alpha(area.size().expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    surface.mask = CoverageMask();  // lets go of the old coverage before its memory is drawn again
+    QImage& alpha = surface.coverage.reshape(area.size().expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
     alpha.fill(0);
     if (!area.isEmpty()) {
         QPainter painter(&alpha);

@@ -67,6 +67,7 @@ struct SurfaceEntry {
     std::optional<GeometryKey> key;
     quint64 generation = 0;                   // changes whenever the surface is rebuilt
     QPainterPath outline;                     // scene pixels, for painting
+    ReusableImage coverage;                   // the memory of mask.alpha
     CoverageMask mask;                        // anti-aliased coverage of the outline
     std::vector<TexturedTriangle> triangles;  // content picture onto the surface
 };
