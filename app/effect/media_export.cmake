@@ -12,10 +12,10 @@ target_include_directories(pavexa_effect_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_scene pavexa_base Qt6::Core Qt6::Gui
   Qt6::Concurrent PRIVATE pavexa_warnings)
 
-# Temporary video frames are deflated with libdeflate, several times quicker than zlib at its
-# fastest level.
+# Temporary video frames are deflated with ISA-L (igzip), several times quicker than zlib or
+# libdeflate at their fastest levels.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(libdeflate REQUIRED IMPORTED_TARGET GLOBAL libdeflate)
+pkg_check_modules(libisal REQUIRED IMPORTED_TARGET GLOBAL libisal)
 
 # PNG and video export and the batch command draw with the scene renderer. Its fragment may be
 # read after this one, so these join once every fragment of the folder is in.
@@ -30,6 +30,6 @@ function(pavexa_effect_export_add_rendering)
     ${_dir}/video_export.cpp ${_dir}/video_export.h ${_dir}/scene_png.cpp
     ${_dir}/render_command.cpp ${_dir}/render_command.h
   )
-  target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_render PRIVATE PkgConfig::libdeflate)
+  target_link_libraries(pavexa_effect_export PUBLIC pavexa_effect_render PRIVATE PkgConfig::libisal)
 endfunction()
 cmake_language(DEFER CALL pavexa_effect_export_add_rendering)

@@ -1,6 +1,7 @@
 #include "app/effect/png_frame_writer.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,22 +13,13 @@ namespace pavexa {
 
 namespace {
 
-constexpr int kFastestLevel = 1;
+// ISA-L's level 1 deflates a 1080p frame about three times as fast as libdeflate's fastest
+// level, for some 6 % more bytes; the encoder inflates either as fast.
+constexpr int kDeflateLevel = 1;
 // libpng, and with it most PNG readers, refuses rows or columns beyond a million pixels.
 constexpr int kMaxSide = 1'000'000;
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterUp = 2;
-
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
-// A compressor holds sizeable tables; each worker thread keeps its own for the whole run.
-libdeflate_compressor* threadCompressor() {
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kFastestLevel));
-    return compressor.get();
-}
 
 void putBigEndian(std::uint8_t* at, std::uint32_t value) {
     at[0] = std::uint8_t(value >> 24);
@@ -43,7 +35,7 @@ void closeChunk(QByteArray& png, qsizetype start, const char type[4]) {
     putBigEndian(head, length);
     std::memcpy(head + 4, type, 4);
     std::uint8_t crc[4];
-    putBigEndian(crc, libdeflate_crc32(0, head + 4, size_t(length) + 4));
+    putBigEndian(crc, crc32_gzip_refl(0, head + 4, std::uint64_t(length) + 4));
     png.append(reinterpret_cast<const char*>(crc), 4);
 }
 
@@ -97,23 +89,39 @@ void filterRows(const QImage& image, std::uint8_t* rows) {
 QByteArray encodeOpaquePngFast(const QImage& image) {
     if (image.isNull() || image.format() != QImage::Format_RGB32) return {};
     if (image.width() > kMaxSide || image.height() > kMaxSide) return {};
-    libdeflate_compressor* compressor = threadCompressor();
-    if (!compressor) return {};
     const size_t rowsSize = (size_t(image.width()) * 3 + 1) * size_t(image.height());
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, rowsSize);
+    // Stored blocks are the worst case: five bytes for every 64 KB, plus the headers.
+    const size_t bound = rowsSize + rowsSize / 4096 + 1024;
+    if (bound > size_t(std::numeric_limits<std::int32_t>::max()) - 64) return {};
     thread_local ThreadBuffer rowsBuffer;
     thread_local ThreadBuffer deflatedBuffer;
+    thread_local ThreadBuffer levelBuffer;
     std::uint8_t* rows = nullptr;
     std::uint8_t* deflated = nullptr;
+    std::uint8_t* level = nullptr;
     try {
         rows = rowsBuffer.reserve(rowsSize);
         deflated = deflatedBuffer.reserve(bound);
+        level = levelBuffer.reserve(ISAL_DEF_LVL1_DEFAULT);
     } catch (const std::bad_alloc&) {
         return {};
     }
     filterRows(image, rows);
-    const size_t written = libdeflate_zlib_compress(compressor, rows, rowsSize, deflated, bound);
-    if (written == 0 || written > size_t(std::numeric_limits<std::int32_t>::max()) - 64) return {};
+
+    isal_zstream stream;
+    isal_deflate_stateless_init(&stream);
+    stream.level = kDeflateLevel;
+    stream.level_buf = level;
+    stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    stream.gzip_flag = IGZIP_ZLIB;
+    stream.end_of_stream = 1;
+    stream.flush = NO_FLUSH;
+    stream.next_in = rows;
+    stream.avail_in = std::uint32_t(rowsSize);
+    stream.next_out = deflated;
+    stream.avail_out = std::uint32_t(bound);
+    if (isal_deflate_stateless(&stream) != COMP_OK) return {};
+    const size_t written = stream.total_out;
 
     QByteArray png;
     png.reserve(qsizetype(written) + 64);

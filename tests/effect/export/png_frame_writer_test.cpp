@@ -24,6 +24,16 @@ QImage busyImage(int width, int height) {
     return image;
 }
 
+// Nothing to compress: every byte random, so the deflater has to fall back to stored blocks.
+QImage noiseImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, 0xff000000u | random.bounded(0x1000000u));
+    return image;
+}
+
 TEST(FastPngWriter, QtReadsBackTheSamePixels) {
     const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {64, 36}, {333, 17}};
     for (const QSize size : sizes) {
@@ -33,6 +43,10 @@ TEST(FastPngWriter, QtReadsBackTheSamePixels) {
         ASSERT_TRUE(read.loadFromData(png, "PNG")) << size.width() << "x" << size.height();
         EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << size.width() << "x" << size.height();
     }
+    const QImage noise = noiseImage(700, 300);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(encodeOpaquePngFast(noise), "PNG"));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), noise);
 }
 
 TEST(FastPngWriter, FfmpegDecodesTheSameRgbBytes) {
