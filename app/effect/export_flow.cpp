@@ -5,6 +5,7 @@
 #include "app/effect/editor_state.h"
 #include "app/effect/encoder.h"
 #include "app/effect/export_size.h"
+#include "app/effect/failure_text.h"
 #include "app/effect/panels_async.h"
 #include "app/effect/video_export.h"
 #include "app/services/desktop.h"
@@ -16,22 +17,6 @@ namespace {
 const QString kStillLoading = QStringLiteral("素材正在读取，请稍后导出。");
 const QString kPngFailed = QStringLiteral("导出失败：");
 const QString kVideoFailed = QStringLiteral("视频导出失败：");
-
-// The words of a failure as the user reads them after the prefix.
-QString describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ExportError& error) {
-        return error.message();
-    } catch (const EncoderError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return QStringLiteral("未知错误");
-}
-
 }  // namespace
 
 int exportLongSide(const QString& resolution) {
@@ -76,7 +61,7 @@ void ExportFlow::exportPng() {
             rendered.waitForFinished();
             if (rendered.resultCount() > 0) bytes = rendered.result();
         } catch (...) {
-            state_.notify(kPngFailed + describe(std::current_exception()), true);
+            state_.notify(kPngFailed + failureText(std::current_exception()), true);
             endPng();
             return;
         }
@@ -146,7 +131,7 @@ void ExportFlow::exportVideo() {
                      if (done.resultCount() == 0) throw ExportError(QStringLiteral("视频处理失败"));
                      bytes = done.result().bytes;
                  } catch (...) {
-                     state_.notify(kVideoFailed + describe(std::current_exception()), true);
+                     state_.notify(kVideoFailed + failureText(std::current_exception()), true);
                      endVideo(previewTime, playing);
                      return;
                  }
@@ -186,7 +171,7 @@ void ExportFlow::reportSave(QFuture<SaveOutcome> saved, const QString& failurePr
         saved.waitForFinished();
         if (saved.resultCount() > 0) outcome = saved.result();
     } catch (...) {
-        state_.notify(failurePrefix + describe(std::current_exception()), true);
+        state_.notify(failurePrefix + failureText(std::current_exception()), true);
         return;
     }
     if (outcome.failed())

@@ -5,6 +5,7 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(pavexa_effect_panels STATIC
   ${_dir}/panels_format.cpp ${_dir}/panels_format.h ${_dir}/panels_async.h
+  ${_dir}/failure_text.cpp ${_dir}/failure_text.h
   ${_dir}/panels_parts.cpp ${_dir}/panels_parts.h
   ${_dir}/panels_fields.cpp ${_dir}/panels_fields.h
   ${_dir}/panels_media.cpp ${_dir}/panels_media.h

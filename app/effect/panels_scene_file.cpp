@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/effect/editor_state.h"
+#include "app/effect/failure_text.h"
 #include "app/effect/panels_async.h"
 #include "app/effect/panels_media.h"
 #include "app/services/desktop.h"
@@ -24,20 +25,6 @@ QFuture<void> done() {
 QString truncatedSide(double value) {
     return std::isfinite(value) ? QString::number(std::trunc(value), 'f', 0) : QStringLiteral("0");
 }
-
-// What a failed read or write says after our own prefix.
-QString describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SceneFileError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return QStringLiteral("未知错误");
-}
-
 }  // namespace
 
 QString sceneFileBaseName(const Scene& scene) {
@@ -74,7 +61,7 @@ QFuture<void> SceneFileFlow::saveScene() {
                                 state_.notify(QStringLiteral("场景已保存：") + path);
                             } catch (...) {
                                 state_.notify(
-                                    QStringLiteral("场景保存失败：") + describe(std::current_exception()),
+                                    QStringLiteral("场景保存失败：") + failureText(std::current_exception()),
                                     true);
                             }
                         });
@@ -98,7 +85,7 @@ QFuture<void> SceneFileFlow::openScene() {
                                                 read.waitForFinished();
                                             } catch (...) {
                                                 state_.notify(QStringLiteral("打开场景失败：") +
-                                                                  describe(std::current_exception()),
+                                                                  failureText(std::current_exception()),
                                                               true);
                                                 return done();
                                             }

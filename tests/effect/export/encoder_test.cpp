@@ -70,18 +70,7 @@ TEST(EncoderCommandLine, OneTextFormOfTheEncodingCommandGivesItsSeventeenArgumen
 // Keeps the process environment as it was for every test.
 class EncoderRunTest : public testing::Test {
   protected:
-    void SetUp() override {
-        savedSetting_ = qgetenv("PAVEXA_FFMPEG");
-        hadSetting_ = qEnvironmentVariableIsSet("PAVEXA_FFMPEG");
-        qunsetenv("PAVEXA_FFMPEG");
-        ASSERT_TRUE(folder_.isValid());
-    }
-    void TearDown() override {
-        if (hadSetting_)
-            qputenv("PAVEXA_FFMPEG", savedSetting_);
-        else
-            qunsetenv("PAVEXA_FFMPEG");
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     static EncoderRun runToEnd(const EncoderCommand& command) {
         QFuture<EncoderRun> future = executeEncoder(command);
@@ -98,8 +87,7 @@ class EncoderRunTest : public testing::Test {
     }
 
     QTemporaryDir folder_;
-    QByteArray savedSetting_;
-    bool hadSetting_ = false;
+    test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
 };
 
 TEST_F(EncoderRunTest, HostileFileNamesStayOneArgument) {

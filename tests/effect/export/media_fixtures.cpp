@@ -11,6 +11,21 @@
 
 namespace pavexa::test {
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QByteArray& value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+    if (value.isNull())
+        qunsetenv(name_);
+    else
+        qputenv(name_, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    if (had_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
 int runProgram(const QString& program, const QStringList& arguments, QByteArray* output) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);

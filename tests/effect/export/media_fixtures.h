@@ -10,6 +10,21 @@ namespace pavexa::test {
 
 // Runs a program to its end and returns its exit code (-1 when it could not run); stdout and
 // stderr go to `output` when given.
+// Sets an environment variable (or removes it, for a null value) for as long as it lives, then
+// gives back what was there before; tests may change it meanwhile.
+class ScopedEnvironmentVariable {
+  public:
+    explicit ScopedEnvironmentVariable(const char* name, const QByteArray& value = {});
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
+
 int runProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
 // Writes a short test-pattern video (ffmpeg's lavfi testsrc, H.264 in MP4 unless the suffix

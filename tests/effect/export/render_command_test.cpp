@@ -56,11 +56,6 @@ class RenderCommandTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid() && tempRoot_.isValid());
-        savedTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
-        hadSetting_ = qEnvironmentVariableIsSet("PAVEXA_FFMPEG");
-        savedSetting_ = qgetenv("PAVEXA_FFMPEG");
-        qunsetenv("PAVEXA_FFMPEG");
 
         QImage photo(320, 240, QImage::Format_RGB32);
         photo.fill(kBackground);
@@ -80,14 +75,6 @@ class RenderCommandTest : public testing::Test {
                                {"background", "背景 photo.png"},
                                {"screens", QJsonArray{screen}}});
     }
-    void TearDown() override {
-        qputenv("TMPDIR", savedTmp_);
-        if (hadSetting_)
-            qputenv("PAVEXA_FFMPEG", savedSetting_);
-        else
-            qunsetenv("PAVEXA_FFMPEG");
-    }
-
     void writeScene(const QJsonObject& scene) {
         QFile file(scenePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -110,9 +97,8 @@ class RenderCommandTest : public testing::Test {
 
     QTemporaryDir folder_;
     QTemporaryDir tempRoot_;
-    QByteArray savedTmp_;
-    QByteArray savedSetting_;
-    bool hadSetting_ = false;
+    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
+    test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
 };
 
 TEST_F(RenderCommandTest, RendersAPngAtTheChosenTimeAndResolution) {

@@ -54,22 +54,7 @@ ExportSettings settings(int seconds, const char* format, int longSide = 0) {
 // folders can be counted, and its own encoder setting.
 class VideoExportTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(tempRoot_.isValid());
-        savedTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
-        hadSetting_ = qEnvironmentVariableIsSet("PAVEXA_FFMPEG");
-        savedSetting_ = qgetenv("PAVEXA_FFMPEG");
-        qunsetenv("PAVEXA_FFMPEG");
-    }
-    void TearDown() override {
-        qputenv("TMPDIR", savedTmp_);
-        if (hadSetting_)
-            qputenv("PAVEXA_FFMPEG", savedSetting_);
-        else
-            qunsetenv("PAVEXA_FFMPEG");
-    }
-
+    void SetUp() override { ASSERT_TRUE(tempRoot_.isValid()); }
     QStringList exportFolders() const {
         return QDir(tempRoot_.path())
             .entryList({QLatin1String(kExportFolderPrefix) + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -115,9 +100,8 @@ class VideoExportTest : public testing::Test {
 
     QTemporaryDir tempRoot_;
     QTemporaryDir outputs_;
-    QByteArray savedTmp_;
-    QByteArray savedSetting_;
-    bool hadSetting_ = false;
+    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
+    test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
     ResourceTable resources_;
 };
 

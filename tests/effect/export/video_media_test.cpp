@@ -62,12 +62,7 @@ TEST(PreviewFrame, ShrinksLargeFramesAndStoresOpaqueOnesInThreeBytesAPixel) {
 // ours to count.
 class VideoMediaTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(tempRoot_.isValid());
-        savedTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("TMPDIR", savedTmp_); }
+    void SetUp() override { ASSERT_TRUE(tempRoot_.isValid()); }
 
     QStringList videoFolders() const {
         return QDir(tempRoot_.path())
@@ -99,7 +94,7 @@ class VideoMediaTest : public testing::Test {
     }
 
     QTemporaryDir tempRoot_;
-    QByteArray savedTmp_;
+    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
 };
 
 TEST_F(VideoMediaTest, LoadsSortedFrameFilesAndEveryStepthPreviewFrame) {
