@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 ensure_packages
 check_windows_sources
-configure_build build Release -DPAVEXA_STRICT_SOURCES=ON
+configure_build build Release
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

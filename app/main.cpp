@@ -5,10 +5,11 @@
 #include <QWidget>
 
 #include "app/core/fonts.h"
+#include "app/core/version.h"
 #include "app/frame/led_app.h"
-#include "app/services/updater.h"
-#include "app/services/window_controls.h"
-#include "app/theme.h"
+#include "app/services/update/updater.h"
+#include "app/services/window/window_controls.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 

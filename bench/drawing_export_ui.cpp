@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/drawing/preview_card.h"
-#include "app/drawing/screen.h"
-#include "app/services/desktop.h"
-#include "tests/services/scripted_file_dialogs.h"
+#include "app/drawing/workspace/drawing_workspace.h"
+#include "app/drawing/workspace/preview_card.h"
+#include "app/services/dialogs/desktop.h"
+#include "testing/scripted_file_dialogs.h"
 
 namespace pavexa {
 namespace {
@@ -78,7 +78,7 @@ class Heartbeat {
     qint64 longestCpuNs_ = 0;
 };
 
-Run pressExport(DrawingScreen& screen, const QString& path) {
+Run pressExport(DrawingWorkspace& screen, const QString& path) {
     QFile::remove(path);
     QPushButton* button = screen.previewCard()->exportButton("png");
     Heartbeat heartbeat;
@@ -110,7 +110,7 @@ int run() {
     QTemporaryDir folder;
     test::ScriptedFileDialogs dialogs;
     dialogs.onSave = [&](const SaveDialogRequest& request) { return folder.filePath(request.suggestedName); };
-    DrawingScreen screen;
+    DrawingWorkspace screen;
     screen.resize(1280, 720);
     screen.show();
     QCoreApplication::processEvents();

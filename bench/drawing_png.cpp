@@ -4,7 +4,7 @@
 // processor time (steadier on a busy machine), and the peak memory of each way, each measured
 // once in a child process of its own.
 //
-//   drawing_png_bench [benchmark options]
+//   bench_drawing_png [benchmark options]
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/drawing/diagrams.h"
-#include "app/drawing/form.h"
+#include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/form.h"
 
 extern char** environ;
 

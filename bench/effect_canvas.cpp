@@ -20,12 +20,12 @@
 
 #include "app/core/fonts.h"
 #include "app/core/heap_tuning.h"
-#include "app/effect/canvas.h"
-#include "app/effect/editor_state.h"
-#include "app/effect/render.h"
-#include "app/effect/render_cache.h"
-#include "bench/support/frame_timing.h"
-#include "bench/support/stress_scene.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
+#include "app/effect/workspace/canvas.h"
+#include "testing/frame_timing.h"
+#include "testing/stress_scene.h"
 
 namespace pavexa {
 namespace {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     registerBundledFonts();
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
 
-    EffectScreenState state;
+    EditorState state;
     state.scene = bench::stressScene(state.resources);
     state.selectedId = state.scene.screens.first().id;  // the curved screen
     state.syncControls();

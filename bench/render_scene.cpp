@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/effect/render.h"
-#include "app/effect/render_cache.h"
-#include "bench/support/frame_timing.h"
-#include "bench/support/stress_scene.h"
-#include "tests/effect/render/reference_renderer.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
+#include "testing/frame_timing.h"
+#include "testing/reference_renderer.h"
+#include "testing/stress_scene.h"
 
 namespace pavexa {
 namespace {

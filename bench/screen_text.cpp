@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/effect/text_layout.h"
+#include "app/effect/scene/text_layout.h"
 
 namespace pavexa {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "app/cli/cli.h"
 #include "app/core/heap_tuning.h"
 #include "host/host_window.h"
 

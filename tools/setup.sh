@@ -38,9 +38,11 @@ configure_build() {
 check_windows_sources() {
   command -v x86_64-w64-mingw32-g++ >/dev/null || return 0
   local f
-  for f in host/windows/*.cpp app/services/*_windows.cpp; do
+  for f in host/windows/*.cpp $(find app -name '*_windows.cpp' | sort); do
     [ -e "$f" ] || continue
-    grep -q "#include <Q" "$f" && continue  # the Qt side is built by the Windows build itself
+    # The Qt side is built by the Windows build itself: skip a file that reaches Qt directly or
+    # through one of our headers.
+    grep -q "#include <Q" "$f" $(sed -n 's/^#include "\(.*\)"/\1/p' "$f") 2>/dev/null && continue
     x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -I. "$f" || return 1
   done
   if command -v x86_64-w64-mingw32-windres >/dev/null && [ -e host/windows/pavexa.rc ]; then

@@ -3,12 +3,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/drawing/screen.h"
-#include "app/effect/screen.h"
+#include "app/drawing/workspace/drawing_workspace.h"
+#include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/update_flow.h"
-#include "app/services/window_controls.h"
-#include "app/theme.h"
+#include "app/services/window/window_controls.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 
@@ -22,7 +22,8 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
 
     // The update flow reports its busy state and download progress to the title bar's button.
     updateFlow_ = new UpdateFlow(
-        Updater::instance(), this, [this](bool busy, double progress) { setUpdateState(busy, progress); }, this);
+        Updater::instance(), this, [this](bool busy, double progress) { setUpdateState(busy, progress); },
+        this);
     auto& controls = WindowControls::instance();
     titleBar_ = new TitleBar({
         .selectTab = [this](int index) { setTab(index); },
@@ -33,8 +34,8 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
         .startDrag = [&controls] { controls.startDrag(); },
     });
     workspaces_ = new QStackedWidget;
-    drawing_ = new DrawingScreen;
-    effect_ = new EffectScreen;
+    drawing_ = new DrawingWorkspace;
+    effect_ = new EffectWorkspace;
     workspaces_->addWidget(drawing_);
     workspaces_->addWidget(effect_);
 

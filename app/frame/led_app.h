@@ -9,8 +9,8 @@ class QStackedWidget;
 
 namespace pavexa {
 
-class DrawingScreen;
-class EffectScreen;
+class DrawingWorkspace;
+class EffectWorkspace;
 class TitleBar;
 class UpdateFlow;
 
@@ -37,8 +37,8 @@ class LedApp : public QWidget {
 
     TitleBar* titleBar() const { return titleBar_; }
     UpdateFlow* updateFlow() const { return updateFlow_; }
-    DrawingScreen* drawingScreen() const { return drawing_; }
-    EffectScreen* effectScreen() const { return effect_; }
+    DrawingWorkspace* drawingWorkspace() const { return drawing_; }
+    EffectWorkspace* effectWorkspace() const { return effect_; }
 
     static constexpr int kMaximizePollMs = 400;
 
@@ -56,8 +56,8 @@ class LedApp : public QWidget {
     UpdateFlow* updateFlow_;
     TitleBar* titleBar_;
     QStackedWidget* workspaces_;
-    DrawingScreen* drawing_;
-    EffectScreen* effect_;
+    DrawingWorkspace* drawing_;
+    EffectWorkspace* effect_;
 };
 
 }  // namespace pavexa

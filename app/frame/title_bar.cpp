@@ -9,9 +9,9 @@
 
 #include <cmath>
 
+#include "app/core/version.h"
 #include "app/frame/title_icons.h"
-#include "app/main.h"
-#include "app/theme.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 
@@ -137,8 +137,9 @@ QWidget* TitleBar::buildSwitch() {
     auto* capsule = new QFrame;
     capsule->setObjectName(QStringLiteral("WorkspaceSwitch"));
     capsule->setFixedHeight(40);
-    capsule->setStyleSheet(QStringLiteral(
-        "#WorkspaceSwitch { background: #101828; border: 1px solid #263044; border-radius: 9px; }"));
+    capsule->setStyleSheet(theme::styled(
+        QStringLiteral("#WorkspaceSwitch { background: %1; border: 1px solid %2; border-radius: 9px; }"),
+        {theme::kInputFill, theme::kDivider}));
     auto* row = new QHBoxLayout(capsule);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(0);
@@ -164,16 +165,17 @@ QWidget* TitleBar::buildStatus() {
     row->setSpacing(0);
     auto* dot = new QLabel;
     dot->setFixedSize(6, 6);
-    dot->setStyleSheet(QStringLiteral("background: #3CCB7F; border-radius: 3px;"));
+    dot->setStyleSheet(
+        theme::styled(QStringLiteral("background: %1; border-radius: 3px;"), {theme::kSuccess}));
     row->addWidget(dot);
     row->addSpacing(8);
     auto* offline = new QLabel(QStringLiteral("离线工作台 "));
     offline->setFont(theme::font(11.5));
-    offline->setStyleSheet(QStringLiteral("color: #8A98B0;"));
+    offline->setStyleSheet(theme::styled(QStringLiteral("color: %1;"), {theme::kLabelText}));
     auto* version = new QLabel(QStringLiteral("v") + QString::fromLatin1(kCurrentVersion));
     version->setObjectName(QStringLiteral("VersionLabel"));
     version->setFont(theme::font(11.5));
-    version->setStyleSheet(QStringLiteral("color: #5E6A80;"));
+    version->setStyleSheet(theme::styled(QStringLiteral("color: %1;"), {theme::kHintText}));
     row->addWidget(offline);
     row->addWidget(version);
     return group;
@@ -192,9 +194,9 @@ void TitleBar::styleSwitch() {
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 6px;"
                            " padding: 8px 16px; font-size: 12.5px; }"
                            "QPushButton:hover { color: %3; }")
-                .arg(selected ? QStringLiteral("#1E5FB8") : QStringLiteral("transparent"),
-                     selected ? QStringLiteral("#D6E9FF") : QStringLiteral("#8A98B0"),
-                     selected ? QStringLiteral("#D6E9FF") : QStringLiteral("#B7C3D6")));
+                .arg(selected ? theme::css(theme::kButtonFill) : QStringLiteral("transparent"),
+                     theme::css(selected ? theme::kSelectedText : theme::kLabelText),
+                     theme::css(selected ? theme::kSelectedText : theme::kSoftText)));
     }
 }
 

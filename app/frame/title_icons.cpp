@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/theme.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 

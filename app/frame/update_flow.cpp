@@ -1,7 +1,7 @@
 #include "app/frame/update_flow.h"
 
+#include "app/core/version.h"
 #include "app/frame/update_dialog.h"
-#include "app/main.h"
 
 namespace pavexa {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/services/updater.h"
+#include "app/services/update/updater.h"
 
 class QDialog;
 class QWidget;

@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include "app/theme.h"
 #include "app/widgets/controls.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 

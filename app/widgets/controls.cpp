@@ -14,8 +14,8 @@
 #include <cmath>
 
 #include "app/core/number_text.h"
-#include "app/theme.h"
 #include "app/widgets/color_picker.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/effect/export_size.h"
+#include "app/effect/export/export_size.h"
 
 namespace pavexa {
 namespace {

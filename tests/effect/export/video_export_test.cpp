@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/effect/video_export.h"
-#include "app/effect/video_media.h"
-#include "tests/effect/export/media_fixtures.h"
-#include "tests/support/test_support.h"
+#include "app/effect/export/video_export.h"
+#include "app/effect/media/video_media.h"
+#include "testing/media_fixtures.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -72,7 +72,7 @@ class VideoExportTest : public testing::Test {
     static QString failureOf(QFuture<VideoExportResult> future) {
         try {
             future.waitForFinished();
-        } catch (const ExportError& error) {
+        } catch (const Failure& error) {
             return error.message();
         }
         return QStringLiteral("(succeeded)");

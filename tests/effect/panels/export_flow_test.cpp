@@ -8,12 +8,12 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "app/effect/export_flow.h"
-#include "app/effect/panels_progress_box.h"
+#include "app/effect/panels/export_flow.h"
+#include "app/effect/panels/progress_box.h"
 #include "app/widgets/controls.h"
-#include "tests/effect/export/media_fixtures.h"
+#include "testing/media_fixtures.h"
+#include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
-#include "tests/support/test_support.h"
 
 namespace pavexa::test {
 namespace {
@@ -241,8 +241,8 @@ TEST_F(ExportFlowTest, CancelledSaveOfAVideoDropsIt) {
 TEST(ExportLifetime, AWorkspaceClosedDuringAVideoExportStopsIt) {
     ScriptedFileDialogs dialogs;
     dialogs.answer = QDir::temp().filePath(QStringLiteral("never.mp4"));
-    auto* screen = new EffectScreen;
-    EffectScreenState& state = screen->state();
+    auto* screen = new EffectWorkspace;
+    EditorState& state = screen->state();
     state.setFieldText(QStringLiteral("canvasW"), QStringLiteral("320"));
     state.setFieldText(QStringLiteral("canvasH"), QStringLiteral("240"));
     state.applyCanvasSize();

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "app/theme.h"
+#include "app/widgets/theme.h"
 
 namespace pavexa::test {
 

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/effect/editor_state.h"
-#include "app/effect/screen.h"
-#include "tests/services/scripted_file_dialogs.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/effect_workspace.h"
+#include "testing/scripted_file_dialogs.h"
 
 namespace pavexa::test {
 
@@ -20,7 +20,7 @@ class EffectPanelsTest : public testing::Test {
     EffectPanelsTest();
     ~EffectPanelsTest() override;
 
-    EffectScreenState& state() { return screen.state(); }
+    EditorState& state() { return screen.state(); }
     ScreenConfig& selected() { return *state().current(); }
 
     // The widget of type T with this object name; fails the test when there is none.
@@ -48,7 +48,7 @@ class EffectPanelsTest : public testing::Test {
 
     QTemporaryDir folder;
     ScriptedFileDialogs dialogs;
-    EffectScreen screen;
+    EffectWorkspace screen;
 };
 
 }  // namespace pavexa::test

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/effect/panels_parts.h"
-#include "app/effect/panels_scene_file.h"
-#include "app/effect/scene_file.h"
-#include "app/services/desktop.h"
+#include "app/effect/media/scene_file.h"
+#include "app/effect/panels/scene_file_flow.h"
+#include "app/services/dialogs/desktop.h"
+#include "app/widgets/side_column.h"
+#include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
-#include "tests/support/test_support.h"
 
 namespace pavexa::test {
 namespace {

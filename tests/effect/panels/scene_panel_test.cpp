@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/effect/panels_parts.h"
 #include "app/widgets/controls.h"
-#include "tests/effect/export/media_fixtures.h"
+#include "app/widgets/side_column.h"
+#include "testing/media_fixtures.h"
+#include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
-#include "tests/support/test_support.h"
 
 namespace pavexa::test {
 namespace {

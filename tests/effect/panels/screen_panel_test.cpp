@@ -8,12 +8,12 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/effect/panels_content_card.h"
-#include "app/effect/panels_parts.h"
-#include "app/effect/panels_screen_cards.h"
+#include "app/effect/panels/content_card.h"
+#include "app/effect/panels/screen_cards.h"
 #include "app/widgets/controls.h"
+#include "app/widgets/side_column.h"
+#include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
-#include "tests/support/test_support.h"
 
 namespace pavexa::test {
 namespace {

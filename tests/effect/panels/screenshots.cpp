@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "app/core/fonts.h"
-#include "app/effect/editor_state.h"
-#include "app/effect/export_flow.h"
-#include "app/effect/panels_screen_panel.h"
-#include "app/effect/screen.h"
-#include "app/theme.h"
-#include "bench/support/stress_scene.h"
-#include "tests/services/scripted_file_dialogs.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/export_flow.h"
+#include "app/effect/panels/screen_panel.h"
+#include "app/effect/workspace/effect_workspace.h"
+#include "app/widgets/theme.h"
+#include "testing/scripted_file_dialogs.h"
+#include "testing/stress_scene.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void shoot(QWidget& window, const QString& path) {
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
 }
 
-void scrollRightColumn(EffectScreen& screen, bool toEnd) {
+void scrollRightColumn(EffectWorkspace& screen, bool toEnd) {
     auto* panel = screen.findChild<ScreenPanel*>();
     QScrollBar* bar = panel->scrollArea()->verticalScrollBar();
     bar->setValue(toEnd ? bar->maximum() : 0);
@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     test::ScriptedFileDialogs dialogs;  // the save dialog is answered "cancelled"
 
-    EffectScreen screen;
+    EffectWorkspace screen;
     screen.resize(1600, 1000);
     screen.show();
     screen.setActive(true);
-    EffectScreenState& state = screen.state();
+    EditorState& state = screen.state();
     shoot(screen, out.filePath(QStringLiteral("effect-default.png")));
 
     // The stress scene with a text screen selected in grid mode.

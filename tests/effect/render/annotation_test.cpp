@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/effect/render.h"
+#include "app/effect/render/render.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 
-#include "app/effect/render.h"
-#include "app/effect/render_cache.h"
-#include "app/effect/scene_painter.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
+#include "app/effect/render/scene_painter.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <limits>
 
-#include "app/effect/pixel_ops.h"
-#include "app/effect/render.h"
-#include "app/effect/render_cache.h"
-#include "tests/effect/render/image_compare.h"
-#include "tests/effect/render/reference_renderer.h"
-#include "tests/effect/render/synthetic_pictures.h"
+#include "app/effect/render/pixel_ops.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
+#include "testing/image_compare.h"
+#include "testing/reference_renderer.h"
+#include "testing/synthetic_pictures.h"
 
 namespace pavexa {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/effect/render.h"
-#include "app/effect/scene_painter.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/scene_painter.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {

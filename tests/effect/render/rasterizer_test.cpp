@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/effect/pixel_ops.h"
-#include "app/effect/rasterizer.h"
-#include "tests/effect/render/synthetic_pictures.h"
+#include "app/effect/render/pixel_ops.h"
+#include "app/effect/render/rasterizer.h"
+#include "testing/synthetic_pictures.h"
 
 namespace pavexa {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <QPainter>
 
-#include "app/effect/render.h"
-#include "app/effect/render_cache.h"
-#include "app/effect/render_shadow.h"
-#include "app/effect/reusable_image.h"
-#include "tests/effect/render/synthetic_pictures.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
+#include "app/effect/render/render_shadow.h"
+#include "app/effect/render/reusable_image.h"
+#include "testing/synthetic_pictures.h"
 
 namespace pavexa {
 namespace {

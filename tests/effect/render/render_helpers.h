@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "app/effect/render.h"
+#include "app/effect/render/render.h"
 
 namespace pavexa::test {
 

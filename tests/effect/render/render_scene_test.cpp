@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "app/effect/render.h"
-#include "app/effect/render_mesh.h"
-#include "tests/effect/render/image_compare.h"
+#include "app/effect/render/render.h"
+#include "app/effect/render/render_mesh.h"
+#include "testing/image_compare.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {

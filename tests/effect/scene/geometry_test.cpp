@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "app/effect/model.h"
+#include "app/effect/scene/model.h"
 
 namespace pavexa {
 namespace {

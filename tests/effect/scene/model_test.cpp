@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/effect/model.h"
+#include "app/effect/scene/model.h"
 
 namespace pavexa {
 namespace {

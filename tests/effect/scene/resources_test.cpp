@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/effect/resources.h"
-#include "tests/support/test_support.h"
+#include "app/effect/scene/resources.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -21,13 +21,13 @@ T waitFor(QFuture<T> future) {
     return future.result();
 }
 
-// The message a failed future carries, or nothing when it did not fail with MediaError.
+// The message a failed future carries, or nothing when it did not fail with Failure.
 template <typename T>
 std::optional<QString> failureOf(QFuture<T> future) {
     EXPECT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
     try {
         future.waitForFinished();
-    } catch (const MediaError& error) {
+    } catch (const Failure& error) {
         return error.message();
     }
     return std::nullopt;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "app/effect/text_area.h"
-#include "app/effect/text_layout.h"
-#include "tests/support/test_support.h"
+#include "app/effect/scene/text_area.h"
+#include "app/effect/scene/text_layout.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {

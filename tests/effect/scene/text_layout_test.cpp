@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "app/core/fonts.h"
-#include "app/effect/text_layout.h"
+#include "app/effect/scene/text_layout.h"
 #include "tests/effect/scene/ink.h"
 
 namespace pavexa {

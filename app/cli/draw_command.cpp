@@ -1,0 +1,177 @@
+#include "app/cli/draw_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "app/drawing/export/pdf_export.h"
+#include "app/drawing/model/form.h"
+
+namespace pavexa {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller must change the call
+
+const char kUsage[] =
+    "usage: pavexa draw [--view combined|modules|steel|power] [--preset 0..15|custom] [--portrait]\n"
+    "                   [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats] [-o <file>|-]\n"
+    "\n"
+    "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
+    "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
+    "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
+    "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
+    "rows instead: label, value and unit separated by tabs.\n"
+    "\n"
+    "form keys: ";
+
+// A user mistake in the call itself; reported like a parameter error.
+struct UsageError {
+    QString message;
+};
+
+struct DrawOptions {
+    DrawingState state;
+    bool stats = false;
+    std::optional<QString> output;  // "-" for standard output
+    bool help = false;
+};
+
+struct OutputFormat {
+    const char* suffix;
+    QByteArray (*bytes)(const DrawDoc& doc, int pngSize);
+};
+
+const OutputFormat kFormats[] = {
+    {"svg", [](const DrawDoc& doc, int) { return doc.toSvg().toUtf8(); }},
+    {"png", [](const DrawDoc& doc, int pngSize) { return doc.toPng(pngSize).result(); }},
+    {"pdf", [](const DrawDoc& doc, int) { return renderPdf(doc).result(); }},
+};
+
+const OutputFormat* formatForFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const OutputFormat& format : kFormats)
+        if (suffix == QLatin1StringView(format.suffix)) return &format;
+    return nullptr;
+}
+
+void write(QIODevice& device, const QString& text) {
+    device.write(text.toUtf8());
+}
+
+QString usageText() {
+    return QString::fromUtf8(kUsage) + formKeys().join(u' ') + u'\n';
+}
+
+DrawOptions parseOptions(const QStringList& args) {
+    DrawOptions options;
+    fillDefaults(options.state);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& option = args[i];
+        const auto value = [&]() -> const QString& {
+            if (i + 1 >= args.size()) throw UsageError{option + QStringLiteral(" needs a value")};
+            return args[++i];
+        };
+        if (option == u"--help" || option == u"-h") {
+            options.help = true;
+        } else if (option == u"--view") {
+            const QString& view = value();
+            if (!drawViewByKey(view)) throw UsageError{QStringLiteral("unknown view \"%1\"").arg(view)};
+            options.state.view = view;
+        } else if (option == u"--preset") {
+            const QString& preset = value();
+            if (!selectPreset(options.state, preset))
+                throw UsageError{QStringLiteral("unknown preset \"%1\"; use 0 to 15 or custom").arg(preset)};
+        } else if (option == u"--portrait") {
+            setPortrait(options.state, true);
+        } else if (option == u"--png-size") {
+            const QString& size = value();
+            if (size != u"2400" && size != u"4800" && size != u"8000")
+                throw UsageError{QStringLiteral("PNG size must be 2400, 4800 or 8000")};
+            options.state.pngSize = size;
+        } else if (option == u"--stats") {
+            options.stats = true;
+        } else if (option == u"-o") {
+            const QString& output = value();
+            if (output != u"-" && !formatForFile(output))
+                throw UsageError{
+                    QStringLiteral("cannot write \"%1\": the file name must end in .svg, .png or .pdf")
+                        .arg(output)};
+            options.output = output;
+        } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
+            editField(options.state, option.mid(2), value());
+        } else {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(option)};
+        }
+    }
+    return options;
+}
+
+int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
+    const QString view = options.state.view;
+    if (options.stats) {
+        for (const StatRow& row : stats(generated.model, view))
+            write(out, row.label + u'\t' + row.value + u'\t' + row.unit + u'\n');
+        return kExitDone;
+    }
+    if (options.output == QStringLiteral("-")) {
+        out.write(generated.doc.toSvg().toUtf8());
+        return kExitDone;
+    }
+    const QString path =
+        options.output.value_or(exportBaseName(generated.model, view) + QStringLiteral(".svg"));
+    const OutputFormat* format = formatForFile(path);
+    const QByteArray bytes = format->bytes(generated.doc, options.state.pngSize.toInt());
+    // Written whole or not at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+    write(out, QDir::toNativeSeparators(path) + u'\n');
+    return kExitDone;
+}
+
+}  // namespace
+
+int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
+    DrawOptions options;
+    try {
+        options = parseOptions(args);
+    } catch (const UsageError& usage) {
+        write(err, QStringLiteral("pavexa draw: ") + usage.message +
+                       QStringLiteral("\n(pavexa draw --help shows the usage)\n"));
+        return kExitUsage;
+    }
+    if (options.help) {
+        write(out, usageText());
+        return kExitDone;
+    }
+    try {
+        const GeneratedView generated = generateView(readParams(options.state), options.state.view);
+        return writeDrawing(options, generated, out);
+    } catch (const Failure& parameter) {
+        write(err, parameter.message() + u'\n');
+        return kExitUsage;
+    } catch (const std::exception& failure) {
+        write(err, failureMessage(failure) + u'\n');
+        return kExitFailure;
+    }
+}
+
+int runDrawCommand(const QStringList& args) {
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return runDrawCommand(args, out, err);
+}
+
+}  // namespace pavexa

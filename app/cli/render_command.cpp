@@ -1,0 +1,210 @@
+#include "app/cli/render_command.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/effect/export/video_export.h"
+#include "app/effect/media/scene_file.h"
+#include "app/effect/media/video_media.h"
+
+namespace pavexa {
+
+namespace {
+
+const char kUsage[] =
+    "usage: pavexa render <scene.json> -o <out.png|out.mp4|out.webm> [--time <seconds>]\n"
+    "                     [--resolution scene|1280|1920|2560] [--duration 5|10|15|30]\n";
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+// Ends the command with an exit code and a message for stderr.
+struct CommandFailure {
+    int exitCode;
+    QString message;
+};
+
+struct RenderOptions {
+    QString scenePath;
+    QString outputPath;
+    QString format;  // "png", "mp4" or "webm"
+    double time = 0;
+    int longSide = 1920;
+    int durationSeconds = 15;
+};
+
+void printTo(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+[[noreturn]] void badArguments(const QString& message) {
+    throw CommandFailure{kFailed, message + u'\n' + QString::fromLatin1(kUsage)};
+}
+
+RenderOptions parseOptions(const QStringList& args) {
+    RenderOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) badArguments(QStringLiteral("%1 需要一个值").arg(arg));
+            return args[++i];
+        };
+        if (arg == QLatin1String("-o")) {
+            options.outputPath = value();
+        } else if (arg == QLatin1String("--time")) {
+            bool ok = false;
+            options.time = value().toDouble(&ok);
+            if (!ok || !std::isfinite(options.time)) badArguments(QStringLiteral("--time 应为秒数"));
+        } else if (arg == QLatin1String("--resolution")) {
+            const QString resolution = value();
+            if (resolution == QLatin1String("scene"))
+                options.longSide = 0;
+            else if (QStringList{"1280", "1920", "2560"}.contains(resolution))
+                options.longSide = resolution.toInt();
+            else
+                badArguments(QStringLiteral("--resolution 应为 scene、1280、1920 或 2560"));
+        } else if (arg == QLatin1String("--duration")) {
+            const QString duration = value();
+            if (!QStringList{"5", "10", "15", "30"}.contains(duration))
+                badArguments(QStringLiteral("--duration 应为 5、10、15 或 30"));
+            options.durationSeconds = duration.toInt();
+        } else if (arg.startsWith(u'-') || !options.scenePath.isEmpty()) {
+            badArguments(QStringLiteral("无法识别的参数：%1").arg(arg));
+        } else {
+            options.scenePath = arg;
+        }
+    }
+    if (options.scenePath.isEmpty()) badArguments(QStringLiteral("缺少场景文件"));
+    if (options.outputPath.isEmpty()) badArguments(QStringLiteral("缺少 -o 输出文件"));
+    options.format = QFileInfo(options.outputPath).suffix().toLower();
+    if (!QStringList{"png", "mp4", "webm"}.contains(options.format))
+        badArguments(QStringLiteral("输出文件应以 .png、.mp4 或 .webm 结尾"));
+    return options;
+}
+
+// Waits for the future while running this thread's event loop, which the export needs.
+template <typename T>
+QFuture<T> await(QFuture<T> future) {
+    if (!future.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished()) loop.exec();
+    }
+    future.waitForFinished();  // rethrows a failure
+    return future;
+}
+
+// The media the picture needs: the background and the media of picture and video screens.
+bool isDrawn(const SceneMediaRef& media, const Scene& scene) {
+    if (scene.backgroundId == media.id) return true;
+    for (const ScreenConfig& screen : scene.screens)
+        if (screen.mediaId == media.id &&
+            (screen.content == QLatin1String("image") || screen.content == QLatin1String("video")))
+            return true;
+    return false;
+}
+
+// Fills `resources` as it goes, so the frames of videos prepared before a failure are still
+// known and removed.
+void loadMedia(const SceneFile& file, ResourceTable& resources) {
+    for (const SceneMediaRef& media : file.media) {
+        if (!isDrawn(media, file.scene)) continue;
+        MediaResource resource;
+        resource.id = media.id;
+        resource.name = QFileInfo(media.path).fileName();
+        resource.kind = media.kind;
+        resource.path = media.path;
+        try {
+            resources.insert(media.id, media.kind == QLatin1String("video")
+                                           ? await(prepareVideo(resource)).result()
+                                           : await(loadImageResource(resource)).result());
+        } catch (const Failure& error) {
+            throw CommandFailure{
+                kBadInput, QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message())};
+        }
+    }
+}
+
+// Prepared videos keep their frames on disk for the export; a batch run is done with them.
+void removeFrameFolders(const ResourceTable& resources) {
+    for (const MediaResource& resource : resources) {
+        if (resource.framePaths.isEmpty()) continue;
+        QDir folder = QFileInfo(resource.framePaths.first()).absoluteDir();
+        if (folder.dirName().startsWith(QLatin1String(kVideoFolderPrefix))) folder.removeRecursively();
+    }
+}
+
+QByteArray render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources) {
+    if (options.format == QLatin1String("png")) {
+        const QByteArray png =
+            await(scenePngBytes(scene, resources, options.time, options.longSide)).result();
+        if (png.isEmpty()) throw CommandFailure{kFailed, QStringLiteral("图片编码失败。")};
+        return png;
+    }
+    ExportSettings settings;
+    settings.longSide = options.longSide;
+    settings.durationSeconds = options.durationSeconds;
+    settings.format = options.format;
+    int shownPercent = -1;
+    const auto progress = [&shownPercent](double done) {
+        const int percent = int(std::floor(done * 100));
+        if (percent == shownPercent) return;
+        shownPercent = percent;
+        printTo(stderr, QStringLiteral("render: %1%\n").arg(percent));
+    };
+    try {
+        return await(exportVideo(nullptr, progress, resources, scene, settings)).result().bytes;
+    } catch (const Failure& error) {
+        throw CommandFailure{kFailed, error.message()};
+    }
+}
+
+void save(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CommandFailure{kFailed, QStringLiteral("无法写入 %1：%2").arg(path, file.errorString())};
+}
+
+}  // namespace
+
+int runRenderCommand(const QStringList& args) {
+    ResourceTable resources;
+    int exitCode = kDone;
+    try {
+        const RenderOptions options = parseOptions(args);
+        SceneFile file;
+        try {
+            file = readSceneFile(options.scenePath);
+        } catch (const Failure& error) {
+            throw CommandFailure{kBadInput, error.message()};
+        }
+        const bool needsEncoder =
+            options.format != QLatin1String("png") ||
+            std::any_of(file.media.cbegin(), file.media.cend(), [&](const SceneMediaRef& media) {
+                return media.kind == QLatin1String("video") && isDrawn(media, file.scene);
+            });
+        if (needsEncoder && findFfmpeg().isEmpty())
+            throw CommandFailure{
+                kFailed, QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded))};
+        loadMedia(file, resources);
+        save(options.outputPath, render(options, file.scene, resources));
+        printTo(stdout, QStringLiteral("已保存：%1\n").arg(options.outputPath));
+    } catch (const CommandFailure& failure) {
+        printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(failure.message.trimmed()));
+        exitCode = failure.exitCode;
+    }
+    removeFrameFolders(resources);
+    return exitCode;
+}
+
+}  // namespace pavexa

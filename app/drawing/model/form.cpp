@@ -1,0 +1,305 @@
+#include "app/drawing/model/form.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "app/core/number_text.h"
+#include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/power.h"
+
+namespace pavexa {
+
+namespace {
+
+struct FormField {
+    const char16_t* key;
+    QString FormTexts::*text;
+};
+
+// In the order of the form.
+constexpr std::array<FormField, 19> kFields = {{
+    {u"cols", &FormTexts::cols},
+    {u"rows", &FormTexts::rows},
+    {u"gap", &FormTexts::gap},
+    {u"moduleWatts", &FormTexts::moduleWatts},
+    {u"supplyWatts", &FormTexts::supplyWatts},
+    {u"voltage", &FormTexts::voltage},
+    {u"loadPercent", &FormTexts::loadPercent},
+    {u"modulesPerSupply", &FormTexts::modulesPerSupply},
+    {u"powerGroupColumns", &FormTexts::powerGroupColumns},
+    {u"mw", &FormTexts::mw},
+    {u"mh", &FormTexts::mh},
+    {u"tubeW", &FormTexts::tubeW},
+    {u"tubeH", &FormTexts::tubeH},
+    {u"wt", &FormTexts::wt},
+    {u"htubes", &FormTexts::htubes},
+    {u"vtubes", &FormTexts::vtubes},
+    {u"frameW", &FormTexts::frameW},
+    {u"frameH", &FormTexts::frameH},
+    {u"wtFrame", &FormTexts::wtFrame},
+}};
+
+// What an unreadable integer field becomes: far outside every range, so validation names it.
+constexpr qint64 kUnreadableInteger = -999999;
+
+const QString kPowerView = QStringLiteral("power");
+
+// A form number rounded to an integer, halves away from zero; huge values saturate.
+qint64 roundedInteger(const FormNumber& value, QStringView key) {
+    if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
+    const double real = std::get<double>(value);
+    if (!std::isfinite(real))
+        throw std::domain_error(
+            QStringLiteral("%1: %2 is not a whole number").arg(key, plainNumber(real)).toStdString());
+    const double rounded = std::round(real);
+    const double limit = std::ldexp(1.0, 63);
+    if (rounded >= limit) return std::numeric_limits<qint64>::max();
+    if (rounded <= -limit) return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
+}
+
+qint64 integerField(const FormTexts& texts, QStringView key) {
+    const std::optional<FormNumber> value = number(texts, key);
+    return value ? roundedInteger(*value, key) : kUnreadableInteger;
+}
+
+double realField(const FormTexts& texts, QStringView key) {
+    const std::optional<FormNumber> value = number(texts, key);
+    if (!value) return std::numeric_limits<double>::quiet_NaN();
+    if (const auto* integer = std::get_if<qint64>(&*value)) return static_cast<double>(*integer);
+    return std::get<double>(*value);
+}
+
+void markDirty(DrawingState& state) {
+    state.dirty = true;
+    state.error.clear();
+}
+
+QString viewLabel(const QString& view) {
+    const std::optional<DrawView> known = drawViewByKey(view);
+    return known ? known->label : view;
+}
+
+}  // namespace
+
+QString* FormTexts::find(QStringView key) {
+    for (const FormField& field : kFields)
+        if (key == field.key) return &(this->*field.text);
+    return nullptr;
+}
+
+const QString* FormTexts::find(QStringView key) const {
+    return const_cast<FormTexts*>(this)->find(key);
+}
+
+const QStringList& formKeys() {
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const FormField& field : kFields)
+            list << QString::fromUtf16(field.key);
+        return list;
+    }();
+    return keys;
+}
+
+const std::array<DrawView, 4>& drawViews() {
+    static const std::array<DrawView, 4> views = {{
+        {QStringLiteral("combined"), QStringLiteral("完整图"), QStringLiteral("完整图")},
+        {QStringLiteral("modules"), QStringLiteral("模组排列图"), QStringLiteral("模组排列图")},
+        {QStringLiteral("steel"), QStringLiteral("钢结构图"), QStringLiteral("钢结构图")},
+        {QStringLiteral("power"), QStringLiteral("电源连接图"), QStringLiteral("LED电源连接图")},
+    }};
+    return views;
+}
+
+std::optional<DrawView> drawViewByKey(QStringView key) {
+    for (const DrawView& view : drawViews())
+        if (view.key == key) return view;
+    return std::nullopt;
+}
+
+void fillDefaults(DrawingState& state) {
+    const DrawParams defaults;
+    FormTexts& t = state.texts;
+    t.cols = QString::number(defaults.cols);
+    t.rows = QString::number(defaults.rows);
+    t.gap = plainNumber(defaults.gap);
+    t.moduleWatts = plainNumber(defaults.moduleWatts);
+    t.supplyWatts = plainNumber(defaults.supplyWatts);
+    t.voltage = plainNumber(defaults.voltage);
+    t.loadPercent = plainNumber(defaults.loadPercent);
+    t.modulesPerSupply = QString::number(defaults.modulesPerSupply);
+    t.powerGroupColumns = QString::number(defaults.powerGroupColumns);
+    t.mw = plainNumber(defaults.mw);
+    t.mh = plainNumber(defaults.mh);
+    t.tubeW = plainNumber(defaults.tubeW);
+    t.tubeH = plainNumber(defaults.tubeH);
+    t.wt = plainNumber(defaults.wt);
+    t.htubes = QString::number(defaults.htubes);
+    t.vtubes = defaults.vtubes ? QString::number(*defaults.vtubes) : QString();
+    t.frameW = plainNumber(defaults.frameW);
+    t.frameH = plainNumber(defaults.frameH);
+    t.wtFrame = plainNumber(defaults.wtFrame);
+    state.preset = defaults.preset;
+    state.portrait = defaults.portrait;
+}
+
+bool editField(DrawingState& state, QStringView key, const QString& text) {
+    QString* field = state.texts.find(key);
+    if (!field) return false;
+    *field = text;
+    if (key == u"mw" || key == u"mh") state.preset = kCustomPreset;
+    markDirty(state);
+    return true;
+}
+
+void setPortrait(DrawingState& state, bool portrait) {
+    state.portrait = portrait;
+    markDirty(state);
+}
+
+bool selectPreset(DrawingState& state, const QString& id) {
+    const std::optional<Preset> preset = presetById(id);
+    if (!preset && id != kCustomPreset) return false;
+    state.preset = id;
+    if (preset) {
+        // Set by the program, so this does not count as typing a custom size.
+        state.texts.mw = plainNumber(preset->width);
+        state.texts.mh = plainNumber(preset->height);
+    } else {
+        state.advancedOpen = true;  // the module size fields come into view
+    }
+    markDirty(state);
+    return true;
+}
+
+std::optional<FormNumber> number(const FormTexts& texts, QStringView key) {
+    const QString* text = texts.find(key);
+    if (!text) return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (const std::optional<qint64> integer = readInteger(trimmed)) return FormNumber(*integer);
+    if (const std::optional<double> real = readReal(trimmed)) return FormNumber(*real);
+    return std::nullopt;
+}
+
+DrawParams readParams(const DrawingState& state) {
+    const FormTexts& t = state.texts;
+    DrawParams p;
+    p.preset = state.preset;
+    p.portrait = state.portrait;
+    p.cols = integerField(t, u"cols");
+    p.rows = integerField(t, u"rows");
+    p.gap = realField(t, u"gap");
+    p.mw = realField(t, u"mw");
+    p.mh = realField(t, u"mh");
+    p.tubeW = realField(t, u"tubeW");
+    p.tubeH = realField(t, u"tubeH");
+    p.frameW = realField(t, u"frameW");
+    p.frameH = realField(t, u"frameH");
+    p.htubes = integerField(t, u"htubes");
+    const std::optional<FormNumber> vtubes = number(t, u"vtubes");
+    p.vtubes = vtubes ? std::optional<qint64>(roundedInteger(*vtubes, u"vtubes")) : std::nullopt;
+    p.wt = realField(t, u"wt");
+    p.wtFrame = realField(t, u"wtFrame");
+    p.moduleWatts = realField(t, u"moduleWatts");
+    p.supplyWatts = realField(t, u"supplyWatts");
+    p.voltage = realField(t, u"voltage");
+    p.loadPercent = realField(t, u"loadPercent");
+    p.modulesPerSupply = integerField(t, u"modulesPerSupply");
+    p.powerGroupColumns = integerField(t, u"powerGroupColumns");
+    return p;
+}
+
+DrawDoc renderView(const DrawModel& model, const QString& view) {
+    return view == kPowerView ? renderPower(model) : renderDrawing(model, view);
+}
+
+GeneratedView generateView(const DrawParams& params, const QString& view) {
+    DrawModel model = computeModel(params);
+    if (view == kPowerView) computePower(model);  // fail early on the power inputs
+    DrawDoc doc = renderView(model, view);
+    return {std::move(model), std::move(doc)};
+}
+
+QString failureMessage(const std::exception& failure) {
+    if (const auto* parameter = dynamic_cast<const Failure*>(&failure)) return parameter->message();
+    QString description = QString::fromUtf8(failure.what());
+    const qsizetype prefix = description.indexOf(QStringLiteral("Exception: "));
+    if (prefix >= 0) description.remove(prefix, 11);
+    return description;
+}
+
+bool generate(DrawingState& state) {
+    try {
+        GeneratedView generated = generateView(readParams(state), state.view);
+        state.model = std::move(generated.model);
+        state.doc = std::move(generated.doc);
+        state.dirty = false;
+        state.error.clear();
+        return true;
+    } catch (const std::exception& failure) {
+        state.model.reset();
+        state.doc.reset();
+        state.dirty = true;
+        state.error = failureMessage(failure);
+        return false;
+    }
+}
+
+QList<StatRow> stats(const DrawModel& m, const QString& view) {
+    const DrawParams& p = m.params;
+    QList<StatRow> rows;
+    if (view == kPowerView) {
+        try {
+            const PowerInfo power = computePower(m);
+            rows << StatRow{QStringLiteral("电源数量"), QString::number(power.groups.size()),
+                            QStringLiteral("台")}
+                 << StatRow{QStringLiteral("横向区域"), QString::number(power.regions), QStringLiteral("个")}
+                 << StatRow{QStringLiteral("每台实际容量上限"), QString::number(power.capacity),
+                            QStringLiteral("块")}
+                 << StatRow{QStringLiteral("每组横向最多"), QString::number(p.powerGroupColumns),
+                            QStringLiteral("列")}
+                 << StatRow{QStringLiteral("电源额定总功率"), plainNumber(power.totalSupplyWatts / 1000),
+                            QStringLiteral("kW")}
+                 << StatRow{QStringLiteral("模组标称总功耗"), plainNumber(power.totalModuleWatts),
+                            QStringLiteral("W")}
+                 << StatRow{QStringLiteral("输出电压"), plainNumber(p.voltage), QStringLiteral("V")};
+        } catch (const Failure&) {
+            // Invalid power inputs: the diagram area shows the message; the structure rows stand.
+        }
+    }
+    const bool custom = p.preset == kCustomPreset;
+    rows << StatRow{QStringLiteral("模组排列"), QStringLiteral("%1 列 × %2 行").arg(p.cols).arg(p.rows), {}}
+         << StatRow{QStringLiteral("显示区域"), fmt(m.width) + u'×' + fmt(m.height), QStringLiteral("mm")}
+         << StatRow{QStringLiteral("包框外尺寸"), fmt(m.outerW) + u'×' + fmt(m.outerH), QStringLiteral("mm")}
+         << StatRow{QStringLiteral("竖管 / 横管"), QStringLiteral("%1 / %2").arg(m.vtubes).arg(p.htubes),
+                    QStringLiteral("根")}
+         << StatRow{QStringLiteral("结构形式"),
+                    m.embedded ? QStringLiteral("内嵌式") : QStringLiteral("外框式"),
+                    {}}
+         << StatRow{QStringLiteral("管材规格"), fmt(p.tubeW) + u'×' + fmt(p.tubeH), QStringLiteral("mm")}
+         << StatRow{QStringLiteral("每跨宽度"), fmt(m.span), QStringLiteral("mm")}
+         << StatRow{QStringLiteral("整屏分辨率"), custom ? QStringLiteral("自定义尺寸") : m.resolution,
+                    custom ? QString() : QStringLiteral("px")}
+         << StatRow{QStringLiteral("结构管重量"), fixedDecimals(m.tubeWeight, 1), QStringLiteral("kg")}
+         << StatRow{QStringLiteral("包边框重量"), fixedDecimals(m.frameWeight, 1), QStringLiteral("kg")}
+         << StatRow{QStringLiteral("结构管总长"), fixedDecimals(m.tubeLength, 2), QStringLiteral("m")}
+         << StatRow{QStringLiteral("包边框总长"), fixedDecimals(m.frameLength, 2), QStringLiteral("m")};
+    return rows;
+}
+
+SteelTotals steelTotals(const DrawModel& model) {
+    return {fixedDecimals(model.totalWeight, 1) + QStringLiteral(" kg"),
+            fixedDecimals(model.totalWeight / 1000, 3) + QStringLiteral(" t")};
+}
+
+QString exportBaseName(const DrawModel& model, const QString& view) {
+    const DrawParams& p = model.params;
+    return QStringLiteral("LED-") + viewLabel(view) + u'-' +
+           (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装")) +
+           QStringLiteral("-%1x%2-").arg(p.cols).arg(p.rows) + fmt(model.width) + u'x' + fmt(model.height) +
+           QStringLiteral("mm");
+}
+
+}  // namespace pavexa

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <variant>
+
+#include "app/drawing/model/drawing_doc.h"
+#include "app/drawing/model/model.h"
+
+// The drawing workspace's form and generation, without widgets: the workspace and the
+// `pavexa draw` command both hold a DrawingState and call these functions on it.
+namespace pavexa {
+
+// The 19 form texts, one per form key, exactly as typed.
+struct FormTexts {
+    QString cols, rows, gap;
+    QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
+    QString mw, mh, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
+
+    // The text of a form key; nullptr when `key` is not one of formKeys().
+    QString* find(QStringView key);
+    const QString* find(QStringView key) const;
+};
+
+// The form keys in the order of the form: "cols", "rows", "gap", "moduleWatts", ...
+const QStringList& formKeys();
+
+// The four views: key, the switch button's text, and the label of export hints and names.
+struct DrawView {
+    QString key;
+    QString button;
+    QString label;
+};
+const std::array<DrawView, 4>& drawViews();
+std::optional<DrawView> drawViewByKey(QStringView key);
+
+// Everything the drawing workspace shows, owned by the workspace.
+struct DrawingState {
+    FormTexts texts;
+    QString preset;  // "0".."15" or "custom"; set by fillDefaults
+    bool portrait = false;
+    bool advancedOpen = false;  // the advanced section is open
+    bool powerOpen = false;     // the power section is open
+    QString view = QStringLiteral("combined");
+    int zoom = 100;                  // preview zoom, percent
+    std::optional<DrawModel> model;  // last successfully computed model
+    std::optional<DrawDoc> doc;      // document of the shown view for `model`
+    bool dirty = false;              // inputs changed since the last successful generation
+    QString error;                   // message of the last failed generation
+    QString pngSize = QStringLiteral("4800");
+    bool exporting = false;
+};
+
+// Writes the default record into the texts (integers in decimal, reals in plain number text
+// such as "50.0", "vtubes" empty), preset "2" and horizontal mounting.
+void fillDefaults(DrawingState& state);
+
+// The user typed `text` into the field of `key`: stores it; "mw" and "mh" make the preset
+// custom; marks the inputs changed. False (and nothing changed) for an unknown key.
+bool editField(DrawingState& state, QStringView key, const QString& text);
+
+// Chooses the mounting and marks the inputs changed.
+void setPortrait(DrawingState& state, bool portrait);
+
+// Chooses a preset "0".."15": its module size goes into "mw" and "mh" ("600.0", "337.5").
+// "custom" keeps the texts and opens the advanced section. Either way marks the inputs
+// changed. False (and nothing changed) for any other id.
+bool selectPreset(DrawingState& state, const QString& id);
+
+// A form number: an integer (decimal, or "0x" hexadecimal, with an optional sign) or a real
+// (with optional fraction and exponent, "NaN", "Infinity").
+using FormNumber = std::variant<qint64, double>;
+
+// The text of `key` trimmed and read as a number; none when it is neither kind (blank included).
+std::optional<FormNumber> number(const FormTexts& texts, QStringView key);
+
+// The inputs as the form holds them. Integer fields take the number rounded (halves away from
+// zero), or -999999 when unreadable, so validation rejects them; real fields take NaN when
+// unreadable; an unreadable "vtubes" means automatic. Throws std::domain_error when an integer
+// field holds NaN or an infinity.
+DrawParams readParams(const DrawingState& state);
+
+// The document of one view of a model: renderPower for "power", else renderDrawing.
+// Throws Failure for invalid power inputs.
+DrawDoc renderView(const DrawModel& model, const QString& view);
+
+struct GeneratedView {
+    DrawModel model;
+    DrawDoc doc;
+};
+
+// Computes the model and the view's document; for "power" the power inputs are checked first.
+// Throws Failure (a message for the user) or another std::exception.
+GeneratedView generateView(const DrawParams& params, const QString& view);
+
+// The text a failed generation shows: a Failure's message exactly, else the failure's
+// description with its first "Exception: " removed.
+QString failureMessage(const std::exception& failure);
+
+// The generate button: reads the form, computes and draws the current view. On success stores
+// model and doc and clears `dirty` and `error`; on failure clears model and doc, sets `dirty`
+// and the failure's message. Returns whether it succeeded.
+bool generate(DrawingState& state);
+
+struct StatRow {
+    QString label;
+    QString value;
+    QString unit;  // empty when there is none
+
+    bool operator==(const StatRow&) const = default;
+};
+
+// The statistics rows of a model. For the power view the seven supply rows come first; they
+// are left out when the power inputs are invalid (the structure rows stay valid).
+QList<StatRow> stats(const DrawModel& model, const QString& view);
+
+// The two steel totals of the statistics card: "144.7 kg" and "0.145 t".
+struct SteelTotals {
+    QString weight;
+    QString tonnes;
+};
+SteelTotals steelTotals(const DrawModel& model);
+
+// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm".
+QString exportBaseName(const DrawModel& model, const QString& view);
+
+}  // namespace pavexa

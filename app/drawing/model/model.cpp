@@ -1,0 +1,141 @@
+#include "app/drawing/model/model.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/number_text.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kCountMessage = QStringLiteral("行数、列数和横管数应为 1–200 的整数。");
+const QString kVtubesMessage = QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。");
+const QString kSizeMessage = QStringLiteral("尺寸与壁厚须大于 0，且不超过 10000mm。");
+const QString kGapMessage = QStringLiteral("包边尺寸应为 0–2000mm。");
+const QString kWallMessage = QStringLiteral("壁厚必须小于对应管材短边的一半。");
+const QString kTubeWidthMessage = QStringLiteral("内框管宽不能超过屏体宽或高。");
+const QString kDensityMessage = QStringLiteral("管材排列过密，请减少管数或管宽。");
+const QString kFrameMessage = QStringLiteral("外框管宽超过包框可用尺寸。");
+
+// Below this wrap the screen is embedded and carries no outer frame.
+constexpr double kFrameMinimumGap = 50;
+
+// Steel: 7850 kg/m3, so a tube of 1 mm2 section weighs 0.00785 kg per metre.
+constexpr double kSteelKgPerMetrePerMm2 = 0.00785;
+
+bool countInRange(qint64 n) {
+    return n >= 1 && n <= 200;
+}
+
+bool sizeInRange(double x) {
+    return std::isfinite(x) && x > 0 && x <= 10000;
+}
+
+double moduleWidthAsMounted(const DrawParams& p) {
+    return p.portrait ? p.mh : p.mw;
+}
+
+double moduleHeightAsMounted(const DrawParams& p) {
+    return p.portrait ? p.mw : p.mh;
+}
+
+// Weight per metre of a rectangular tube a x b with wall t, times its length in metres.
+double tubeWeight(double a, double b, double t, double metres) {
+    return 2 * t * (a + b - 2 * t) * kSteelKgPerMetrePerMm2 * metres;
+}
+
+}  // namespace
+
+const std::array<Preset, kPresetCount>& presets() {
+    static const std::array<Preset, kPresetCount> table = {{
+        {QStringLiteral("P1.25 — 320×160mm"), 1.25, 320, 160, 256, 128},
+        {QStringLiteral("P1.5 — 320×160mm"), 1.5, 320, 160, 208, 104},
+        {QStringLiteral("P1.86 — 320×160mm"), 1.86, 320, 160, 172, 86},
+        {QStringLiteral("P2.0 — 320×160mm"), 2.0, 320, 160, 160, 80},
+        {QStringLiteral("P2.0 — 256×128mm"), 2.0, 256, 128, 128, 64},
+        {QStringLiteral("P2.5 — 320×160mm"), 2.5, 320, 160, 128, 64},
+        {QStringLiteral("P3.0 — 192×192mm"), 3.0, 192, 192, 64, 64},
+        {QStringLiteral("P4.0 — 256×128mm"), 4.0, 256, 128, 64, 32},
+        {QStringLiteral("P4.0 — 256×256mm"), 4.0, 256, 256, 64, 64},
+        {QStringLiteral("P0.9 — 600×337.5mm（箱体）"), 0.9, 600, 337.5, 640, 360},
+        {QStringLiteral("P1.25 — 600×337.5mm（箱体）"), 1.25, 600, 337.5, 480, 270},
+        {QStringLiteral("P1.56 — 600×337.5mm（箱体）"), 1.56, 600, 337.5, 384, 216},
+        {QStringLiteral("P1.8 — 600×337.5mm（箱体）"), 1.8, 600, 337.5, 320, 180},
+        {QStringLiteral("P4.75 单双色 — 304×152mm"), 4.75, 304, 152, 64, 32},
+        {QStringLiteral("租赁屏模组 — 250×250mm"), 3.91, 250, 250, 64, 64},
+        {QStringLiteral("压铸铝箱体 — 640×480mm"), 2.5, 640, 480, 256, 192},
+    }};
+    return table;
+}
+
+std::optional<Preset> presetById(const QString& id) {
+    bool ok = false;
+    const int index = id.toInt(&ok, 10);
+    if (!ok || index < 0 || index >= kPresetCount || id != QString::number(index)) return std::nullopt;
+    return presets()[index];
+}
+
+QString validate(const DrawParams& p) {
+    if (!countInRange(p.cols) || !countInRange(p.rows) || !countInRange(p.htubes)) return kCountMessage;
+    if (p.vtubes && !countInRange(*p.vtubes)) return kVtubesMessage;
+    for (double size : {p.mw, p.mh, p.tubeW, p.tubeH, p.frameW, p.frameH, p.wt, p.wtFrame})
+        if (!sizeInRange(size)) return kSizeMessage;
+    if (!std::isfinite(p.gap) || p.gap < 0 || p.gap > 2000) return kGapMessage;
+    if (!(2 * p.wt < std::min(p.tubeW, p.tubeH)) || !(2 * p.wtFrame < std::min(p.frameW, p.frameH)))
+        return kWallMessage;
+
+    const double width = p.cols * moduleWidthAsMounted(p);
+    const double height = p.rows * moduleHeightAsMounted(p);
+    if (p.tubeW > std::min(width, height)) return kTubeWidthMessage;
+    const qint64 verticalTubes = p.vtubes.value_or(p.cols + 1);
+    // Only the tube width counts, in both directions.
+    if (verticalTubes * p.tubeW > width || p.htubes * p.tubeW > height) return kDensityMessage;
+    if (p.gap < kFrameMinimumGap) return {};
+    if (2 * p.frameW > std::min(width + 2 * p.gap, height + 2 * p.gap)) return kFrameMessage;
+    return {};
+}
+
+DrawModel computeModel(const DrawParams& params) {
+    if (const QString message = validate(params); !message.isEmpty()) throw Failure(message);
+    DrawModel m;
+    m.params = params.copy();
+    const DrawParams& p = m.params;
+    m.moduleW = moduleWidthAsMounted(p);
+    m.moduleH = moduleHeightAsMounted(p);
+    m.vtubes = p.vtubes.value_or(p.cols + 1);
+    m.embedded = p.gap < kFrameMinimumGap;
+    m.width = p.cols * m.moduleW;
+    m.height = p.rows * m.moduleH;
+    // Every vertical tube runs the full display height and every horizontal one its width.
+    m.tubeLength = (m.vtubes * m.height + p.htubes * m.width) / 1000;
+    m.outerW = m.width + 2 * p.gap;
+    m.outerH = m.height + 2 * p.gap;
+    m.frameLength = m.embedded ? 0 : (m.outerW + m.outerH) * 2 / 1000;
+    m.tubeWeight = tubeWeight(p.tubeW, p.tubeH, p.wt, m.tubeLength);
+    m.frameWeight = tubeWeight(p.frameW, p.frameH, p.wtFrame, m.frameLength);
+    m.totalWeight = m.tubeWeight + m.frameWeight;
+    m.span = m.vtubes < 2 ? m.width : m.width / (m.vtubes - 1);
+
+    // A custom module has no known pixel count; its resolution is 0x0, which no view shows.
+    const std::optional<Preset> preset = presetById(p.preset);
+    const qint64 resX = preset ? preset->resX : 0;
+    const qint64 resY = preset ? preset->resY : 0;
+    m.resolution = QStringLiteral("%1×%2")
+                       .arg(p.cols * (p.portrait ? resY : resX))
+                       .arg(p.rows * (p.portrait ? resX : resY));
+    return m;
+}
+
+QString fmt(double x) {
+    QString text = fixedDecimals(x, 2);
+    if (!text.contains(u'.')) return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+}  // namespace pavexa

@@ -1,9 +1,0 @@
-#include "app/drawing/raster_image.h"
-
-namespace pavexa {
-
-QImage newRasterImage(QSize pixels) {
-    return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-}
-
-}  // namespace pavexa

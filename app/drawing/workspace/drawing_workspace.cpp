@@ -1,0 +1,156 @@
+#include "app/drawing/workspace/drawing_workspace.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/drawing/workspace/export_job.h"
+#include "app/drawing/workspace/form_card.h"
+#include "app/drawing/workspace/preview_card.h"
+#include "app/drawing/workspace/stats_card.h"
+#include "app/drawing/workspace/view_switch.h"
+#include "app/widgets/message_bar.h"
+
+namespace pavexa {
+
+namespace {
+
+constexpr int kMaxContentWidth = 1600;
+
+}  // namespace
+
+DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob_(new ExportJob(this)) {
+    setObjectName(QStringLiteral("DrawingWorkspace"));
+    form_ = new FormCard({
+        [this](const QString& key, const QString& text) { edit(key, text); },
+        [this](bool portrait) {
+            setPortrait(state_, portrait);
+            refresh();
+        },
+        [this](const QString& id) { selectPreset(id); },
+        [this](bool open) {
+            state_.powerOpen = open;
+            refresh();
+        },
+        [this](bool open) {
+            state_.advancedOpen = open;
+            refresh();
+        },
+        [this] { generate(); },
+        [this] { restoreDefaults(); },
+    });
+    preview_ = new PreviewCard({
+        [this](const QString& view) { switchView(view); },
+        [this](int zoom) { setZoom(zoom); },
+        [this](const QString& size) {
+            state_.pngSize = size;
+            refresh();
+        },
+        [this](const QString& format) { exportAs(format); },
+    });
+    stats_ = new StatsCard;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("drawingPage"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildPage());
+    layout->addWidget(scroll);
+    messageBar_ = new MessageBar(this, std::chrono::seconds(5));
+    messageBar_->setObjectName(QStringLiteral("messageBar"));
+    connect(exportJob_, &ExportJob::finished, this, &DrawingWorkspace::exportFinished);
+
+    fillDefaults(state_);
+    generate();
+}
+
+QWidget* DrawingWorkspace::buildPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("drawingContent"));
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(36, 16, 36, 40);
+    auto* content = new QWidget;
+    content->setMaximumWidth(kMaxContentWidth);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(22);
+    columns->addWidget(form_, 0, Qt::AlignTop);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(18);
+    // The cards keep their own height; the column's spare height stays below them.
+    for (QWidget* card : {static_cast<QWidget*>(preview_), static_cast<QWidget*>(stats_)}) {
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        right->addWidget(card);
+    }
+    right->addStretch(1);
+    columns->addLayout(right, 1);
+    // Wider than the content's limit, the spare width goes to both sides: the content is centred.
+    outer->addStretch(0);
+    outer->addWidget(content, 1, Qt::AlignTop);
+    outer->addStretch(0);
+    return page;
+}
+
+void DrawingWorkspace::refresh(bool results) {
+    form_->refresh(state_);
+    preview_->refresh(state_);
+    if (results) stats_->refresh(state_);
+}
+
+void DrawingWorkspace::edit(const QString& key, const QString& text) {
+    editField(state_, key, text);
+    refresh();
+}
+
+bool DrawingWorkspace::generate() {
+    const bool generated = pavexa::generate(state_);
+    refresh(true);
+    return generated;
+}
+
+void DrawingWorkspace::switchView(const QString& view) {
+    pavexa::switchView(state_, view);
+    refresh(true);
+}
+
+void DrawingWorkspace::selectPreset(const QString& id) {
+    pavexa::selectPreset(state_, id);
+    refresh();
+}
+
+void DrawingWorkspace::setZoom(int zoom) {
+    state_.zoom = zoom;
+    refresh();
+}
+
+void DrawingWorkspace::restoreDefaults() {
+    fillDefaults(state_);
+    state_.zoom = 100;
+    generate();
+    toast(QStringLiteral("已恢复默认参数"));
+}
+
+void DrawingWorkspace::exportAs(const QString& format) {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model || !state_.doc) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    exportJob_->start(*state_.doc, format, state_.pngSize.toInt(),
+                      exportBaseName(*state_.model, state_.view));
+}
+
+void DrawingWorkspace::exportFinished(const QString& message, bool error) {
+    toast(message, error);
+    state_.exporting = false;
+    refresh();
+}
+
+void DrawingWorkspace::toast(const QString& message, bool error) {
+    messageBar_->showMessage(message, error);
+}
+
+}  // namespace pavexa

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "app/drawing/model/form.h"
+
+class QScrollArea;
+
+namespace pavexa {
+
+class ExportJob;
+class FormCard;
+class MessageBar;
+class PreviewCard;
+class StatsCard;
+
+// The structure drawing workspace: the parameter form on the left, the preview with its view
+// switch, zoom and exports on the right, the statistics under it, and a message bar. It owns
+// the form texts, the last model and the shown document (DrawingState); the cards only
+// show that state and report the user's actions back here.
+class DrawingWorkspace : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DrawingWorkspace(QWidget* parent = nullptr);
+
+    const DrawingState& state() const { return state_; }
+
+    // The flows behind the controls, also reachable by scripts and tests.
+    bool generate();
+    void switchView(const QString& view);
+    void selectPreset(const QString& id);
+    void setZoom(int zoom);
+    void restoreDefaults();
+    // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
+    void exportAs(const QString& format);
+    void toast(const QString& message, bool error = false);
+
+    FormCard* formCard() const { return form_; }
+    PreviewCard* previewCard() const { return preview_; }
+    StatsCard* statsCard() const { return stats_; }
+    MessageBar* messageBar() const { return messageBar_; }
+
+  private:
+    QWidget* buildPage();
+    void edit(const QString& key, const QString& text);
+    void exportFinished(const QString& message, bool error);
+    // Shows the state again; the statistics only when the model or the view may have changed.
+    void refresh(bool results = false);
+
+    DrawingState state_;
+    FormCard* form_;
+    PreviewCard* preview_;
+    StatsCard* stats_;
+    MessageBar* messageBar_;
+    ExportJob* exportJob_;
+};
+
+}  // namespace pavexa

@@ -1,0 +1,60 @@
+#include "app/drawing/workspace/export_job.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+#include "app/core/async.h"
+#include "app/drawing/export/pdf_export.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kFailurePrefix = QStringLiteral("导出失败：");
+
+}  // namespace
+
+QFuture<QByteArray> exportBytes(const DrawDoc& doc, const QString& format, int pngSize) {
+    if (format == QLatin1String("png")) return doc.toPng(pngSize);
+    if (format == QLatin1String("pdf")) return renderPdf(doc);
+    return QtConcurrent::run([doc] { return doc.toSvg().toUtf8(); });
+}
+
+ExportJob::ExportJob(QObject* parent) : QObject(parent) {}
+
+bool ExportJob::start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName) {
+    if (running_) return false;
+    running_ = true;
+    format_ = format;
+    baseName_ = baseName;
+    whenDone(exportBytes(doc, format, pngSize), this,
+             [this](QFuture<QByteArray> bytes) { bytesReady(bytes); });
+    return true;
+}
+
+void ExportJob::bytesReady(const QFuture<QByteArray>& future) {
+    if (const QString failure = failureText(future); !failure.isEmpty())
+        return finish(kFailurePrefix + failure, true);
+    if (future.isCanceled() || future.resultCount() == 0)
+        return finish(kFailurePrefix + QStringLiteral("已中断"), true);
+    whenDone(saveFileDialog(future.result(), format_, baseName_, false), this,
+             [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
+}
+
+void ExportJob::saved(const QFuture<SaveOutcome>& future) {
+    if (const QString failure = failureText(future); !failure.isEmpty())
+        return finish(kFailurePrefix + failure, true);
+    if (future.isCanceled() || future.resultCount() == 0) return finish(QStringLiteral("已取消保存"), false);
+    const SaveOutcome outcome = future.result();
+    if (outcome.failed()) return finish(kFailurePrefix + outcome.error, true);
+    if (outcome.cancelled()) return finish(QStringLiteral("已取消保存"), false);
+    finish(QStringLiteral("图片已保存：") + *outcome.path, false);
+}
+
+void ExportJob::finish(const QString& message, bool error) {
+    running_ = false;
+    emit finished(message, error);
+}
+
+}  // namespace pavexa

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "app/core/failure.h"
+#include "app/drawing/model/drawing_doc.h"
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa {
+
+// The file content of one export, made on a worker thread: "svg" the SVG text in UTF-8, "png"
+// the raster whose longer side is `pngSize`, "pdf" the paper page. Fails through the future.
+QFuture<QByteArray> exportBytes(const DrawDoc& doc, const QString& format, int pngSize);
+
+// One export of the drawing workspace: makes the bytes off the UI thread, hands them to the save
+// dialog, and reports the outcome as the message the workspace shows. The document is held by
+// value, so the export goes on with the drawing it started with while the form is edited.
+class ExportJob : public QObject {
+    Q_OBJECT
+  public:
+    explicit ExportJob(QObject* parent = nullptr);
+
+    bool running() const { return running_; }
+
+    // Starts an export unless one is running; returns whether it started.
+    bool start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName);
+
+  signals:
+    // The export ended: saved, cancelled or failed, with the message for the message bar.
+    void finished(const QString& message, bool error);
+
+  private:
+    void bytesReady(const QFuture<QByteArray>& future);
+    void saved(const QFuture<SaveOutcome>& future);
+    void finish(const QString& message, bool error);
+
+    bool running_ = false;
+    QString format_;
+    QString baseName_;
+};
+
+}  // namespace pavexa

@@ -1,0 +1,198 @@
+#include "app/drawing/workspace/form_card.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+#include "app/widgets/card_parts.h"
+#include "app/widgets/collapsible_section.h"
+#include "app/widgets/theme.h"
+
+namespace pavexa {
+
+namespace {
+
+struct FieldSpec {
+    const char* key;
+    const char* label;
+    const char* unit = "";
+    const char* hint = "";
+    std::optional<double> min = std::nullopt;
+    std::optional<double> max = std::nullopt;
+};
+
+// The fields in the order of the form keys, with their labels, units, hints and ranges.
+const QList<FieldSpec>& fieldSpecs() {
+    static const QList<FieldSpec> specs = {
+        {"cols", "宽（列数）", "", "", 1, 200},
+        {"rows", "高（行数）", "", "", 1, 200},
+        {"gap", "包边尺寸", "mm", "小于 50mm 时采用内嵌式，不绘制外框钢结构", 0, 2000},
+        {"moduleWatts", "模组功耗 / W"},
+        {"supplyWatts", "电源额定功率 / W"},
+        {"voltage", "输出电压 / V"},
+        {"loadPercent", "负载上限 / %"},
+        {"modulesPerSupply", "每台指定带载块数"},
+        {"powerGroupColumns", "每组横向最多列数"},
+        {"mw", "模组宽度", "mm"},
+        {"mh", "模组高度", "mm"},
+        {"tubeW", "管宽", "mm"},
+        {"tubeH", "管高", "mm"},
+        {"wt", "壁厚", "mm"},
+        {"htubes", "横管数"},
+        {"vtubes", "竖管数", "", "留空自动：列数 + 1"},
+        {"frameW", "管宽", "mm"},
+        {"frameH", "管高", "mm"},
+        {"wtFrame", "壁厚", "mm"},
+    };
+    return specs;
+}
+
+QLabel* heading(const QString& text) {
+    return styledLabel(text, 11, theme::kSoftText, QFont::DemiBold);
+}
+
+QList<SelectField::Item> presetItems() {
+    QList<SelectField::Item> items;
+    for (int i = 0; i < kPresetCount; ++i)
+        items.append({QString::number(i), presets()[i].label});
+    items.append({kCustomPreset, QStringLiteral("自定义模组尺寸")});
+    return items;
+}
+
+}  // namespace
+
+FormCard::FormCard(Actions actions, QWidget* parent)
+    : PanelCard(QString(), nullptr, parent), actions_(std::move(actions)) {
+    titleLabel()->hide();
+    setFixedWidth(340);
+    addChild(cardHeader(CardIcon::Grid, QStringLiteral("输入参数"),
+                        styledLabel(QStringLiteral("01 / 设置"), 11, theme::kHintText)));
+    for (const FieldSpec& field : fieldSpecs()) {
+        NumberField::Options options;
+        options.unit = QString::fromUtf8(field.unit);
+        options.hint = QString::fromUtf8(field.hint);
+        options.min = field.min;
+        options.max = field.max;
+        const QString key = QString::fromUtf8(field.key);
+        fields_.insert(key, makeField(key, QString::fromUtf8(field.label), options));
+    }
+
+    addChild(mountingRow());
+    preset_ = new SelectField(
+        QStringLiteral("模组点间距"), presetItems(), QStringLiteral("2"),
+        [this](const QString& id) { actions_.choosePreset(id.isEmpty() ? QStringLiteral("6") : id); });
+    addChild(preset_);
+    addChild(row({"cols", "rows"}));
+    addChild(fields_.value("gap"));
+
+    power_ = new CollapsibleSection(QStringLiteral("电源配置"), QStringLiteral("功耗 / 额定功率 / 带载数"),
+                                    [this](bool open) { actions_.setPowerOpen(open); });
+    power_->setObjectName(QStringLiteral("powerSection"));
+    power_->addWidget(row({"moduleWatts", "supplyWatts"}));
+    power_->addWidget(row({"voltage", "loadPercent"}));
+    power_->addWidget(row({"modulesPerSupply", "powerGroupColumns"}));
+    power_->addWidget(
+        note(QStringLiteral("在最多3列宽的区域内按相邻模组分组，功率不足时减少数量，区域尾组独立配置。电源符"
+                            "号固定大小，线路按实际模组位"
+                            "置计算；设为1列可使用竖向分组。")));
+    addChild(power_);
+
+    advanced_ =
+        new CollapsibleSection(QStringLiteral("高级参数"), QStringLiteral("模组尺寸 / 管材规格 / 壁厚"),
+                               [this](bool open) { actions_.setAdvancedOpen(open); });
+    advanced_->setObjectName(QStringLiteral("advancedSection"));
+    advanced_->addWidget(row({"mw", "mh"}));
+    advanced_->addWidget(note(QStringLiteral("填写横装尺寸，竖装时自动交换宽高")));
+    advanced_->addWidget(heading(QStringLiteral("内框管")));
+    advanced_->addWidget(row({"tubeW", "tubeH", "wt"}));
+    advanced_->addWidget(row({"htubes", "vtubes"}));
+    advanced_->addWidget(heading(QStringLiteral("外框管")));
+    advanced_->addWidget(row({"frameW", "frameH", "wtFrame"}));
+    advanced_->addWidget(note(QStringLiteral("理论米重 = 2 × 壁厚 ×（宽 + 高 − 2 × 壁厚）× 0.00785 kg/m")));
+    addChild(advanced_);
+
+    error_ = styledLabel(QString(), 11, theme::kError);
+    error_->setObjectName(QStringLiteral("formError"));
+    error_->setWordWrap(true);
+    error_->hide();
+    addChild(error_);
+
+    generate_ = new SideButton(
+        QStringLiteral("ϟ  生成图纸"), [this] { actions_.generate(); },
+        SideButton::Look{theme::kExportFill, theme::kExportText, true});
+    generate_->setMinimumHeight(38);
+    addChild(generate_);
+    restore_ = new SideButton(QStringLiteral("↺ 恢复默认参数"), [this] { actions_.restoreDefaults(); });
+    restore_->setMinimumHeight(34);
+    addChild(restore_);
+
+    addChild(divider());
+    auto* formats = new QWidget;
+    auto* formatsLayout = new QHBoxLayout(formats);
+    formatsLayout->setContentsMargins(0, 0, 0, 0);
+    formatsLayout->addWidget(styledLabel(QStringLiteral("图片格式"), 11, theme::kLabelText), 1);
+    formatsLayout->addWidget(styledLabel(QStringLiteral("PNG / SVG / PDF"), 11, theme::kSoftText));
+    addChild(formats);
+    addChild(note(QStringLiteral("按参数生成工程示意图，支持矢量图片导出")));
+}
+
+NumberField* FormCard::makeField(const QString& key, const QString& label,
+                                 const NumberField::Options& options) {
+    auto* field = new NumberField(
+        label, [this, key](const QString& text) { actions_.edit(key, text); }, options);
+    field->setObjectName(key);
+    field->editor()->setObjectName(key);
+    return field;
+}
+
+QWidget* FormCard::row(std::initializer_list<const char*> keys) {
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (const char* key : keys)
+        layout->addWidget(fields_.value(QString::fromUtf8(key)), 1, Qt::AlignTop);
+    return line;
+}
+
+QWidget* FormCard::mountingRow() {
+    auto* block = new QWidget;
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(styledLabel(QStringLiteral("安装方向"), 11, theme::kLabelText));
+    auto* buttons = new QHBoxLayout;
+    landscape_ = new QRadioButton(QStringLiteral("▤ 横装"));
+    portrait_ = new QRadioButton(QStringLiteral("▥ 竖装"));
+    auto* group = new QButtonGroup(block);
+    for (QRadioButton* button : {landscape_, portrait_}) {
+        group->addButton(button);
+        buttons->addWidget(button, 1);
+    }
+    connect(landscape_, &QRadioButton::clicked, this, [this] { actions_.setPortrait(false); });
+    connect(portrait_, &QRadioButton::clicked, this, [this] { actions_.setPortrait(true); });
+    layout->addLayout(buttons);
+    return block;
+}
+
+void FormCard::refresh(const DrawingState& state) {
+    for (const QString& key : formKeys())
+        if (const QString* text = state.texts.find(key)) fields_.value(key)->setText(*text);
+    {
+        const QSignalBlocker blockLandscape(landscape_);
+        const QSignalBlocker blockPortrait(portrait_);
+        (state.portrait ? portrait_ : landscape_)->setChecked(true);
+    }
+    preset_->setValue(state.preset);
+    power_->setOpen(state.powerOpen);
+    advanced_->setOpen(state.advancedOpen);
+    error_->setText(state.error);
+    error_->setVisible(!state.error.isEmpty());
+}
+
+}  // namespace pavexa

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+#include "app/drawing/model/form.h"
+#include "app/widgets/controls.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace pavexa {
+
+class CollapsibleSection;
+
+// "输入参数": the mounting, the preset, the 19 number fields in their sections, the error line
+// and the two buttons. It shows what the workspace's state holds and hands every user action
+// back through `Actions`; it changes nothing itself.
+class FormCard : public PanelCard {
+    Q_OBJECT
+  public:
+    struct Actions {
+        std::function<void(const QString& key, const QString& text)> edit;
+        std::function<void(bool portrait)> setPortrait;
+        std::function<void(const QString& presetId)> choosePreset;
+        std::function<void(bool open)> setPowerOpen;
+        std::function<void(bool open)> setAdvancedOpen;
+        std::function<void()> generate;
+        std::function<void()> restoreDefaults;
+    };
+
+    explicit FormCard(Actions actions, QWidget* parent = nullptr);
+
+    void refresh(const DrawingState& state);
+
+    // The number field of a form key; its objectName (and its editor's) is the key.
+    NumberField* field(const QString& key) const { return fields_.value(key); }
+    SelectField* presetSelect() const { return preset_; }
+    QRadioButton* landscapeButton() const { return landscape_; }
+    QRadioButton* portraitButton() const { return portrait_; }
+    CollapsibleSection* powerSection() const { return power_; }
+    CollapsibleSection* advancedSection() const { return advanced_; }
+    QLabel* errorLabel() const { return error_; }
+    SideButton* generateButton() const { return generate_; }
+    SideButton* restoreButton() const { return restore_; }
+
+  private:
+    NumberField* makeField(const QString& key, const QString& label, const NumberField::Options& options);
+    QWidget* row(std::initializer_list<const char*> keys);
+    QWidget* mountingRow();
+
+    Actions actions_;
+    QHash<QString, NumberField*> fields_;
+    SelectField* preset_;
+    QRadioButton* landscape_;
+    QRadioButton* portrait_;
+    CollapsibleSection* power_;
+    CollapsibleSection* advanced_;
+    QLabel* error_;
+    SideButton* generate_;
+    SideButton* restore_;
+};
+
+}  // namespace pavexa

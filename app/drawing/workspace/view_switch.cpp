@@ -1,0 +1,30 @@
+#include "app/drawing/workspace/view_switch.h"
+
+#include <exception>
+
+namespace pavexa {
+
+void switchView(DrawingState& state, const QString& view) {
+    state.view = view;
+    state.zoom = 100;
+    if (view == QLatin1String("power")) state.powerOpen = true;
+    if (state.dirty) {
+        generate(state);
+        return;
+    }
+    if (!state.model) return;
+    QString failure;
+    try {
+        state.doc = renderView(*state.model, view);
+        return;
+    } catch (const Failure& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    state.doc.reset();
+    state.dirty = true;
+    state.error = failure;
+}
+
+}  // namespace pavexa

@@ -1,0 +1,338 @@
+#include "app/effect/editor/editor_state.h"
+
+#include <QCoreApplication>
+#include <QLineF>
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "app/effect/scene/text_layout.h"
+
+namespace pavexa {
+
+namespace {
+
+// Room the frame and the workspace take around the scene box in "fit": the two side columns
+// and a margin across, the title, header and footer bars and a margin down.
+constexpr double kFitSpareWidth = kLeftColumnWidth + kRightColumnWidth + 48;
+constexpr double kFitSpareHeight = 100 + 54 + 38 + 48;
+// Beyond this many grid nodes the handles could not be told apart anyway, and listing them
+// would stall the editor on every press and repaint.
+constexpr qint64 kMaxGridHandles = 10000;
+
+int clampedInt(double value) {
+    return int(std::clamp(std::round(value), double(INT_MIN), double(INT_MAX)));
+}
+
+// The screen field a number key of the panels edits, or nullptr for a key that is not one.
+double* numberField(ScreenConfig& screen, const QString& key) {
+    if (key == QLatin1String("x")) return &screen.x;
+    if (key == QLatin1String("y")) return &screen.y;
+    if (key == QLatin1String("sw")) return &screen.sw;
+    if (key == QLatin1String("sh")) return &screen.sh;
+    if (key == QLatin1String("rotation")) return &screen.rotation;
+    if (key == QLatin1String("border")) return &screen.border;
+    if (key == QLatin1String("physicalW")) return &screen.physicalW;
+    if (key == QLatin1String("physicalH")) return &screen.physicalH;
+    if (key == QLatin1String("annotationSize")) return &screen.annotationSize;
+    if (key == QLatin1String("textSpeed")) return &screen.textSpeed;
+    return nullptr;
+}
+
+int* gridCountField(ScreenConfig& screen, const QString& key) {
+    if (key == QLatin1String("cols")) return &screen.cols;
+    if (key == QLatin1String("rows")) return &screen.rows;
+    return nullptr;
+}
+
+}  // namespace
+
+double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH) {
+    double scale = 0;
+    if (zoom.isEmpty() || zoom == QLatin1String("fit")) {
+        scale = std::min((windowSize.width() - kFitSpareWidth) / canvasW,
+                         (windowSize.height() - kFitSpareHeight) / canvasH);
+    } else {
+        scale = zoom.toDouble() / 100;
+    }
+    if (!std::isfinite(scale) || scale <= 0) return 0.5;
+    return scale;
+}
+
+EditorState::EditorState(QObject* parent) : QObject(parent) {
+    for (const QString& key : kControllerKeys)
+        controllers_.insert(key, QString());
+    toastTimer_.setSingleShot(true);
+    connect(&toastTimer_, &QTimer::timeout, this, [this] {
+        toastText.clear();
+        emit toastChanged();
+    });
+    connectTicker();
+    syncControls();
+}
+
+EditorState::~EditorState() {
+    ticker_.stop();
+    toastTimer_.stop();
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+ScreenConfig* EditorState::current() {
+    const int index = selectedIndex();
+    return index < 0 ? nullptr : &scene.screens[index];
+}
+
+const ScreenConfig* EditorState::current() const {
+    const int index = selectedIndex();
+    return index < 0 ? nullptr : &scene.screens[index];
+}
+
+int EditorState::selectedIndex() const {
+    for (int i = 0; i < scene.screens.size(); ++i)
+        if (scene.screens[i].id == selectedId) return i;
+    return -1;
+}
+
+QString EditorState::field(const QString& key) const {
+    return controllers_.value(key);
+}
+
+QList<Handle> EditorState::computeHandles() const {
+    const ScreenConfig* screen = current();
+    if (!screen || !showHandles) return {};
+    QList<Handle> handles;
+    if (gridEdit) {
+        // The geometry counts fewer than one column or row as one; the handles follow it so
+        // that every handle sits on a node the geometry really has.
+        const int cols = gridCols(*screen);
+        const int rows = gridRows(*screen);
+        if (qint64(cols + 1LL) * (rows + 1LL) > kMaxGridHandles) return {};
+        handles.reserve((cols + 1) * (rows + 1));
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= cols; ++c)
+                handles.append({surfacePoint(*screen, double(c) / cols, double(r) / rows), std::nullopt,
+                                GridOffsets::key(c, r)});
+        return handles;
+    }
+    static constexpr double kCornerUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        handles.append({surfacePoint(*screen, kCornerUv[i][0], kCornerUv[i][1]), i, QString()});
+    return handles;
+}
+
+QString EditorState::shapeLabel(const QString& shape) {
+    if (shape == QLatin1String("plane")) return QStringLiteral("平面");
+    if (shape == QLatin1String("curve")) return QStringLiteral("弧形");
+    if (shape == QLatin1String("fold")) return QStringLiteral("折角");
+    if (shape == QLatin1String("cylinder")) return QStringLiteral("圆柱");
+    if (shape == QLatin1String("free")) return QStringLiteral("自由形状");
+    return shape;
+}
+
+// ---- Messages and repaint -------------------------------------------------------------------------
+
+void EditorState::notify(const QString& text, bool error) {
+    toastTimer_.stop();
+    toastText = text;
+    toastError = error;
+    emit toastChanged();
+    toastTimer_.start(kToastMs);
+}
+
+void EditorState::repaint() {
+    emit changed();
+}
+
+// ---- Scene-wide operations --------------------------------------------------------------------
+
+void EditorState::resetShape() {
+    if (!current()) return;
+    checkpoint();
+    ScreenConfig* screen = current();
+    screen->gridOffsets.clear();
+    screen->corners = {};
+    screen->rotation = 0;
+    screen->shape = QStringLiteral("plane");
+    syncControls();
+    repaint();
+}
+
+void EditorState::applyCanvasSize() {
+    bool widthOk = false;
+    bool heightOk = false;
+    int width = field(QStringLiteral("canvasW")).trimmed().toInt(&widthOk);
+    int height = field(QStringLiteral("canvasH")).trimmed().toInt(&heightOk);
+    if (!widthOk) width = 0;
+    if (!heightOk) height = 0;
+    if (width < 320 || width > 3840 || height < 240 || height > 3840) {
+        notify(QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"), true);
+        return;
+    }
+    checkpoint();
+    const double sx = width / scene.canvasW;
+    const double sy = height / scene.canvasH;
+    for (ScreenConfig& screen : scene.screens) {
+        screen.x *= sx;
+        screen.sw *= sx;
+        screen.y *= sy;
+        screen.sh *= sy;
+    }
+    for (SceneAnnotation& annotation : scene.annotations) {
+        annotation.start = QPointF(annotation.start.x() * sx, annotation.start.y() * sy);
+        annotation.end = QPointF(annotation.end.x() * sx, annotation.end.y() * sy);
+    }
+    scene.canvasW = width;
+    scene.canvasH = height;
+    syncControls();
+    repaint();
+}
+
+void EditorState::togglePlaying() {
+    if (recording) return;
+    playing = !playing;
+    notify(playing ? QStringLiteral("已恢复预览") : QStringLiteral("已暂停预览"));
+    repaint();
+}
+
+void EditorState::setZoom(const QString& value) {
+    zoom = value.isEmpty() ? QStringLiteral("fit") : value;
+    repaint();
+}
+
+// ---- Screen operations of the panels -------------------------------------------------------------
+
+bool EditorState::setNum(const QString& key, const QString& text) {
+    setFieldText(key, text);
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return false;
+    ScreenConfig* screen = current();
+    if (!screen || (!numberField(*screen, key) && !gridCountField(*screen, key))) return false;
+    beginEdit(key);
+    screen = current();
+    if (int* count = gridCountField(*screen, key)) {
+        *count = clampedInt(value);
+        screen->gridOffsets.clear();
+    } else {
+        *numberField(*screen, key) = value;
+    }
+    repaint();
+    return true;
+}
+
+void EditorState::editName(const QString& text) {
+    setFieldText(QStringLiteral("name"), text);
+    if (!current()) return;
+    beginEdit(QStringLiteral("name"));
+    current()->name = text;
+    repaint();
+}
+
+void EditorState::editText(const QString& text) {
+    setFieldText(QStringLiteral("text"), text);
+    if (!current()) return;
+    beginEdit(QStringLiteral("text"));
+    current()->text = text;
+    precomputeArea(*current());
+    repaint();
+}
+
+void EditorState::fontStep(int step) {
+    if (!current()) return;
+    checkpoint();
+    ScreenConfig* screen = current();
+    screen->fontSizePercent = std::clamp(screen->fontSizePercent + step, 1.0, 200.0);
+    repaint();
+}
+
+void EditorState::addScreen() {
+    if (scene.screens.size() >= kMaxScreens) return;
+    checkpoint();
+    const int n = nextScreenId++;
+    ScreenConfig screen = ScreenConfig::create(n);
+    screen.sw = 0.45 * scene.canvasW;
+    screen.sh = 0.25 * scene.canvasH;
+    screen.x = (scene.canvasW - screen.sw) / 2;
+    screen.y = (scene.canvasH - screen.sh) / 2;
+    scene.screens.append(screen);
+    selectedId = n;
+    syncControls();
+    repaint();
+}
+
+void EditorState::duplicate() {
+    if (!current() || scene.screens.size() >= kMaxScreens) return;
+    ScreenConfig copy = current()->copy();
+    checkpoint();
+    copy.id = nextScreenId++;
+    copy.name += QStringLiteral(" 副本");
+    copy.x += 40;
+    copy.y += 40;
+    scene.screens.append(copy);
+    selectedId = copy.id;
+    syncControls();
+    repaint();
+}
+
+void EditorState::deleteSelected() {
+    if (!current()) return;
+    checkpoint();
+    const int id = selectedId;
+    scene.screens.removeIf([id](const ScreenConfig& screen) { return screen.id == id; });
+    selectedId = scene.screens.isEmpty() ? 0 : scene.screens.last().id;
+    syncControls();
+    repaint();
+}
+
+void EditorState::moveLayer(int step) {
+    const int i = selectedIndex();
+    if (i < 0) return;
+    const qint64 j = qint64(i) + step;
+    if (j < 0 || j >= scene.screens.size()) return;
+    checkpoint();
+    scene.screens.swapItemsAt(i, int(j));
+    repaint();
+}
+
+void EditorState::selectScreen(int id) {
+    selectedId = id;
+    syncControls();
+    repaint();
+}
+
+void EditorState::setContent(const QString& content) {
+    changeCurrent([this, &content](ScreenConfig& screen) {
+        screen.content = content;
+        if (screen.mediaId) {
+            const auto it = resources.constFind(*screen.mediaId);
+            if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
+        }
+    });
+}
+
+void EditorState::armAnnotation(const QString& mode) {
+    annotationMode = mode;
+    repaint();
+}
+
+void EditorState::clearAnnotations() {
+    changeScene([](Scene& s) { s.annotations.clear(); });
+}
+
+void EditorState::changeCurrent(const std::function<void(ScreenConfig&)>& change) {
+    if (!current()) return;
+    checkpoint();
+    change(*current());
+    repaint();
+}
+
+void EditorState::changeScene(const std::function<void(Scene&)>& change) {
+    checkpoint();
+    change(scene);
+    repaint();
+}
+
+}  // namespace pavexa

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "app/effect/render/render_content.h"
+#include "app/effect/scene/model.h"
+
+namespace pavexa {
+
+// A point the user can drag on the selected screen: one of its four corners (0 top-left,
+// 1 top-right, 2 bottom-right, 3 bottom-left) or one node of its control grid ("column,row").
+struct Handle {
+    QPointF point;  // scene coordinates
+    std::optional<int> corner;
+    QString node;  // empty for a corner handle
+};
+
+// One press of the primary button on the canvas, from press to release, cancel or Escape.
+// With `annotation` set the press draws it; otherwise with `handle` set it drags that handle;
+// otherwise it moves the whole selected screen. `base` is the selected screen as it was at
+// the press, so every move is measured from there.
+struct DragState {
+    QPointF start;
+    std::optional<ScreenConfig> base;
+    std::optional<Handle> handle;
+    std::optional<SceneAnnotation> annotation;
+};
+
+// The panels' text fields, by form key, in the order they are created.
+inline const QStringList kControllerKeys{
+    QStringLiteral("canvasW"),   QStringLiteral("canvasH"), QStringLiteral("annotationText"),
+    QStringLiteral("name"),      QStringLiteral("x"),       QStringLiteral("y"),
+    QStringLiteral("sw"),        QStringLiteral("sh"),      QStringLiteral("rotation"),
+    QStringLiteral("cols"),      QStringLiteral("rows"),    QStringLiteral("physicalW"),
+    QStringLiteral("physicalH"), QStringLiteral("border"),  QStringLiteral("annotationSize"),
+    QStringLiteral("textSpeed"), QStringLiteral("text")};
+
+inline constexpr int kMaxScreens = 8;
+inline constexpr int kHistoryLimit = 60;
+inline constexpr double kHandleHitPixels = 12;
+inline constexpr double kMinAnnotationLength = 8;
+inline constexpr int kToastMs = 4000;
+inline constexpr double kLeftColumnWidth = 260;
+inline constexpr double kRightColumnWidth = 300;
+
+// The scale at which the canvas shows the scene: for "fit" the largest that fits the window's
+// free room beside the side columns and below the title, header and footer bars; otherwise the
+// percentage in `zoom`. A scale that is not a positive finite number becomes 0.5.
+double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH);
+
+// Everything the effect workspace shows and edits: the live scene, the loaded media, the
+// selection, the panels' field texts, the undo history, the preview clock, the message box and
+// the export flags. Widget-free: the canvas, bars and panels read it, call its operations and
+// listen to its signals. Every operation that changes the scene records its own undo step.
+//
+// Fields are public like a record's; change them through the operations when one exists, and
+// call repaint() after setting a plain option (gridEdit, showHandles, zoom, export choices).
+class EditorState : public QObject {
+    Q_OBJECT
+  public:
+    explicit EditorState(QObject* parent = nullptr);
+    ~EditorState() override;
+
+    // ---- Data ------------------------------------------------------------------------------
+    Scene scene;
+    ResourceTable resources;  // never shrinks; scenes refer to media by id
+    int selectedId = 1;       // 0, or an id no screen has, means none
+    int nextScreenId = 2;
+    int nextResourceId = 1;
+    int loadingCount = 0;  // media loads in progress; exports refuse to start while above 0
+    bool playing = true;
+    bool gridEdit = false;
+    bool showHandles = true;
+    bool recording = false;  // a video export runs: presses, keys and commands are refused
+    bool cancelRequested = false;
+    bool exportingPng = false;
+    QString zoom = QStringLiteral("fit");  // "fit", "50", "100", "150"
+    double previewTime = 0;                // seconds
+    double lastTickMs = 0;                 // 0: no timing base yet
+    double exportProgress = 0;             // 0..1
+    std::optional<DragState> drag;
+    QString annotationMode;  // "", "horizontal", "vertical" or "free"
+    QList<Scene> undoStack;  // oldest first, at most kHistoryLimit
+    QList<Scene> redoStack;
+    QString editingKey;  // empty: none
+    QString exportResolution = QStringLiteral("1920");
+    QString exportDuration = QStringLiteral("15");
+    QString exportFormat = QStringLiteral("mp4");
+    QString toastText;  // empty: the message box is hidden
+    bool toastError = false;
+
+    // ---- Reading ---------------------------------------------------------------------------
+    // The selected screen, or nullptr.
+    ScreenConfig* current();
+    const ScreenConfig* current() const;
+    // Position of the selected screen in scene.screens, or -1.
+    int selectedIndex() const;
+    // The text of the panel field with this form key.
+    QString field(const QString& key) const;
+    // Whether a video export runs (the editor then refuses input silently).
+    bool exportRunning() const { return recording; }
+    // The handles of the selected screen: grid nodes row by row with grid editing on, else the
+    // four corners; none without a selection or with handles hidden.
+    QList<Handle> computeHandles() const;
+    // Label of a shape value for the footer ("plane" → "平面", …).
+    static QString shapeLabel(const QString& shape);
+
+    // ---- Panels' text fields ----------------------------------------------------------------
+    // The user typed into a field: remember its text (no model change by itself).
+    void setFieldText(const QString& key, const QString& text);
+    // Writes model values into the field texts, except into `editingKey`; emits controlsSynced.
+    void syncControls();
+    // Starts the flat text area computation of a screen whose text does not follow its shape;
+    // the canvas repaints when it is done.
+    void precomputeArea(const ScreenConfig& screen);
+
+    // ---- History ---------------------------------------------------------------------------
+    void checkpoint();
+    void restore(bool undo);
+    void undo() { restore(true); }
+    void redo() { restore(false); }
+    // One undo step for a run of edits to the same field.
+    void beginEdit(const QString& key);
+    void endEdit();
+
+    // ---- Messages and repaint ------------------------------------------------------------------
+    // Shows the message box for 4 s; a new message replaces the shown one.
+    void notify(const QString& text, bool error = false);
+    // Tells every view that the state changed (canvas, bars and panels refresh).
+    void repaint();
+
+    // ---- Pointer and keys (scene coordinates; `scale` is screen pixels per scene unit) --------
+    void pointerDown(QPointF p, double scale, Qt::MouseButtons buttons);
+    void pointerMove(QPointF p);
+    void pointerUp();
+    // Handles one key event; true when it was used. Releases and auto-repeats are ignored.
+    bool onKey(int key, Qt::KeyboardModifiers modifiers, bool press = true, bool autoRepeat = false);
+
+    // ---- Scene-wide operations ----------------------------------------------------------------
+    void resetShape();
+    void applyCanvasSize();
+    void togglePlaying();
+    void setZoom(const QString& zoom);
+
+    // ---- Screen operations of the panels --------------------------------------------------------
+    // Parses `text` as a finite number and stores it into the selected screen's field `key`
+    // ("x", "y", "sw", "sh", "rotation", "cols", "rows", "border", "physicalW", "physicalH",
+    // "annotationSize", "textSpeed"); "cols" and "rows" are rounded and clear the grid offsets.
+    // Text that is not a finite number changes nothing. Returns whether the model changed.
+    bool setNum(const QString& key, const QString& text);
+    // Typing in the name and display text fields (one undo step per run; Enter calls endEdit).
+    void editName(const QString& text);
+    void editText(const QString& text);
+    void fontStep(int step);
+    void addScreen();
+    void duplicate();
+    void deleteSelected();
+    void moveLayer(int step);
+    void selectScreen(int id);
+    // Switches the selected screen's content and forgets media of another kind.
+    void setContent(const QString& content);
+    void armAnnotation(const QString& mode);
+    void clearAnnotations();
+    // Applies a change to the selected screen as one undo step (checkpoint, change, repaint).
+    void changeCurrent(const std::function<void(ScreenConfig&)>& change);
+    // Applies a change to the scene as one undo step (checkpoint, change, repaint).
+    void changeScene(const std::function<void(Scene&)>& change);
+
+    // ---- Media -----------------------------------------------------------------------------------
+    // Takes the next resource id (the counter only grows).
+    int takeResourceId() { return nextResourceId++; }
+
+    // ---- Preview clock ---------------------------------------------------------------------------
+    // Whether the workspace is shown; the ticker runs only then.
+    bool active() const { return active_; }
+    void setActive(bool active);
+    // One displayed frame; `elapsedMs` is the time since the ticker was (re)started.
+    void tick(double elapsedMs);
+    bool tickerRunning() const { return ticker_.isActive(); }
+
+  signals:
+    // The state changed: repaint the canvas, refresh the bars and the panels.
+    void changed();
+    // Only the preview clock advanced: the canvas repaints, nothing else needs to.
+    void timeAdvanced();
+    // syncControls rewrote field texts: panels copy field(key) into their text fields.
+    void controlsSynced();
+    // The message box text or style changed (empty text hides it).
+    void toastChanged();
+
+  private:
+    void connectTicker();
+    void startTicker();
+    void stopTicker();
+
+    QHash<QString, QString> controllers_;
+    QTimer toastTimer_;
+    QTimer ticker_;
+    QElapsedTimer tickerClock_;
+    bool active_ = false;
+};
+
+}  // namespace pavexa

@@ -1,0 +1,71 @@
+#include "app/effect/editor/editor_state.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+#include "app/effect/scene/text_layout.h"
+
+namespace pavexa {
+
+namespace {
+
+QString truncatedText(double value) {
+    if (!std::isfinite(value)) return QString::number(value);
+    return QString::number(std::trunc(value) + 0.0, 'f', 0);
+}
+
+QString roundedText(double value) {
+    if (!std::isfinite(value)) return QString::number(value);
+    return QString::number(std::round(value) + 0.0, 'f', 0);
+}
+
+}  // namespace
+
+void EditorState::setFieldText(const QString& key, const QString& text) {
+    controllers_[key] = text;
+}
+
+void EditorState::syncControls() {
+    auto write = [this](const QString& key, const QString& text) {
+        if (key == editingKey) return;
+        auto it = controllers_.find(key);
+        if (it != controllers_.end() && *it != text) *it = text;
+    };
+    write(QStringLiteral("canvasW"), truncatedText(scene.canvasW));
+    write(QStringLiteral("canvasH"), truncatedText(scene.canvasH));
+    const QString annotationText = field(QStringLiteral("annotationText"));
+    write(QStringLiteral("annotationText"),
+          annotationText.isEmpty() ? QStringLiteral("尺寸标注") : annotationText);
+    if (const ScreenConfig* screen = current()) {
+        write(QStringLiteral("name"), screen->name);
+        write(QStringLiteral("text"), screen->text);
+        write(QStringLiteral("x"), roundedText(screen->x));
+        write(QStringLiteral("y"), roundedText(screen->y));
+        write(QStringLiteral("sw"), roundedText(screen->sw));
+        write(QStringLiteral("sh"), roundedText(screen->sh));
+        write(QStringLiteral("rotation"), truncatedText(screen->rotation));
+        write(QStringLiteral("physicalW"), truncatedText(screen->physicalW));
+        write(QStringLiteral("physicalH"), truncatedText(screen->physicalH));
+        write(QStringLiteral("border"), truncatedText(screen->border));
+        write(QStringLiteral("annotationSize"), truncatedText(screen->annotationSize));
+        write(QStringLiteral("textSpeed"), truncatedText(screen->textSpeed));
+        write(QStringLiteral("cols"), QString::number(screen->cols));
+        write(QStringLiteral("rows"), QString::number(screen->rows));
+        if (screen->content == QLatin1String("text")) precomputeArea(*screen);
+    }
+    emit controlsSynced();
+}
+
+void EditorState::precomputeArea(const ScreenConfig& screen) {
+    if (screen.followShape || cachedTextArea(screen)) return;
+    // The search may outlive the editor. A continuation bound to a destroyed context object trips
+    // an assertion in this Qt, so it hangs off the application and checks the editor is still there.
+    computeTextArea(screen).then(QCoreApplication::instance(),
+                                 [self = QPointer<EditorState>(this)](const QRectF&) {
+                                     if (self) self->repaint();
+                                 });
+}
+
+}  // namespace pavexa

@@ -1,0 +1,134 @@
+#include "app/effect/editor/editor_state.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pavexa {
+
+void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons) {
+    if (recording || buttons != Qt::MouseButtons(Qt::LeftButton)) return;
+    if (!annotationMode.isEmpty()) {
+        const ScreenConfig* screen = current();
+        SceneAnnotation draft;
+        draft.start = p;
+        draft.end = p;
+        const QString text = field(QStringLiteral("annotationText"));
+        draft.text = text.isEmpty() ? QStringLiteral("尺寸标注") : text;
+        draft.color = screen ? screen->annotationColor : QColor(0xff, 0x5f, 0x5f);
+        draft.size = screen ? screen->annotationSize : 24;
+        drag = DragState{p, std::nullopt, std::nullopt, draft};
+        repaint();
+        return;
+    }
+    std::optional<Handle> hit;
+    for (const Handle& handle : computeHandles()) {
+        if (QLineF(handle.point, p).length() < kHandleHitPixels / scale) {
+            hit = handle;
+            break;
+        }
+    }
+    if (!hit) {
+        for (int i = int(scene.screens.size()) - 1; i >= 0; --i) {
+            if (contains(boundary(scene.screens[i]), p)) {
+                selectedId = scene.screens[i].id;
+                break;
+            }
+        }
+    }
+    syncControls();
+    if (const ScreenConfig* screen = current()) {
+        ScreenConfig base = screen->copy();
+        checkpoint();
+        drag = DragState{p, std::move(base), hit, std::nullopt};
+    }
+    repaint();
+}
+
+void EditorState::pointerMove(QPointF p) {
+    if (!drag) return;
+    if (drag->annotation) {
+        const QPointF start = drag->start;
+        if (annotationMode == QLatin1String("horizontal"))
+            drag->annotation->end = QPointF(p.x(), start.y());
+        else if (annotationMode == QLatin1String("vertical"))
+            drag->annotation->end = QPointF(start.x(), p.y());
+        else
+            drag->annotation->end = p;
+        repaint();
+        return;
+    }
+    ScreenConfig* screen = current();
+    if (!screen || !drag->base) return;
+    const ScreenConfig& base = *drag->base;
+    const double dx = p.x() - drag->start.x();
+    const double dy = p.y() - drag->start.y();
+    if (!drag->handle) {
+        screen->x = std::round(base.x + dx);
+        screen->y = std::round(base.y + dy);
+    } else {
+        const QPointF local = localDelta(base, dx, dy);
+        if (drag->handle->corner) {
+            const int i = *drag->handle->corner;
+            screen->corners[i] = base.corners[i] + local;
+        } else {
+            const QString& key = drag->handle->node;
+            screen->gridOffsets.insert(key, base.gridOffsets.value(key).value_or(QPointF()) + local);
+        }
+    }
+    repaint();
+}
+
+void EditorState::pointerUp() {
+    if (!drag) return;
+    if (drag->annotation) {
+        const SceneAnnotation& draft = *drag->annotation;
+        if (QLineF(draft.start, draft.end).length() > kMinAnnotationLength) {
+            checkpoint();
+            scene.annotations.append(draft);
+        }
+    }
+    drag.reset();
+    annotationMode.clear();
+    repaint();
+}
+
+bool EditorState::onKey(int key, Qt::KeyboardModifiers modifiers, bool press, bool autoRepeat) {
+    if (recording || !press || autoRepeat) return false;
+    const bool command = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    if (command && key == Qt::Key_Z) {
+        undo();
+        return true;
+    }
+    if (command && key == Qt::Key_Y) {
+        redo();
+        return true;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        deleteSelected();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        drag.reset();
+        annotationMode.clear();
+        repaint();
+        return true;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (!current()) return false;
+        checkpoint();
+        ScreenConfig* screen = current();
+        const double step = (modifiers & Qt::ShiftModifier) ? 10 : 1;
+        if (key == Qt::Key_Left) screen->x -= step;
+        if (key == Qt::Key_Right) screen->x += step;
+        if (key == Qt::Key_Up) screen->y -= step;
+        if (key == Qt::Key_Down) screen->y += step;
+        syncControls();
+        repaint();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pavexa

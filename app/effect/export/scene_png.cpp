@@ -1,0 +1,49 @@
+#include <QtConcurrent>
+
+#include <cmath>
+
+#include "app/effect/export/export_size.h"
+#include "app/effect/export/frame_render.h"
+#include "app/effect/export/video_export.h"
+#include "app/effect/media/video_media.h"
+
+namespace pavexa {
+
+namespace {
+
+// The full-size frame file behind the preview frame that frameAt shows at t, or a null image
+// when there is none or it cannot be read (the preview frame is drawn then).
+QImage fullSizePreviewFrame(const MediaResource& video, double t) {
+    const qsizetype count = video.frames.size();
+    if (count == 0 || video.framePaths.isEmpty() || !(video.fps > 0)) return {};
+    double preview = std::fmod(std::floor(t * video.fps), double(count));
+    if (!std::isfinite(preview)) preview = 0;
+    if (preview < 0) preview += double(count);
+    const qsizetype position = qsizetype(preview) * previewSampling(int(video.framePaths.size())).step;
+    if (position >= video.framePaths.size()) return {};
+    try {
+        return decodeImageFile(video.framePaths[position]).result();
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+QFuture<QByteArray> scenePngBytes(const Scene& scene, const ResourceTable& resources, double previewTime,
+                                  int longSide) {
+    const QSize size = pngExportSize(scene.canvasW, scene.canvasH, longSide);
+    return QtConcurrent::run([scene = scene.copy(), resources, previewTime, size] {
+        QHash<int, QImage> stills;
+        for (int id : videoSourceIds(scene)) {
+            const auto video = resources.constFind(id);
+            if (video == resources.constEnd()) continue;
+            const QImage frame = fullSizePreviewFrame(*video, previewTime);
+            if (!frame.isNull()) stills.insert(id, frame);
+        }
+        const QImage raster = renderExportImage(scene, withStillFrames(resources, stills), previewTime, size);
+        return encodePng(raster, PngEffort::Small);
+    });
+}
+
+}  // namespace pavexa

@@ -1,0 +1,306 @@
+#include "app/effect/export/video_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "app/effect/export/export_size.h"
+#include "app/effect/export/frame_render.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kCancelled = QStringLiteral("已取消视频导出");
+
+// What a worker thread keeps from frame to frame of one export: the render cache (shadows,
+// wraps, texts stay the same) and the raster it renders into. Each serves one thread at a time.
+struct FrameWorkspace {
+    RenderCache cache;
+    QImage raster;
+};
+
+class ThreadWorkspaces {
+  public:
+    FrameWorkspace* forThisThread() {
+        const QMutexLocker lock(&mutex_);
+        std::unique_ptr<FrameWorkspace>& workspace = workspaces_[QThread::currentThread()];
+        if (!workspace) workspace = std::make_unique<FrameWorkspace>();
+        return workspace.get();
+    }
+
+  private:
+    QMutex mutex_;
+    std::unordered_map<QThread*, std::unique_ptr<FrameWorkspace>> workspaces_;
+};
+
+// One source video's frame that an output frame shows: either already decoded (cached from
+// an earlier frame) or still to be decoded from its file.
+struct SourceFrame {
+    int id = 0;
+    int index = 0;
+    QString file;
+    QImage image;
+};
+
+// Everything a worker needs to make one frame file; it owns copies only.
+struct FrameTask {
+    int index = 0;
+    double t = 0;
+    QSize size;
+    Scene scene;
+    ResourceTable resources;
+    QList<SourceFrame> sources;
+    QString file;
+    std::shared_ptr<ThreadWorkspaces> workspaces;
+};
+
+struct FrameOutcome {
+    int index = 0;
+    QString error;               // empty on success
+    QList<SourceFrame> sources;  // every source frame decoded, for the cache
+};
+
+FrameOutcome makeFrame(FrameTask task) {
+    FrameOutcome outcome;
+    outcome.index = task.index;
+    try {
+        QHash<int, QImage> stills;
+        for (SourceFrame& source : task.sources) {
+            if (source.image.isNull()) source.image = decodeImageFile(source.file).result();
+            stills.insert(source.id, source.image);
+        }
+        outcome.sources = task.sources;
+        FrameWorkspace* workspace = task.workspaces->forThisThread();
+        renderExportFrame(workspace->raster, task.scene, withStillFrames(std::move(task.resources), stills),
+                          task.t, task.size, &workspace->cache);
+        // A frame without data would make the encoder stop at the gap and the video come out
+        // short while looking successful, so it fails the whole export instead.
+        const QByteArray png = encodePng(workspace->raster, PngEffort::Fast);
+        if (png.isEmpty()) {
+            outcome.error = QStringLiteral("第 %1 帧图片编码失败。").arg(task.index + 1);
+            return outcome;
+        }
+        QFile file(task.file);
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush())
+            outcome.error = QStringLiteral("无法写入视频帧：%1").arg(file.errorString());
+    } catch (const Failure& error) {
+        outcome.error = error.message();
+    }
+    return outcome;
+}
+
+// One running export. It lives on the thread that started it and hands frames to the pool,
+// at most a few at once, so rendering and PNG writing keep every core busy while only a few
+// rasters exist at a time.
+class VideoExportJob : public QObject {
+  public:
+    VideoExportJob(std::function<bool()> isCancelled, std::function<void(double)> onProgress,
+                   const ResourceTable& resources, const Scene& scene, QSize size,
+                   const ExportSettings& settings, QString folder)
+        : isCancelled_(std::move(isCancelled)),
+          onProgress_(std::move(onProgress)),
+          resources_(resources),
+          scene_(scene),
+          size_(size),
+          format_(settings.format),
+          folder_(std::move(folder)),
+          frameCount_(std::max(settings.durationSeconds, 0) * 30),
+          done_(size_t(frameCount_), false),
+          maxInFlight_(std::max(QThread::idealThreadCount(), 1) + 1) {}
+
+    QFuture<VideoExportResult> start() {
+        promise_.start();
+        QFuture<VideoExportResult> future = promise_.future();
+        pump();
+        return future;
+    }
+
+  private:
+    bool cancelled() const { return isCancelled_ && isCancelled_(); }
+
+    void pump() {
+        while (!failure_ && inFlight_ < maxInFlight_ && nextFrame_ < frameCount_) {
+            if (cancelled()) {
+                fail(kCancelled);
+                break;
+            }
+            dispatch(nextFrame_++);
+        }
+        if (inFlight_ > 0) return;
+        if (failure_)
+            finish();
+        else if (reported_ == frameCount_)
+            encode();
+    }
+
+    void dispatch(int index) {
+        FrameTask task;
+        task.index = index;
+        task.t = index / 30.0;
+        task.size = size_;
+        task.scene = scene_.copy();
+        task.resources = resources_;
+        task.file = QDir(folder_).filePath(exportFrameFileName(index));
+        task.workspaces = workspaces_;
+        for (int id : videoSourceIds(task.scene)) {
+            const auto video = resources_.constFind(id);
+            if (video == resources_.constEnd() || video->framePaths.isEmpty()) continue;
+            SourceFrame source;
+            source.id = id;
+            source.index = sourceFrameIndex(task.t, video->framePaths.size());
+            const auto cached = sourceFrames_.constFind(id);
+            if (cached != sourceFrames_.constEnd() && cached->index == source.index)
+                source.image = cached->image;
+            else
+                source.file = video->framePaths[source.index];
+            task.sources << source;
+        }
+        ++inFlight_;
+        QtConcurrent::run(makeFrame, std::move(task)).then(this, [this](const FrameOutcome& outcome) {
+            frameDone(outcome);
+        });
+    }
+
+    void frameDone(const FrameOutcome& outcome) {
+        --inFlight_;
+        if (!outcome.error.isEmpty()) fail(outcome.error, outcome.index);
+        if (!failure_) {
+            // Only the newest decoded frame of each source stays; older ones are released.
+            for (const SourceFrame& source : outcome.sources) {
+                CachedFrame& cached = sourceFrames_[source.id];
+                if (outcome.index >= cached.fromFrame) cached = {source.index, outcome.index, source.image};
+            }
+            done_[size_t(outcome.index)] = true;
+            while (reported_ < frameCount_ && done_[size_t(reported_)]) {
+                ++reported_;
+                if (onProgress_) onProgress_(double(reported_) / frameCount_);
+            }
+        }
+        pump();
+    }
+
+    void encode() {
+        if (cancelled()) {
+            fail(kCancelled);
+            finish();
+            return;
+        }
+        run(encodingCommand(folder_, format_)).then(this, [this](QFuture<void> encoded) {
+            try {
+                encoded.waitForFinished();
+                QFile output(QDir(folder_).filePath(exportOutputName(format_)));
+                if (!output.open(QIODevice::ReadOnly))
+                    fail(QStringLiteral("无法读取编码结果：%1").arg(output.errorString()));
+                else
+                    bytes_ = output.readAll();
+            } catch (const Failure& error) {
+                fail(error.message());
+            }
+            finish();
+        });
+    }
+
+    // Frames finish out of order; the failure of the earliest frame is the one reported, and a
+    // cancel (frame -1) is never replaced.
+    void fail(const QString& message, int frame = -1) {
+        if (failure_ && failureFrame_ <= frame) return;
+        failure_ = message;
+        failureFrame_ = frame;
+    }
+
+    // Releases the cached frames and the folder before anyone learns the outcome.
+    void finish() {
+        sourceFrames_.clear();
+        workspaces_.reset();
+        QDir(folder_).removeRecursively();
+        if (failure_)
+            promise_.setException(Failure(*failure_));
+        else
+            promise_.addResult(VideoExportResult{bytes_});
+        promise_.finish();
+        deleteLater();
+    }
+
+    struct CachedFrame {
+        int index = -1;
+        int fromFrame = -1;
+        QImage image;
+    };
+
+    std::function<bool()> isCancelled_;
+    std::function<void(double)> onProgress_;
+    const ResourceTable& resources_;
+    const Scene& scene_;
+    const QSize size_;
+    const QString format_;
+    const QString folder_;
+    const int frameCount_;
+    std::vector<bool> done_;
+    const int maxInFlight_;
+    int nextFrame_ = 0;
+    int inFlight_ = 0;
+    int reported_ = 0;
+    QHash<int, CachedFrame> sourceFrames_;
+    std::shared_ptr<ThreadWorkspaces> workspaces_ = std::make_shared<ThreadWorkspaces>();
+    std::optional<QString> failure_;
+    int failureFrame_ = -1;
+    QByteArray bytes_;
+    QPromise<VideoExportResult> promise_;
+};
+
+QFuture<VideoExportResult> failedExport(const QString& message) {
+    QPromise<VideoExportResult> promise;
+    promise.start();
+    promise.setException(Failure(message));
+    promise.finish();
+    return promise.future();
+}
+
+}  // namespace
+
+QString exportFrameFileName(int index) {
+    return QStringLiteral("frame_%1.png").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+QString exportOutputName(const QString& format) {
+    return format == QLatin1String("mp4") ? QStringLiteral("out.mp4") : QStringLiteral("out.webm");
+}
+
+EncoderCommand encodingCommand(const QString& folder, const QString& format) {
+    const bool mp4 = format == QLatin1String("mp4");
+    const QString codec = mp4 ? QStringLiteral("-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p")
+                              : QStringLiteral("-c:v libvpx -b:v 8M -pix_fmt yuv420p");
+    return EncoderCommand()
+        .words(QStringLiteral("-y -framerate 30 -i"))
+        .path(QDir(folder).filePath(QStringLiteral("frame_%05d.png")))
+        .words(codec + QStringLiteral(" -an -r 30"))
+        .path(QDir(folder).filePath(exportOutputName(format)));
+}
+
+QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
+                                       std::function<void(double)> onProgress, const ResourceTable& resources,
+                                       const Scene& scene, const ExportSettings& settings) {
+    const QSize size = scaledExportSize(scene.canvasW, scene.canvasH, settings.longSide);
+    if (const std::optional<QString> problem = videoSizeProblem(size, settings.format))
+        return failedExport(*problem);
+    QTemporaryDir folder(
+        QDir::temp().filePath(QLatin1String(kExportFolderPrefix) + QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) return failedExport(folder.errorString());
+    folder.setAutoRemove(false);  // the job removes it once its last worker is done with it
+    auto* job = new VideoExportJob(std::move(isCancelled), std::move(onProgress), resources, scene, size,
+                                   settings, folder.path());
+    return job->start();
+}
+
+}  // namespace pavexa

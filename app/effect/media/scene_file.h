@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QException>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "app/core/failure.h"
+#include "app/effect/scene/model.h"
+
+namespace pavexa {
+
+// A scene file is JSON: {"format": "pavexa-scene", "version": 1, the Scene fields by name,
+// "background": <media path or null>, "screens": [...], "annotations": [...]}. A screen holds
+// every ScreenConfig field by name except `mediaId`, which is "media": <path or null>;
+// `corners` is four [du, dv] pairs, `gridOffsets` an object from node key to a pair, colours
+// are "#rrggbb". Media paths are absolute or relative to the scene file's folder.
+inline constexpr char kSceneFileFormat[] = "pavexa-scene";
+inline constexpr int kSceneFileVersion = 1;
+inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
+inline constexpr int kMaxSceneScreens = 8;
+
+// A media file named by a scene file. The read scene's `backgroundId` and `mediaId` values are
+// these ids; the caller loads each file as `kind` ("image" or "video") into its resource table.
+struct SceneMediaRef {
+    int id = 0;
+    QString path;  // absolute
+    QString kind;
+
+    bool operator==(const SceneMediaRef& other) const = default;
+};
+
+struct SceneFile {
+    Scene scene;
+    QList<SceneMediaRef> media;  // in order of first use, each path and kind once
+};
+
+// Reads a scene from JSON text. Missing fields take their defaults (ScreenConfig::create(n)
+// for the n-th screen); a field of the wrong type or value, an unknown field, another "format"
+// or a newer "version" is refused with Failure naming the field. Media ids are assigned
+// from `firstMediaId` upwards; relative media paths are resolved against `baseFolder`.
+SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId = 1);
+
+// Reads a scene file of at most kMaxSceneFileBytes; throws Failure.
+SceneFile readSceneFile(const QString& path, int firstMediaId = 1);
+
+// The JSON text of a scene. `mediaPaths` gives the file of every resource id the scene uses;
+// an id without a path is written as null. Paths inside `baseFolder` are written relative to it.
+QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPaths,
+                         const QString& baseFolder);
+
+// Writes the scene file atomically: either the whole new file is in place or the old one is
+// untouched. Throws Failure when it cannot be written.
+void writeSceneFile(const QString& path, const Scene& scene, const QHash<int, QString>& mediaPaths);
+
+}  // namespace pavexa

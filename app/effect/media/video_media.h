@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include "app/effect/media/encoder.h"
+#include "app/effect/scene/resources.h"
+
+namespace pavexa {
+
+// Prefix of the temporary folder that keeps a prepared video's frame files.
+inline constexpr char kVideoFolderPrefix[] = "led_video_";
+
+// At most this many preview frames are kept in memory per video.
+inline constexpr int kMaxPreviewFrames = 300;
+
+// Preview frames are shrunk to fit this many pixels on their longer side. The canvas never
+// shows a screen's video larger than that, and it keeps a 60-second 1080p video's 300 preview
+// frames under a gigabyte (full 1080p frames would take about 2.4 GB). Export reads the
+// full-size frame files instead.
+inline constexpr int kPreviewLongSide = 1280;
+
+// Which of n extracted frame files become preview frames: every step-th from the first,
+// shown at 30 / step frames per second so the preview keeps the real speed.
+struct PreviewSampling {
+    int step = 1;
+    QList<int> positions;
+    double fps = 30;
+};
+PreviewSampling previewSampling(int frameFileCount);
+
+// The command line that extracts the video at 30 frames per second into numbered PNG files.
+EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern);
+
+// A decoded frame made small and compact for the preview: shrunk to kPreviewLongSide, three
+// bytes a pixel when it has no alpha.
+QImage previewFrame(const QImage& frame);
+
+// Fills framePaths (the sorted ".png" files directly in `folder`), frames, fps and sourceFps
+// of a video resource from already extracted frame files. Decodes on every core and blocks
+// until done, so call it off the UI thread. Throws Failure when a frame cannot be decoded.
+MediaResource loadExtractedFrames(MediaResource resource, const QString& folder);
+
+// Extracts the video's frames into a new "led_video_" folder and loads its preview frames, all
+// off the calling thread. Completes with the filled resource, or fails with Failure
+// carrying the encoder's message (the folder is then removed). The folder of a prepared video
+// with frames stays, since export reads every frame file from it; the folder holding a video's
+// frames is the one of its `framePaths`.
+QFuture<MediaResource> prepareVideo(MediaResource resource);
+
+}  // namespace pavexa

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/effect/panels/fields.h"
+
+class QLabel;
+
+namespace pavexa {
+
+class ExportFlow;
+
+// "导出设置": export size, video length and format, the two export buttons, and a note while
+// media are still being read (the exports refuse to start until they are).
+class ExportCard : public StateCard {
+    Q_OBJECT
+  public:
+    ExportCard(EditorState& state, ExportFlow& flow);
+    void refresh() override;
+
+  private:
+    SelectField* resolution_;
+    SelectField* duration_;
+    SelectField* format_;
+    SideButton* png_;
+    SideButton* video_;
+    QLabel* loading_;
+};
+
+}  // namespace pavexa

@@ -1,0 +1,179 @@
+#include "app/effect/panels/export_flow.h"
+
+#include <exception>
+
+#include "app/core/async.h"
+#include "app/core/failure.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/editor/panel_texts.h"
+#include "app/effect/export/export_size.h"
+#include "app/effect/export/video_export.h"
+#include "app/effect/media/encoder.h"
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kStillLoading = QStringLiteral("素材正在读取，请稍后导出。");
+const QString kPngFailed = QStringLiteral("导出失败：");
+const QString kVideoFailed = QStringLiteral("视频导出失败：");
+}  // namespace
+
+ExportFlow::ExportFlow(EditorState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+ExportFlow::~ExportFlow() {
+    // The editor may already be gone, so only this flow's own fields are read here.
+    *gone_ = true;
+    // Nobody is left to hand the video to: the frames still to render are skipped and the
+    // encoder run is ended.
+    if (videoRunning_) cancelEncoding();
+}
+
+QString ExportFlow::exportName() const {
+    return pavexa::exportName(state_.scene.canvasW, state_.scene.canvasH);
+}
+
+QFuture<QByteArray> ExportFlow::scenePngBytes() const {
+    return pavexa::scenePngBytes(state_.scene, state_.resources, state_.previewTime,
+                                 exportLongSide(state_.exportResolution));
+}
+
+// ---- PNG --------------------------------------------------------------------------------------
+
+void ExportFlow::exportPng() {
+    if (state_.recording || state_.exportingPng) return;
+    if (state_.loadingCount >= 1) {
+        state_.notify(kStillLoading);
+        return;
+    }
+    state_.exportingPng = true;
+    state_.repaint();
+    whenDone(scenePngBytes(), this, [this](QFuture<QByteArray> rendered) {
+        QByteArray bytes;
+        try {
+            rendered.waitForFinished();
+            if (rendered.resultCount() > 0) bytes = rendered.result();
+        } catch (...) {
+            state_.notify(kPngFailed + failureText(std::current_exception()), true);
+            endPng();
+            return;
+        }
+        if (bytes.isEmpty()) {
+            state_.notify(kPngFailed + QStringLiteral("Exception: 图片编码失败。"), true);
+            endPng();
+            return;
+        }
+        whenDone(saveFileDialog(bytes, QStringLiteral("png"), exportName(), false), this,
+                 [this](QFuture<SaveOutcome> saved) {
+                     reportSave(saved, kPngFailed);
+                     endPng();
+                 });
+    });
+}
+
+void ExportFlow::endPng() {
+    state_.exportingPng = false;
+    state_.repaint();
+    emit finished();
+}
+
+// ---- Video ------------------------------------------------------------------------------------
+
+void ExportFlow::exportVideo() {
+    if (state_.recording) return;
+    if (state_.loadingCount >= 1) {
+        state_.notify(kStillLoading);
+        return;
+    }
+    const double previewTime = state_.previewTime;
+    const bool playing = state_.playing;
+    state_.cancelRequested = false;
+    state_.recording = true;
+    state_.exportProgress = 0;
+
+    ExportSettings settings;
+    settings.longSide = exportLongSide(state_.exportResolution);
+    bool durationOk = false;
+    settings.durationSeconds = state_.exportDuration.toInt(&durationOk);
+    if (!durationOk) settings.durationSeconds = 15;
+    settings.format =
+        state_.exportFormat == QLatin1String("webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+    recordingSeconds_ = settings.durationSeconds;
+    videoRunning_ = true;
+    state_.repaint();
+    emit progressChanged();
+
+    EditorState* state = &state_;
+    std::shared_ptr<bool> gone = gone_;
+    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
+    // frames rendered after them.
+    QFuture<VideoExportResult> recorded =
+        pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; },
+                            [gone, state, this](double fraction) {
+                                if (*gone) return;
+                                state->exportProgress = fraction;
+                                emit progressChanged();
+                            },
+                            state_.resources, state_.scene, settings);
+
+    whenDone(recorded, this,
+             [this, previewTime, playing, format = settings.format](QFuture<VideoExportResult> done) {
+                 QByteArray bytes;
+                 try {
+                     done.waitForFinished();
+                     if (done.resultCount() == 0) throw Failure(QStringLiteral("视频处理失败"));
+                     bytes = done.result().bytes;
+                 } catch (...) {
+                     state_.notify(kVideoFailed + failureText(std::current_exception()), true);
+                     endVideo(previewTime, playing);
+                     return;
+                 }
+                 if (state_.cancelRequested) {
+                     // The cancel came after the encoder had finished: the video is dropped unsaved.
+                     state_.notify(QStringLiteral("已取消视频导出"));
+                     endVideo(previewTime, playing);
+                     return;
+                 }
+                 // The bytes are in the format the export started with, whatever the choice shows now.
+                 whenDone(saveFileDialog(bytes, format, exportName(), true), this,
+                          [this, previewTime, playing](QFuture<SaveOutcome> saved) {
+                              reportSave(saved, kVideoFailed);
+                              endVideo(previewTime, playing);
+                          });
+             });
+}
+
+void ExportFlow::cancelExport() {
+    if (!state_.recording) return;
+    state_.cancelRequested = true;
+    cancelEncoding();
+}
+
+void ExportFlow::endVideo(double previewTime, bool playing) {
+    videoRunning_ = false;
+    state_.recording = false;
+    state_.previewTime = previewTime;
+    state_.playing = playing;
+    state_.repaint();
+    emit finished();
+}
+
+void ExportFlow::reportSave(QFuture<SaveOutcome> saved, const QString& failurePrefix) {
+    SaveOutcome outcome;
+    try {
+        saved.waitForFinished();
+        if (saved.resultCount() > 0) outcome = saved.result();
+    } catch (...) {
+        state_.notify(failurePrefix + failureText(std::current_exception()), true);
+        return;
+    }
+    if (outcome.failed())
+        state_.notify(failurePrefix + outcome.error, true);
+    else if (outcome.cancelled())
+        state_.notify(QStringLiteral("已取消保存"));
+    else
+        state_.notify(QStringLiteral("已保存：") + *outcome.path);
+}
+
+}  // namespace pavexa

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+#include "app/widgets/controls.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace pavexa {
+
+class EditorState;
+
+// A card of a side column that shows part of the editor state. The column calls refresh()
+// after every change of the state; refresh sets only what differs, so a repaint while the user
+// drags or types costs little and never disturbs the field being typed in.
+class StateCard : public PanelCard {
+    Q_OBJECT
+  public:
+    StateCard(EditorState& state, const QString& title, QWidget* trailing = nullptr);
+    virtual void refresh() = 0;
+
+  protected:
+    EditorState& state_;
+};
+
+// A number field of the panels: its text field carries the form key as object name, and every
+// edit hands the raw text to `onTyped`.
+NumberField* numberField(const QString& label, const QString& key,
+                         std::function<void(const QString&)> onTyped,
+                         const NumberField::Options& options = {});
+
+// A one-line text field with the form key as object name, at most `maxLength` characters
+// (0: no limit), in a FieldLabel; with a limit the label's hint counts the typed characters.
+FieldLabel* textField(const QString& label, const QString& key, int maxLength,
+                      std::function<void(const QString&)> onTyped);
+
+// Copies the editor's field texts into every text field below `root` that carries a form key,
+// where they differ. Called after syncControls, which leaves the field being typed in alone.
+void syncFieldTexts(QWidget* root, const EditorState& state);
+
+// Value setters that touch the control only when the value differs.
+void showColor(ColorField* field, const QColor& color);
+void showSlider(SliderRow* row, double value, const QString& formatKey);
+
+}  // namespace pavexa

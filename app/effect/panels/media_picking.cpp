@@ -1,0 +1,116 @@
+#include "app/effect/panels/media_picking.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "app/core/async.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/media/video_media.h"
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa {
+
+namespace {
+
+// A failed pick leaves the scene as it was and tells the user nothing (they simply see no
+// new picture); the log keeps the reason.
+void logLoadFailure(const QString& path, const QString& reason) {
+    std::fprintf(stderr, "[effect] 素材读取失败：%s：%s\n", qUtf8Printable(path), qUtf8Printable(reason));
+}
+
+// The loaded resource, or nothing when the load failed (which is logged).
+std::optional<MediaResource> loadedResource(QFuture<MediaResource>& loading, const QString& path) {
+    try {
+        loading.waitForFinished();
+        if (loading.resultCount() > 0) return loading.result();
+        logLoadFailure(path, QStringLiteral("没有结果"));
+    } catch (const Failure& error) {
+        logLoadFailure(path, error.message());
+    } catch (const std::exception& error) {
+        logLoadFailure(path, QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QFuture<MediaResource> loadResource(EditorState& state, const QString& path, const QString& kind) {
+    return loadResourceAs(state, state.takeResourceId(), path, kind);
+}
+
+QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, const QString& kind) {
+    ++state.loadingCount;
+    state.repaint();
+    MediaResource resource;
+    resource.id = id;
+    resource.kind = kind;
+    resource.name = QFileInfo(path).fileName();
+    resource.path = path;
+    QFuture<MediaResource> loading =
+        kind == QLatin1String("video") ? prepareVideo(resource) : loadImageResource(resource);
+    // Once the editor is gone nothing here runs and the future fails with Failure.
+    return whenDone(loading, &state, [&state](QFuture<MediaResource> done) {
+        try {
+            MediaResource loaded = done.result();
+            state.resources.insert(loaded.id, loaded);
+            --state.loadingCount;
+            state.repaint();
+            return loaded;
+        } catch (...) {
+            --state.loadingCount;
+            state.repaint();
+            throw;
+        }
+    });
+}
+
+void pickMedia(EditorState& state) {
+    const ScreenConfig* screen = state.current();
+    if (!screen) return;
+    const QString content = screen->content;
+    if (content != QLatin1String("image") && content != QLatin1String("video")) return;
+    const int screenId = screen->id;
+    whenDone(openMediaDialog(content == QLatin1String("video")), &state,
+             [&state, screenId, content](QFuture<std::optional<QString>> chosen) {
+                 const std::optional<QString> path = chosenPath(chosen);
+                 if (!path) return;
+                 whenDone(loadResource(state, *path, content), &state,
+                          [&state, screenId, content, path = *path](QFuture<MediaResource> loading) {
+                              const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                              if (!loaded) return;
+                              const auto& screens = state.scene.screens;
+                              const auto found = std::find_if(
+                                  screens.cbegin(), screens.cend(),
+                                  [screenId](const ScreenConfig& s) { return s.id == screenId; });
+                              if (found == screens.cend()) return;
+                              const qsizetype index = found - screens.cbegin();
+                              state.checkpoint();
+                              ScreenConfig& target = state.scene.screens[index];
+                              target.mediaId = loaded->id;
+                              target.content = content;
+                              state.syncControls();
+                              state.repaint();
+                          });
+             });
+}
+
+void pickBackground(EditorState& state) {
+    whenDone(openMediaDialog(false), &state, [&state](QFuture<std::optional<QString>> chosen) {
+        const std::optional<QString> path = chosenPath(chosen);
+        if (!path) return;
+        whenDone(loadResource(state, *path, QStringLiteral("image")), &state,
+                 [&state, path = *path](QFuture<MediaResource> loading) {
+                     const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                     if (!loaded) return;
+                     state.checkpoint();
+                     state.scene.backgroundId = loaded->id;
+                     state.syncControls();
+                     state.repaint();
+                 });
+    });
+}
+
+}  // namespace pavexa

@@ -1,0 +1,147 @@
+#include "app/effect/panels/scene_file_flow.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/core/async.h"
+#include "app/core/failure.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/media_picking.h"
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa {
+
+namespace {
+
+QFuture<void> done() {
+    return QtFuture::makeReadyFuture();
+}
+
+QString truncatedSide(double value) {
+    return std::isfinite(value) ? QString::number(std::trunc(value), 'f', 0) : QStringLiteral("0");
+}
+}  // namespace
+
+QString sceneFileBaseName(const Scene& scene) {
+    return QStringLiteral("LED效果-%1x%2").arg(truncatedSide(scene.canvasW), truncatedSide(scene.canvasH));
+}
+
+SceneFileFlow::SceneFileFlow(EditorState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+QHash<int, QString> SceneFileFlow::mediaPaths() const {
+    QHash<int, QString> paths = unreadMedia_;
+    for (auto it = state_.resources.cbegin(); it != state_.resources.cend(); ++it)
+        paths.insert(it.key(), it->path);
+    return paths;
+}
+
+QFuture<void> SceneFileFlow::saveScene() {
+    SaveDialogRequest request =
+        saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
+    request.typeLabel = QStringLiteral("JSON 场景");
+    return whenDone(fileDialogs().askSavePath(request), this,
+                    [this](QFuture<std::optional<QString>> chosen) {
+                        const std::optional<QString> path = chosenPath(chosen);
+                        if (!path) {
+                            state_.notify(QStringLiteral("已取消保存"));
+                            return done();
+                        }
+                        // The scene as it is when the user confirmed, written off the UI thread.
+                        QFuture<void> writing =
+                            QtConcurrent::run([path = *path, scene = state_.scene.copy(),
+                                               media = mediaPaths()] { writeSceneFile(path, scene, media); });
+                        return whenDone(writing, this, [this, path = *path](QFuture<void> written) {
+                            try {
+                                written.waitForFinished();
+                                state_.notify(QStringLiteral("场景已保存：") + path);
+                            } catch (...) {
+                                state_.notify(
+                                    QStringLiteral("场景保存失败：") + failureText(std::current_exception()),
+                                    true);
+                            }
+                        });
+                    })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::openScene() {
+    if (state_.recording) return done();
+    const OpenDialogRequest request{QStringLiteral("场景"), {QStringLiteral("json")}};
+    return whenDone(fileDialogs().askOpenPath(request), this,
+                    [this](QFuture<std::optional<QString>> chosen) {
+                        const std::optional<QString> path = chosenPath(chosen);
+                        if (!path) return done();
+                        const int firstMediaId = state_.nextResourceId;
+                        QFuture<SceneFile> reading = QtConcurrent::run(
+                            [path = *path, firstMediaId] { return readSceneFile(path, firstMediaId); });
+                        return whenDone(reading, this,
+                                        [this, path = *path](QFuture<SceneFile> read) {
+                                            try {
+                                                read.waitForFinished();
+                                            } catch (...) {
+                                                state_.notify(QStringLiteral("打开场景失败：") +
+                                                                  failureText(std::current_exception()),
+                                                              true);
+                                                return done();
+                                            }
+                                            return applySceneFile(path, read.result());
+                                        })
+                            .unwrap();
+                    })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile& file) {
+    // A video export reads the live scene; replacing it now would change the video half-way.
+    if (state_.recording) return done();
+    state_.checkpoint();
+    state_.scene = file.scene;
+    for (const ScreenConfig& screen : state_.scene.screens)
+        state_.nextScreenId = std::max(state_.nextScreenId, screen.id + 1);
+    for (const SceneMediaRef& media : file.media)
+        state_.nextResourceId = std::max(state_.nextResourceId, media.id + 1);
+    if (!state_.current())
+        state_.selectedId = state_.scene.screens.isEmpty() ? 0 : state_.scene.screens.last().id;
+    state_.syncControls();
+    state_.repaint();
+
+    // Each medium is read on its own; the message waits for all of them.
+    auto unread = std::make_shared<QStringList>();
+    QList<QFuture<void>> loads;
+    for (const SceneMediaRef& media : file.media) {
+        const QString name = QFileInfo(media.path).fileName();
+        if (!QFileInfo(media.path).isFile()) {
+            unread->append(name);
+            unreadMedia_.insert(media.id, media.path);
+            continue;
+        }
+        loads.append(whenDone(loadResourceAs(state_, media.id, media.path, media.kind), this,
+                              [this, unread, media, name](QFuture<MediaResource> loaded) {
+                                  try {
+                                      loaded.waitForFinished();
+                                      if (loaded.resultCount() > 0) return;
+                                  } catch (...) {
+                                  }
+                                  unread->append(name);
+                                  unreadMedia_.insert(media.id, media.path);
+                              }));
+    }
+    const QString sceneName = QFileInfo(path).fileName();
+    return whenDone(QtFuture::whenAll(loads.begin(), loads.end()), this,
+                    [this, unread, sceneName](QFuture<QList<QFuture<void>>>) {
+                        if (unread->isEmpty())
+                            state_.notify(QStringLiteral("已打开场景：") + sceneName);
+                        else
+                            state_.notify(
+                                QStringLiteral("已打开场景，以下素材找不到或无法读取，请重新选择：") +
+                                    unread->join(QStringLiteral("、")),
+                                true);
+                    });
+}
+
+}  // namespace pavexa

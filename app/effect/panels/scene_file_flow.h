@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include "app/effect/media/scene_file.h"
+
+namespace pavexa {
+
+class EditorState;
+
+// The base name proposed when saving a scene: "LED效果-1920x1080" (canvas size truncated).
+QString sceneFileBaseName(const Scene& scene);
+
+// "保存场景" and "打开场景" (Ctrl+S, Ctrl+O): the scene as a JSON file that names its media
+// files by path. Opening replaces the scene as one undo step and reads its media with the
+// editor's usual busy count; media that cannot be found or read are named in one message and
+// their screens keep their places, so the user can pick the files again.
+class SceneFileFlow : public QObject {
+    Q_OBJECT
+  public:
+    explicit SceneFileFlow(EditorState& state, QObject* parent = nullptr);
+
+    // Both complete when everything is done and told (an opened scene's media all read or failed).
+    QFuture<void> saveScene();
+    QFuture<void> openScene();
+
+  private:
+    QFuture<void> applySceneFile(const QString& path, const SceneFile& file);
+    // The file of every media id the editor knows, loaded or not.
+    QHash<int, QString> mediaPaths() const;
+
+    EditorState& state_;
+    // Media named by opened scenes that could not be read, by the id their screens refer to, so
+    // saving the scene again keeps naming them.
+    QHash<int, QString> unreadMedia_;
+};
+
+}  // namespace pavexa

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+
+#include "app/effect/render/render_cache.h"
+#include "app/effect/render/render_content.h"
+#include "app/effect/scene/model.h"
+
+namespace pavexa {
+
+// Draws the scene scaled to `size` output pixels into `target` (ARGB32_Premultiplied or RGB32),
+// on which `painter` is active without transform, clip or opacity. Content is texture-mapped
+// with our own rasteriser; painter work (text, lines, fitted pictures) goes through `painter`;
+// pictures and layers are reused from `store` while they are still valid.
+void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, const ResourceTable& resources,
+                     double t, QSizeF size, RenderCache::Store& store);
+
+}  // namespace pavexa

@@ -1,0 +1,76 @@
+#include "app/effect/scene/resources.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace pavexa {
+
+namespace {
+
+QImage decodeNow(const QByteArray& bytes) {
+    // The limit is process-wide in Qt; setting it once before the first decode is enough.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(kImageAllocationLimitMb);
+        return true;
+    }();
+    Q_UNUSED(limited);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Phone photos store their orientation as a tag; without applying it they show sideways.
+    reader.setAutoTransform(true);
+    QImage image;
+    if (!reader.read(&image)) throw Failure(reader.errorString());
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != format) image.convertTo(format);
+    if (image.isNull()) throw Failure(QStringLiteral("Image too large to convert"));
+    return image;
+}
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw Failure(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw Failure(file.errorString());
+    return bytes;
+}
+
+}  // namespace
+
+QFuture<QImage> decodeImageBytes(const QByteArray& bytes) {
+    return QtConcurrent::run([bytes] { return decodeNow(bytes); });
+}
+
+// Reading happens on the worker too: a large photo on a slow disk must not stall the window.
+QFuture<QImage> decodeImageFile(const QString& path) {
+    return QtConcurrent::run([path] { return decodeNow(readWholeFile(path)); });
+}
+
+QFuture<MediaResource> loadImageResource(MediaResource resource) {
+    const QString path = resource.path;
+    return decodeImageFile(path).then([resource = std::move(resource)](const QImage& image) mutable {
+        resource.image = image;
+        return std::move(resource);
+    });
+}
+
+QImage frameAt(const MediaResource& resource, double t) {
+    if (resource.kind != QLatin1String("video")) return resource.image;
+    if (resource.frames.isEmpty()) return {};
+    const double count = static_cast<double>(resource.frames.size());
+    const double position = std::floor(t * resource.fps);
+    // A time or rate that is not finite shows the first frame rather than indexing with garbage.
+    if (!std::isfinite(position)) return resource.frames.first();
+    double index = std::fmod(position, count);
+    if (index < 0) index += count;
+    return resource.frames[static_cast<qsizetype>(index)];
+}
+
+}  // namespace pavexa

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QException>
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+#include "app/core/failure.h"
+
+namespace pavexa {
+
+// A picture or video loaded into the effect editor, kept in its resource table under `id`.
+struct MediaResource {
+    int id = 0;
+    QString name;            // file name of the source, shown in the panels
+    QString kind;            // "image" or "video"
+    QString path;            // full path of the source file
+    QImage image;            // the picture for "image"; a null image means none
+    QList<QImage> frames;    // preview frames for "video"
+    QStringList framePaths;  // every extracted frame file for "video", sorted
+    double fps = 10;         // rate at which `frames` are shown
+    double sourceFps = 30;   // rate of the frame files
+};
+
+// Largest decoded picture we accept, in megabytes; a hostile file claiming a huge size fails
+// instead of exhausting memory.
+inline constexpr int kImageAllocationLimitMb = 512;
+
+// Decodes the first frame of encoded image data off the UI thread. The image comes back in a
+// painter-friendly format (premultiplied ARGB, or RGB32 when opaque) with its orientation
+// tag applied. Fails with Failure when the data cannot be decoded.
+QFuture<QImage> decodeImageBytes(const QByteArray& bytes);
+
+// Reads the whole file and decodes it like decodeImageBytes; fails with Failure when the
+// file cannot be read or decoded.
+QFuture<QImage> decodeImageFile(const QString& path);
+
+// Fills `image` of the resource from its `path`; completes with the filled resource.
+QFuture<MediaResource> loadImageResource(MediaResource resource);
+
+// The image to show at time t (seconds): the picture for anything but "video"; for a video the
+// preview frame floor(t · fps), looping endlessly. A null image means there is nothing to show.
+QImage frameAt(const MediaResource& resource, double t);
+
+}  // namespace pavexa

@@ -1,0 +1,149 @@
+#include "app/effect/workspace/canvas.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "app/effect/editor/editor_state.h"
+
+namespace pavexa {
+
+namespace {
+
+const QColor kAreaColour(0x0B, 0x10, 0x1A);
+constexpr int kStageMargin = 24;
+constexpr int kShadowSpread = 18;
+
+// The stage behind the scene box: it keeps the box centred and paints the box's drop shadow as
+// a few widening translucent rounded rectangles, which costs nothing next to the scene itself.
+class Stage : public QWidget {
+  public:
+    explicit Stage(QWidget* box) : box_(box) {
+        auto* layout = new QGridLayout(this);
+        layout->setContentsMargins(kStageMargin, kStageMargin, kStageMargin, kStageMargin);
+        layout->addWidget(box, 0, 0, Qt::AlignCenter);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), kAreaColour);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF box = QRectF(box_->geometry()).translated(0, 6);
+        for (int i = kShadowSpread; i > 0; i -= 3) {
+            painter.setBrush(QColor(0, 0, 0, 14));
+            painter.drawRoundedRect(box.adjusted(-i, -i, i, i), i, i);
+        }
+    }
+
+  private:
+    QWidget* box_;
+};
+
+}  // namespace
+
+SceneBox::SceneBox(EditorState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("EffectSceneBox"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(&state_, &EditorState::changed, this, qOverload<>(&QWidget::update));
+    connect(&state_, &EditorState::timeAdvanced, this, qOverload<>(&QWidget::update));
+}
+
+void SceneBox::setScale(double scale) {
+    scale_ = scale;
+    const double w = state_.scene.canvasW * scale;
+    const double h = state_.scene.canvasH * scale;
+    const QSize size(std::isfinite(w) ? std::max(1, int(std::lround(w))) : 1,
+                     std::isfinite(h) ? std::max(1, int(std::lround(h))) : 1);
+    if (size != this->size()) setFixedSize(size);
+    update();
+}
+
+void SceneBox::paintEvent(QPaintEvent*) {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(std::max(1, int(std::lround(width() * ratio))),
+                       std::max(1, int(std::lround(height() * ratio))));
+    if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    scenePainter_.setScene(state_.scene);
+    scenePainter_.setResources(state_.resources);
+    scenePainter_.setTime(state_.previewTime);
+    {
+        QPainter framePainter(&frame_);
+        scenePainter_.paint(framePainter, QSizeF(pixels));
+    }
+    QPainter painter(this);
+    painter.drawImage(QRectF(rect()), frame_);
+
+    QList<QPointF> handles;
+    for (const Handle& handle : state_.computeHandles())
+        handles.append(handle.point);
+    std::optional<SceneAnnotation> draft;
+    if (state_.drag) draft = state_.drag->annotation;
+    const std::optional<int> highlighted =
+        state_.showHandles ? std::optional<int>(state_.selectedId) : std::nullopt;
+    OverlayPainter(state_.scene, highlighted, state_.gridEdit, draft, handles).paint(painter, QSizeF(size()));
+}
+
+void SceneBox::mousePressEvent(QMouseEvent* event) {
+    state_.pointerDown(pointOf(event->position()), scale_, event->buttons());
+    event->accept();
+}
+
+void SceneBox::mouseMoveEvent(QMouseEvent* event) {
+    state_.pointerMove(pointOf(event->position()));
+    event->accept();
+}
+
+void SceneBox::mouseReleaseEvent(QMouseEvent* event) {
+    // The press ends when no button is held any more, like a pointer that is lifted.
+    if (event->buttons() == Qt::NoButton) state_.pointerUp();
+    event->accept();
+}
+
+void SceneBox::keyPressEvent(QKeyEvent* event) {
+    // Handled here because the scroll area around the box would take the arrow keys.
+    if (state_.onKey(event->key(), event->modifiers(), true, event->isAutoRepeat()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool SceneBox::event(QEvent* event) {
+    // A press the window system takes away (a popup, a lost grab) ends like a release.
+    if (event->type() == QEvent::UngrabMouse) state_.pointerUp();
+    return QWidget::event(event);
+}
+
+CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent), state_(state) {
+    setObjectName(QStringLiteral("EffectCanvasArea"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    box_ = new SceneBox(state_);
+    auto* stage = new Stage(box_);
+    stage->setObjectName(QStringLiteral("EffectCanvasStage"));
+    setWidget(stage);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kAreaColour);
+    setPalette(background);
+    connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
+    relayout();
+}
+
+void CanvasArea::relayout() {
+    const QWidget* top = window();
+    box_->setScale(viewScale(state_.zoom, QSizeF(top->size()), state_.scene.canvasW, state_.scene.canvasH));
+}
+
+void CanvasArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+}  // namespace pavexa

@@ -1,0 +1,102 @@
+#include "app/effect/workspace/effect_workspace.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/export_flow.h"
+#include "app/effect/panels/progress_box.h"
+#include "app/effect/panels/scene_file_flow.h"
+#include "app/effect/panels/scene_panel.h"
+#include "app/effect/panels/screen_panel.h"
+#include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/footer_bar.h"
+#include "app/effect/workspace/header_bar.h"
+#include "app/widgets/message_bar.h"
+
+namespace pavexa {
+
+namespace {
+
+QWidget* column(const QString& name, int width, QWidget* content) {
+    auto* column = new QWidget;
+    column->setObjectName(name);
+    column->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    return column;
+}
+
+// Anywhere in the workspace, a focused text field included.
+void addShortcut(QWidget* workspace, QKeyCombination keys, QObject* receiver, std::function<void()> action) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), workspace);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, receiver, std::move(action));
+}
+
+}  // namespace
+
+EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new EditorState(this)) {
+    setObjectName(QStringLiteral("EffectWorkspace"));
+    columns_ = new QHBoxLayout(this);
+    columns_->setContentsMargins(0, 0, 0, 0);
+    columns_->setSpacing(0);
+    // Both flows belong to the workspace and go with it; a video export still running then stops.
+    auto* exports = new ExportFlow(*state_, this);
+    exports->setObjectName(QStringLiteral("ExportFlow"));
+    auto* sceneFiles = new SceneFileFlow(*state_, this);
+    sceneFiles->setObjectName(QStringLiteral("SceneFileFlow"));
+    QWidget* left = column(QStringLiteral("EffectLeftPanel"), int(kLeftColumnWidth),
+                           new ScenePanel(*state_, *sceneFiles));
+    QWidget* right = column(QStringLiteral("EffectRightPanel"), int(kRightColumnWidth),
+                            new ScreenPanel(*state_, *exports));
+    auto* center = new QWidget;
+    centerLayout_ = new QVBoxLayout(center);
+    centerLayout_->setContentsMargins(0, 0, 0, 0);
+    centerLayout_->setSpacing(0);
+    header_ = new EffectHeaderBar(*state_);
+    canvasArea_ = new CanvasArea(*state_);
+    footer_ = new EffectFooterBar(*state_);
+    centerLayout_->addWidget(header_);
+    centerLayout_->addWidget(canvasArea_, 1);
+    centerLayout_->addWidget(footer_);
+    centerLayout_->addWidget(new ExportProgressBox(*state_, *exports));
+    columns_->addWidget(left);
+    columns_->addWidget(center, 1);
+    columns_->addWidget(right);
+    // The editor keeps the message's time, so the box shows it until the editor clears it.
+    toast_ = new MessageBar(this, std::chrono::milliseconds(0));
+    toast_->setObjectName(QStringLiteral("EffectToast"));
+    connect(state_, &EditorState::toastChanged, toast_, [this] {
+        if (state_->toastText.isEmpty())
+            toast_->dismiss();
+        else
+            toast_->showMessage(state_->toastText, state_->toastError);
+    });
+    addShortcut(this, Qt::CTRL | Qt::Key_S, sceneFiles, [sceneFiles] { sceneFiles->saveScene(); });
+    addShortcut(this, Qt::CTRL | Qt::Key_O, sceneFiles, [sceneFiles] { sceneFiles->openScene(); });
+}
+
+EffectWorkspace::~EffectWorkspace() = default;
+
+bool EffectWorkspace::active() const {
+    return state_->active();
+}
+
+void EffectWorkspace::setActive(bool active) {
+    state_->setActive(active);
+}
+
+void EffectWorkspace::keyPressEvent(QKeyEvent* event) {
+    if (state_->onKey(event->key(), event->modifiers(), true, event->isAutoRepeat()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+}  // namespace pavexa

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// File dialogs and default folders shared by both workspaces.
+//
+// Every call starts on the UI thread and answers through a QFuture instead of blocking: the
+// dialogs are shown window-modal without a nested event loop, and the bytes are written on a
+// worker thread. Widgets wait for the answers with whenDone (app/core/async.h).
+
+namespace pavexa {
+
+// The user's home folder: "HOME" if set, else "USERPROFILE", else "." (the current folder).
+QString home();
+
+// The folder save dialogs open in: home joined with "Videos" for videos, "Pictures" otherwise.
+QString defaultDirectory(bool video);
+
+// What a save dialog is asked to show.
+struct SaveDialogRequest {
+    QString directory;      // initial folder
+    QString suggestedName;  // base name + "." + extension
+    QString typeLabel;      // "PNG 图纸", "MP4 视频", ...
+    QString pattern;        // the one accepted extension, without a dot
+};
+
+// What an open dialog is asked to show: one group of accepted extensions, in order.
+struct OpenDialogRequest {
+    QString groupLabel;      // "图片" or "视频"
+    QStringList extensions;  // without dots
+};
+
+SaveDialogRequest saveDialogRequest(const QString& extension, const QString& baseName, bool video);
+OpenDialogRequest openDialogRequest(bool video);
+
+// The native dialogs, behind one seam that tests replace. Each answers the chosen path exactly as
+// the user gave it, or nothing when the dialog was cancelled.
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+    virtual QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) = 0;
+    virtual QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) = 0;
+};
+
+// The dialogs in use: the native ones unless replaced.
+FileDialogs& fileDialogs();
+
+// Replaces the dialogs (tests); nullptr brings back the native ones. The caller keeps ownership
+// and must restore before destroying its replacement. Returns the replacement in effect before.
+FileDialogs* setFileDialogs(FileDialogs* dialogs);
+
+// Writes `bytes` to `path` atomically: the content goes to a temporary file next to it, reaches
+// the disk, and only then replaces any old file, so a failed write leaves the old file as it was.
+// Answers an empty text on success, else a description of the failure. Safe on any thread.
+QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The outcome of a save: cancelled, saved at `path`, or failed with `error`.
+struct SaveOutcome {
+    std::optional<QString> path;  // the written file; nothing when cancelled or failed
+    QString error;                // description of a failed write; empty otherwise
+
+    bool failed() const { return !error.isEmpty(); }
+    bool cancelled() const { return !failed() && !path.has_value(); }
+};
+
+// Asks where to save already encoded content ("png", "svg", "pdf", "mp4", "webm", ...) under the
+// proposed name baseName.extension in defaultDirectory(video), then writes it there atomically.
+// The chosen path is taken as given: no extension is added.
+QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,
+                                    const QString& baseName, bool video);
+
+// Asks for one existing picture (or video) file; answers its path or nothing. The file is not read.
+QFuture<std::optional<QString>> openMediaDialog(bool video);
+
+}  // namespace pavexa

@@ -1,0 +1,62 @@
+#include "app/services/dialogs/native_file_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPromise>
+
+#include <memory>
+
+namespace pavexa {
+
+namespace {
+
+// Shows the dialog without a nested event loop and answers its choice when it closes.
+QFuture<std::optional<QString>> ask(QFileDialog* dialog) {
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, promise](int result) {
+        std::optional<QString> path;
+        const QStringList chosen = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !chosen.isEmpty()) path = chosen.first();
+        promise->addResult(path);
+        promise->finish();
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    return promise->future();
+}
+
+class NativeFileDialogs final : public FileDialogs {
+  public:
+    QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) override {
+        auto* dialog = new QFileDialog(QApplication::activeWindow());
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDirectory(request.directory);
+        dialog->selectFile(request.suggestedName);
+        dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(request.typeLabel, request.pattern));
+        return ask(dialog);
+    }
+
+    QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) override {
+        auto* dialog = new QFileDialog(QApplication::activeWindow());
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        QStringList patterns;
+        for (const QString& extension : request.extensions)
+            patterns << QStringLiteral("*.") + extension;
+        dialog->setNameFilter(
+            QStringLiteral("%1 (%2)").arg(request.groupLabel, patterns.join(QLatin1Char(' '))));
+        return ask(dialog);
+    }
+};
+
+}  // namespace
+
+FileDialogs& nativeFileDialogs() {
+    static NativeFileDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace pavexa

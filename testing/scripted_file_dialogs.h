@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFuture>
+
+#include <functional>
+#include <optional>
+
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa::test {
+
+// Stands in for the native dialogs: answers each question with a scripted path (nothing = the
+// user cancelled) and remembers what it was asked. Installed for its own lifetime.
+class ScriptedFileDialogs final : public FileDialogs {
+  public:
+    ScriptedFileDialogs() : previous_(setFileDialogs(this)) {}
+    ~ScriptedFileDialogs() override { setFileDialogs(previous_); }
+    ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
+    ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
+
+    std::optional<QString> answer;
+    // When set, answers save dialogs instead of `answer` (for instance with the proposed name).
+    std::function<std::optional<QString>(const SaveDialogRequest&)> onSave;
+    std::optional<SaveDialogRequest> lastSave;
+    std::optional<OpenDialogRequest> lastOpen;
+    int saveQuestions = 0;
+
+    QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) override {
+        lastSave = request;
+        ++saveQuestions;
+        return QtFuture::makeReadyFuture(onSave ? onSave(request) : answer);
+    }
+    QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) override {
+        lastOpen = request;
+        return QtFuture::makeReadyFuture(answer);
+    }
+
+  private:
+    FileDialogs* previous_;
+};
+
+}  // namespace pavexa::test

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include "app/core/fonts.h"
+
+// Built twice: with QApplication for the widget tests, with QGuiApplication for everything
+// else, so a widget creeping into a layer without widgets fails its test program's link.
+#if defined(PAVEXA_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+int main(int argc, char** argv) {
+    // Test listing runs without CTest's environment, so pick the headless platform here too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    pavexa::registerBundledFonts();
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    // Work a test left running on a worker (a preview, a decode) must end while the application
+    // and its font database still exist.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
+}

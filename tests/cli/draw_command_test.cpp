@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/cli/draw_command.h"
+#include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/power.h"
+#include "testing/drawing_documents.h"
+#include "testing/pdf_readers.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+const QString kDefaultName = QStringLiteral("LED-完整图-横装-22x24-7040x3840mm.svg");
+
+struct Outcome {
+    int code;
+    QByteArray out;
+    QString err;
+};
+
+// Runs the command in this process, inside a fresh current folder.
+class DrawCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    Outcome draw(const QStringList& args) {
+        QBuffer out, err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        const int code = runDrawCommand(args, out, err);
+        return {code, out.data(), QString::fromUtf8(err.data())};
+    }
+
+    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+QStringList lines(const QByteArray& out) {
+    return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(DrawCommandTest, WritesTheProposedNameWithoutOutputOption) {
+    const Outcome run = draw({});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_EQ(filesWritten(), QStringList({kDefaultName}));
+    QFile file(QDir(folder.path()).filePath(kDefaultName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              renderDrawing(computeModel(DrawParams()), "combined").toSvg());
+    EXPECT_EQ(lines(run.out), QStringList({kDefaultName}));
+}
+
+TEST_F(DrawCommandTest, SvgToStandardOutput) {
+    const Outcome run = draw({"--view", "power", "-o", "-"});
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(QString::fromUtf8(run.out), renderPower(computeModel(DrawParams())).toSvg());
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+TEST_F(DrawCommandTest, PngOfTheChosenSize) {
+    const Outcome run = draw({"--view", "steel", "--png-size", "2400", "-o", "steel.PNG"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QImage image(QDir(folder.path()).filePath("steel.PNG"), "png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 2400);
+    EXPECT_EQ(image.height(), renderDrawing(computeModel(DrawParams()), "steel").rasterSize(2400).height());
+}
+
+TEST_F(DrawCommandTest, StatisticsRowsSeparatedByTabs) {
+    const Outcome structure = draw({"--stats"});
+    ASSERT_EQ(structure.code, 0);
+    const QStringList rows = lines(structure.out);
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[0], QStringLiteral("模组排列\t22 列 × 24 行\t"));
+    EXPECT_EQ(rows[7], QStringLiteral("整屏分辨率\t3784×2064\tpx"));
+    EXPECT_TRUE(filesWritten().isEmpty());
+
+    const QStringList power = lines(draw({"--view", "power", "--stats", "-o", "ignored.svg"}).out);
+    ASSERT_EQ(power.size(), 19);
+    EXPECT_EQ(power[0], QStringLiteral("电源数量\t88\t台"));
+    EXPECT_EQ(power[5], QStringLiteral("模组标称总功耗\t7920.0\tW"));
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+struct OrderCase {
+    QStringList args;
+    QString displayArea;
+    QString resolution;
+};
+
+class OptionOrderTest : public DrawCommandTest, public testing::WithParamInterface<OrderCase> {};
+
+// Options act as the same edits in the form would, in the order given.
+TEST_P(OptionOrderTest, AppliedLikeFormEdits) {
+    const Outcome run = draw(GetParam().args + QStringList({"--stats"}));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList rows = lines(run.out);
+    EXPECT_EQ(rows[1], QStringLiteral("显示区域\t") + GetParam().displayArea + QStringLiteral("\tmm"));
+    EXPECT_EQ(rows[7], QStringLiteral("整屏分辨率\t") + GetParam().resolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionOrderTest,
+    testing::Values(
+        OrderCase{{"--preset", "8", "--mw", "330"}, "7260×6144", QStringLiteral("自定义尺寸\t")},
+        OrderCase{{"--mw", "330", "--preset", "8"}, "5632×6144", "1408×1536\tpx"},
+        OrderCase{{"--portrait"}, "3520×7680", "1892×4128\tpx"},
+        OrderCase{{"--preset", "custom", "--cols", "0x0A"}, "3200×3840", QStringLiteral("自定义尺寸\t")},
+        OrderCase{{"--vtubes", "5", "--vtubes", ""}, "7040×3840", "3784×2064\tpx"}));
+
+struct ErrorCase {
+    QStringList args;
+    int code;
+    QString message;  // the whole standard error for parameter errors; a part of it otherwise
+    bool exact;
+};
+
+class DrawErrorTest : public DrawCommandTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DrawErrorTest, ReportsAndWritesNothing) {
+    const Outcome run = draw(GetParam().args);
+    EXPECT_EQ(run.code, GetParam().code);
+    if (GetParam().exact)
+        EXPECT_EQ(run.err, GetParam().message + u'\n');
+    else
+        EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawErrorTest,
+    testing::Values(ErrorCase{{"--cols", "201", "-o", "a.svg"},
+                              2,
+                              QStringLiteral("行数、列数和横管数应为 1–200 的整数。"),
+                              true},
+                    ErrorCase{{"--wt", "10"}, 2, QStringLiteral("壁厚必须小于对应管材短边的一半。"), true},
+                    ErrorCase{{"--view", "power", "--loadPercent", "120", "--stats"},
+                              2,
+                              QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"),
+                              true},
+                    ErrorCase{{"--cols", "NaN"}, 1, "cols: NaN is not a whole number", true},
+                    ErrorCase{{"--colour", "red"}, 2, "unknown option \"--colour\"", false},
+                    ErrorCase{{"--cols"}, 2, "--cols needs a value", false},
+                    ErrorCase{{"--view", "3d"}, 2, "unknown view \"3d\"", false},
+                    ErrorCase{{"--preset", "16"}, 2, "unknown preset \"16\"", false},
+                    ErrorCase{{"--png-size", "1000"}, 2, "PNG size must be 2400, 4800 or 8000", false},
+                    ErrorCase{{"-o", "drawing.gif"}, 2, "cannot write \"drawing.gif\"", false}));
+
+TEST_F(DrawCommandTest, HelpListsTheFormKeys) {
+    const Outcome run = draw({"--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.startsWith("usage: pavexa draw"));
+    EXPECT_TRUE(run.out.contains("wtFrame"));
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+// The real program, started without a display and without a platform chosen for it.
+class PavexaProgramTest : public testing::Test {
+  protected:
+    Outcome pavexa(const QStringList& args) {
+        const QString program = QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa");
+        if (!QFile::exists(program)) return {-1, {}, program + QStringLiteral(" is not built")};
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());  // keeps Qt's own notice off stderr
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(program, QStringList("draw") + args);
+        if (!process.waitForFinished(60000)) return {-1, {}, process.errorString()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+};
+
+TEST_F(PavexaProgramTest, WritesAnSvgThatARealReaderRenders) {
+    const Outcome run = pavexa({"--view", "power", "--cols", "5", "--rows", "2", "-o", "power.svg"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile svg(QDir(folder.path()).filePath("power.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QString error;
+    const QImage image = test::renderWithRsvg(svg.readAll(), 1080, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(image.size(), QSize(1080, 336));
+    // The supply symbols are green; the first group's sits at (444, 168).
+    const QRgb outline = image.pixel(438, 168);
+    EXPECT_GT(qGreen(outline), 100);
+    EXPECT_LT(qRed(outline), 100);
+}
+
+TEST_F(PavexaProgramTest, PrintsStatisticsAndFailsWithExitCodeTwo) {
+    const Outcome stats = pavexa({"--stats", "--gap", "30"});
+    ASSERT_EQ(stats.code, 0) << stats.err.toStdString();
+    EXPECT_TRUE(lines(stats.out).contains(QStringLiteral("结构形式\t内嵌式\t")));
+
+    const Outcome failed = pavexa({"--gap", "2001"});
+    EXPECT_EQ(failed.code, 2);
+    EXPECT_EQ(failed.err, QStringLiteral("包边尺寸应为 0–2000mm。\n"));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(PdfDrawCommand, WritesAPdfByTheFileExtension) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("power.pdf");
+    QBuffer out, err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    ASSERT_EQ(runDrawCommand({"--view", "power", "-o", path}, out, err), 0) << err.data().constData();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QSizeF size = test::pdfPageSize(file.readAll());
+    EXPECT_NEAR(std::max(size.width(), size.height()), 1190.55, 0.005);
+}
+
+}  // namespace
+}  // namespace pavexa

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "app/cli/render_command.h"
+#include "testing/media_fixtures.h"
+
+namespace pavexa {
+namespace {
+
+// Collects what is written to the process's standard error while it lives.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll());
+    }
+
+  private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+const QColor kBackground(30, 160, 90);
+
+// A scene folder with a background photo and a video, both named relative to the scene file,
+// and a private temporary directory so leftover frame folders can be seen.
+class RenderCommandTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid() && tempRoot_.isValid());
+
+        QImage photo(320, 240, QImage::Format_RGB32);
+        photo.fill(kBackground);
+        ASSERT_TRUE(photo.save(folder_.filePath(QStringLiteral("背景 photo.png"))));
+        ASSERT_TRUE(test::makeColourCountingVideo(folder_.filePath(QStringLiteral("clip \"1\".mp4")), 30));
+        QJsonObject screen{{"x", 20},
+                           {"y", 20},
+                           {"sw", 120},
+                           {"sh", 60},
+                           {"content", "video"},
+                           {"media", "clip \"1\".mp4"},
+                           {"shadow", false}};
+        writeScene(QJsonObject{{"format", "pavexa-scene"},
+                               {"version", 1},
+                               {"canvasW", 320},
+                               {"canvasH", 240},
+                               {"background", "背景 photo.png"},
+                               {"screens", QJsonArray{screen}}});
+    }
+    void writeScene(const QJsonObject& scene) {
+        QFile file(scenePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(scene).toJson());
+    }
+    QString scenePath() const { return folder_.filePath(QStringLiteral("scene.json")); }
+    QString output(const QString& name) const { return folder_.filePath(name); }
+
+    QStringList leftovers() const {
+        return QDir(tempRoot_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    int render(const QStringList& args, QString* messages = nullptr) {
+        StderrCapture capture;
+        const int exitCode = runRenderCommand(args);
+        const QString text = capture.text();
+        if (messages) *messages = text;
+        return exitCode;
+    }
+
+    QTemporaryDir folder_;
+    QTemporaryDir tempRoot_;
+    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
+    test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
+};
+
+TEST_F(RenderCommandTest, RendersAPngAtTheChosenTimeAndResolution) {
+    ASSERT_EQ(render({scenePath(), "-o", output("at 1280.png"), "--time", "0.5", "--resolution", "1280"}), 0);
+    const QImage picture(output("at 1280.png"));
+    EXPECT_EQ(picture.size(), QSize(1280, 960));
+    // The background photo was found next to the scene file.
+    EXPECT_LT(test::colourDistance(picture.pixelColor(1200, 900), kBackground), 6);
+
+    ASSERT_EQ(render({scenePath(), "-o", output("default.png")}), 0);
+    EXPECT_EQ(QImage(output("default.png")).size(), QSize(1920, 1440));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+struct VideoCase {
+    const char* file;
+    const char* codec;
+};
+
+TEST_F(RenderCommandTest, RendersMp4AndWebmVideosWithProgressOnStandardError) {
+    for (const VideoCase& c : {VideoCase{"out.mp4", "h264"}, VideoCase{"out.webm", "vp8"}}) {
+        QString messages;
+        ASSERT_EQ(render({scenePath(), "-o", output(c.file), "--resolution", "scene", "--duration", "5"},
+                         &messages),
+                  0)
+            << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QStringLiteral("render: 1%"))) << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QStringLiteral("render: 100%"))) << messages.toStdString();
+        const test::ProbedVideo video = test::probeVideo(output(c.file));
+        EXPECT_EQ(video.codec, QString::fromLatin1(c.codec));
+        EXPECT_EQ(QSize(video.width, video.height), QSize(320, 240));
+        EXPECT_EQ(video.frameRate, QStringLiteral("30/1"));
+        EXPECT_EQ(video.frames, 150);
+        EXPECT_EQ(video.pixelFormat, QStringLiteral("yuv420p"));
+        EXPECT_EQ(video.videoStreams, 1);
+        EXPECT_EQ(video.audioStreams, 0);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    }
+}
+
+TEST_F(RenderCommandTest, AnInvalidSceneOrUnreadableMediaExitsWithTwo) {
+    writeScene(QJsonObject{
+        {"format", "pavexa-scene"}, {"version", 1}, {"screens", QJsonArray{QJsonObject{{"sw", "wide"}}}}});
+    QString messages;
+    EXPECT_EQ(render({scenePath(), "-o", output("x.png")}, &messages), 2);
+    EXPECT_TRUE(messages.contains(QStringLiteral("screens[0].sw"))) << messages.toStdString();
+
+    writeScene(QJsonObject{{"format", "pavexa-scene"}, {"version", 1}, {"background", "missing.png"}});
+    EXPECT_EQ(render({scenePath(), "-o", output("x.png")}, &messages), 2);
+    EXPECT_TRUE(messages.contains(QStringLiteral("missing.png"))) << messages.toStdString();
+
+    EXPECT_EQ(render({output("no-such-scene.json"), "-o", output("x.png")}), 2);
+    EXPECT_FALSE(QFile::exists(output("x.png")));
+}
+
+TEST_F(RenderCommandTest, OtherFailuresExitWithOne) {
+    const QStringList badArguments[] = {
+        {scenePath()},
+        {scenePath(), "-o", output("x.gif")},
+        {scenePath(), "-o", output("x.png"), "--resolution", "999"},
+        {scenePath(), "-o", output("x.mp4"), "--duration", "7"},
+        {scenePath(), "-o", output("x.png"), "--time", "soon"},
+        {scenePath(), "-o", output("x.png"), "--colour"},
+        {"-o", output("x.png")},
+    };
+    for (const QStringList& args : badArguments)
+        EXPECT_EQ(render(args), 1) << args.join(' ').toStdString();
+
+    EXPECT_EQ(render({scenePath(), "-o", output("no/such/folder/x.png")}), 1);
+
+    qputenv("PAVEXA_FFMPEG", output("no-ffmpeg").toLocal8Bit());
+    QString messages;
+    EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--duration", "5"}, &messages), 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("LIBRARY_NOT_LOADED"))) << messages.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace pavexa

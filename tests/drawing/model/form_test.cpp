@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/drawing/model/form.h"
+#include "app/drawing/model/power.h"
+#include "testing/drawing_documents.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+class FormTest : public testing::Test {
+  protected:
+    FormTest() { fillDefaults(state); }
+
+    void type(const char* key, const QString& text) {
+        ASSERT_TRUE(editField(state, QString::fromLatin1(key), text));
+    }
+
+    DrawingState state;
+};
+
+TEST_F(FormTest, DefaultsAsTexts) {
+    QStringList texts;
+    for (const QString& key : formKeys())
+        texts << *state.texts.find(key);
+    EXPECT_EQ(formKeys(),
+              QStringList({"cols", "rows", "gap", "moduleWatts", "supplyWatts", "voltage", "loadPercent",
+                           "modulesPerSupply", "powerGroupColumns", "mw", "mh", "tubeW", "tubeH", "wt",
+                           "htubes", "vtubes", "frameW", "frameH", "wtFrame"}));
+    EXPECT_EQ(texts, QStringList({"22", "24", "50.0", "15.0", "200.0", "5.0", "80.0", "6", "3", "320.0",
+                                  "160.0", "40.0", "20.0", "1.0", "2", "", "50.0", "100.0", "1.0"}));
+    EXPECT_EQ(state.preset, "2");
+    EXPECT_FALSE(state.portrait);
+    EXPECT_EQ(state.texts.find(u"nonsense"), nullptr);
+}
+
+struct NumberCase {
+    const char* text;
+    std::optional<FormNumber> value;
+};
+
+class NumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberTest, IntegerOrRealOrNone) {
+    FormTexts texts;
+    texts.gap = QString::fromLatin1(GetParam().text);
+    const std::optional<FormNumber> read = number(texts, u"gap");
+    const std::optional<FormNumber>& expected = GetParam().value;
+    ASSERT_EQ(read.has_value(), expected.has_value()) << GetParam().text;
+    if (!expected) return;
+    ASSERT_EQ(read->index(), expected->index()) << GetParam().text;
+    if (const auto* real = std::get_if<double>(&*expected); real && std::isnan(*real))
+        EXPECT_TRUE(std::isnan(std::get<double>(*read)));
+    else
+        EXPECT_EQ(*read, *expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberTest,
+    testing::Values(NumberCase{"22", FormNumber(qint64(22))}, NumberCase{"  -7 ", FormNumber(qint64(-7))},
+                    NumberCase{"0x1F", FormNumber(qint64(31))}, NumberCase{"+0X10", FormNumber(qint64(16))},
+                    NumberCase{"50.0", FormNumber(50.0)}, NumberCase{"1.5e3", FormNumber(1500.0)},
+                    NumberCase{"-.5", FormNumber(-0.5)}, NumberCase{"NaN", FormNumber(std::nan(""))},
+                    NumberCase{"Infinity", FormNumber(HUGE_VAL)},
+                    NumberCase{"99999999999999999999", FormNumber(1e20)},  // too long for an integer
+                    NumberCase{"", std::nullopt}, NumberCase{"   ", std::nullopt},
+                    NumberCase{"abc", std::nullopt}, NumberCase{"1 2", std::nullopt},
+                    NumberCase{"12mm", std::nullopt}, NumberCase{"0x1.8", std::nullopt}));
+
+TEST_F(FormTest, ReadParamsRoundsIntegersAndMarksUnreadableInputs) {
+    type("cols", "21.5");
+    type("rows", "-2.5");
+    type("htubes", "");
+    type("mw", " 330 ");
+    type("mh", "abc");
+    type("vtubes", "7.5");
+    type("modulesPerSupply", "0x0A");
+    const DrawParams p = readParams(state);
+    EXPECT_EQ(p.cols, 22);
+    EXPECT_EQ(p.rows, -3);
+    EXPECT_EQ(p.htubes, -999999);
+    EXPECT_EQ(p.mw, 330);
+    EXPECT_TRUE(std::isnan(p.mh));
+    EXPECT_EQ(p.vtubes, 8);
+    EXPECT_EQ(p.modulesPerSupply, 10);
+    EXPECT_EQ(p.preset, "custom");  // typing a module size
+    EXPECT_EQ(p.gap, 50);
+}
+
+TEST_F(FormTest, UnreadableVerticalTubesMeanAutomatic) {
+    for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral("  ")}) {
+        type("vtubes", text);
+        EXPECT_EQ(readParams(state).vtubes, std::nullopt);
+        ASSERT_TRUE(generate(state)) << state.error.toStdString();
+        EXPECT_EQ(state.model->vtubes, 23);
+    }
+}
+
+TEST_F(FormTest, NonFiniteIntegerFieldFailsTheReading) {
+    type("cols", "NaN");
+    EXPECT_THROW(readParams(state), std::domain_error);
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, "cols: NaN is not a whole number");
+    type("cols", "22");
+    type("vtubes", "-Infinity");
+    EXPECT_THROW(readParams(state), std::domain_error);
+    type("vtubes", "1e30");  // finite but huge: saturates, and validation names it
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。"));
+}
+
+TEST_F(FormTest, GenerateStoresModelAndDocumentOrTheMessage) {
+    ASSERT_TRUE(generate(state));
+    ASSERT_TRUE(state.model && state.doc);
+    EXPECT_EQ(state.doc->width(), 1600);
+    EXPECT_FALSE(state.dirty);
+
+    type("cols", "");
+    EXPECT_TRUE(state.dirty);
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, QStringLiteral("行数、列数和横管数应为 1–200 的整数。"));
+    EXPECT_FALSE(state.model);
+    EXPECT_FALSE(state.doc);
+    EXPECT_TRUE(state.dirty);
+
+    type("cols", "10");
+    EXPECT_TRUE(state.error.isEmpty());  // an edit clears the message
+    EXPECT_TRUE(generate(state));
+    EXPECT_EQ(state.model->params.cols, 10);
+}
+
+TEST_F(FormTest, PowerInputsOnlyFailThePowerView) {
+    type("loadPercent", "120");
+    EXPECT_TRUE(generate(state));
+    state.view = "power";
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"));
+    type("loadPercent", "100");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(state.doc->height(), 24 * 48 + 240);  // the power diagram
+}
+
+TEST(FailureMessage, ParameterMessageAloneOtherwiseTheDescription) {
+    EXPECT_EQ(failureMessage(Failure(QStringLiteral("包边尺寸应为 0–2000mm。"))),
+              QStringLiteral("包边尺寸应为 0–2000mm。"));
+    EXPECT_EQ(failureMessage(std::runtime_error("FormatException: Invalid double")), "FormatInvalid double");
+    EXPECT_EQ(failureMessage(std::runtime_error("Exception: a Exception: b")), "a Exception: b");
+    EXPECT_EQ(failureMessage(std::runtime_error("disk full")), "disk full");
+}
+
+TEST_F(FormTest, PresetsWriteTheModuleSize) {
+    type("mw", "330");
+    EXPECT_EQ(state.preset, "custom");
+    state.dirty = false;
+    ASSERT_TRUE(selectPreset(state, "8"));
+    EXPECT_EQ(state.preset, "8");
+    EXPECT_EQ(state.texts.mw, "256.0");
+    EXPECT_EQ(state.texts.mh, "256.0");
+    EXPECT_TRUE(state.dirty);
+    ASSERT_TRUE(selectPreset(state, "9"));
+    EXPECT_EQ(state.texts.mw, "600.0");
+    EXPECT_EQ(state.texts.mh, "337.5");
+    EXPECT_FALSE(state.advancedOpen);
+    ASSERT_TRUE(selectPreset(state, "custom"));
+    EXPECT_TRUE(state.advancedOpen);
+    EXPECT_EQ(state.texts.mw, "600.0");  // kept
+    EXPECT_FALSE(selectPreset(state, "16"));
+    EXPECT_FALSE(selectPreset(state, ""));
+    EXPECT_EQ(state.preset, "custom");
+    EXPECT_FALSE(editField(state, u"colour", "red"));
+}
+
+TEST_F(FormTest, StatisticsOfTheDefaultStructure) {
+    ASSERT_TRUE(generate(state));
+    const QList<StatRow> expected = {
+        {"模组排列", "22 列 × 24 行", ""}, {"显示区域", "7040×3840", "mm"},
+        {"包框外尺寸", "7140×3940", "mm"}, {"竖管 / 横管", "23 / 2", "根"},
+        {"结构形式", "外框式", ""},        {"管材规格", "40×20", "mm"},
+        {"每跨宽度", "320", "mm"},         {"整屏分辨率", "3784×2064", "px"},
+        {"结构管重量", "93.2", "kg"},      {"包边框重量", "51.5", "kg"},
+        {"结构管总长", "102.40", "m"},     {"包边框总长", "22.16", "m"},
+    };
+    EXPECT_EQ(stats(*state.model, "combined"), expected);
+    const QList<StatRow> power = stats(*state.model, "power");
+    ASSERT_EQ(power.size(), 19);
+    EXPECT_EQ(power.mid(0, 7), QList<StatRow>({{"电源数量", "88", "台"},
+                                               {"横向区域", "8", "个"},
+                                               {"每台实际容量上限", "6", "块"},
+                                               {"每组横向最多", "3", "列"},
+                                               {"电源额定总功率", "17.6", "kW"},
+                                               {"模组标称总功耗", "7920.0", "W"},
+                                               {"输出电压", "5.0", "V"}}));
+    EXPECT_EQ(power.mid(7), expected);
+    const SteelTotals totals = steelTotals(*state.model);
+    EXPECT_EQ(totals.weight, "144.7 kg");
+    EXPECT_EQ(totals.tonnes, "0.145 t");
+}
+
+TEST_F(FormTest, StatisticsForACustomModuleAndInvalidPower) {
+    type("mw", "330");
+    type("gap", "20");
+    type("voltage", "0");
+    ASSERT_TRUE(generate(state));
+    const QList<StatRow> rows = stats(*state.model, "power");
+    ASSERT_EQ(rows.size(), 12);  // no supply rows without valid power inputs
+    EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", ""}));
+    EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", ""}));
+}
+
+TEST_F(FormTest, ExportFileNames) {
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(exportBaseName(*state.model, "combined"), QStringLiteral("LED-完整图-横装-22x24-7040x3840mm"));
+    setPortrait(state, true);
+    type("mh", "337.5");
+    type("cols", "3");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(exportBaseName(*state.model, "power"),
+              QStringLiteral("LED-LED电源连接图-竖装-3x24-1012.5x7680mm"));
+    EXPECT_EQ(exportBaseName(*state.model, "steel"), QStringLiteral("LED-钢结构图-竖装-3x24-1012.5x7680mm"));
+    EXPECT_EQ(drawViewByKey(u"modules")->button, QStringLiteral("模组排列图"));
+    EXPECT_FALSE(drawViewByKey(u"3d"));
+}
+
+}  // namespace
+}  // namespace pavexa

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <stdexcept>
+
+#include "app/drawing/workspace/export_job.h"
+#include "app/drawing/workspace/preview_card.h"
+#include "testing/pdf_readers.h"
+#include "testing/scripted_file_dialogs.h"
+#include "tests/drawing/workspace/workspace_driver.h"
+
+namespace pavexa {
+namespace {
+
+const QString kDefaultName = QStringLiteral("LED-完整图-横装-22x24-7040x3840mm");
+
+// Exports through the real flow; the save dialog is answered with a file in a temporary folder.
+class WorkspaceExport : public testing::Test {
+  protected:
+    test::WorkspaceDriver ui;
+    test::ScriptedFileDialogs dialogs;
+    QTemporaryDir folder;
+
+    // The user accepts the proposed name in `folder`.
+    void acceptProposedNames() {
+        dialogs.onSave = [this](const SaveDialogRequest& request) {
+            return folder.filePath(request.suggestedName);
+        };
+    }
+
+    // Presses the export button, accepts the proposed name and waits for the file.
+    QString exportAndSave(const QString& format) {
+        acceptProposedNames();
+        ui.pressExport(format);
+        EXPECT_TRUE(ui.waitForExport());
+        return dialogs.lastSave ? folder.filePath(dialogs.lastSave->suggestedName) : QString();
+    }
+
+    QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(WorkspaceExport, PngAtEightThousandPixelsIsSavedUnderTheProposedName) {
+    ui.choosePngSize("8000 px");
+    EXPECT_EQ(ui.state().pngSize, "8000");
+    const QString path = exportAndSave("png");
+    EXPECT_EQ(dialogs.lastSave->suggestedName, kDefaultName + ".png");
+    EXPECT_EQ(dialogs.lastSave->typeLabel, "PNG 图纸");
+    const QImage image(path);
+    EXPECT_EQ(image.width(), 8000);
+    EXPECT_EQ(image.height(), 3030);  // 605.9 / 1600 of the width
+    EXPECT_EQ(ui.messageShown(), "图片已保存：" + path);
+    EXPECT_FALSE(ui.messageIsError());
+}
+
+TEST_F(WorkspaceExport, SvgAndPdfOpenInTheirReaders) {
+    const QString svg = exportAndSave("svg");
+    EXPECT_TRUE(svg.endsWith(".svg"));
+    QProcess rsvg;
+    rsvg.start("rsvg-convert", {"-w", "800", "-o", folder.filePath("svg.png"), svg});
+    ASSERT_TRUE(rsvg.waitForFinished(60000));
+    EXPECT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().constData();
+    EXPECT_EQ(QImage(folder.filePath("svg.png")).width(), 800);
+
+    ui.pressView("power");
+    const QString pdf = exportAndSave("pdf");
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith("LED-LED电源连接图-横装-")) << pdf.toStdString();
+    const QSizeF page = test::pdfPageSize(read(pdf));
+    EXPECT_NEAR(std::max(page.width(), page.height()), 1190.55, 0.01);
+    EXPECT_FALSE(test::embeddedFonts(read(pdf)).isEmpty());
+}
+
+TEST_F(WorkspaceExport, ACancelledSaveWritesNothingAndSaysSo) {
+    ui.pressExport("svg");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(ui.messageShown(), "已取消保存");
+    EXPECT_FALSE(ui.messageIsError());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(WorkspaceExport, AFailedWriteIsReportedAsAnError) {
+    QFile blocker(folder.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs.answer = folder.filePath("not-a-folder/plan.svg");
+    ui.pressExport("svg");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_TRUE(ui.messageShown().startsWith("导出失败：")) << ui.messageShown().toStdString();
+    EXPECT_GT(ui.messageShown().size(), QStringLiteral("导出失败：").size());
+    EXPECT_TRUE(ui.messageIsError());
+}
+
+TEST_F(WorkspaceExport, AnExportThatCannotGenerateStopsWithoutAMessage) {
+    ui.type("rows", "0");
+    ui.pressExport("png");
+    EXPECT_FALSE(ui.state().exporting);
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+    EXPECT_EQ(ui.messageShown(), "");
+    EXPECT_FALSE(ui.formError().isEmpty());
+}
+
+// While the export runs the buttons are off, a second press does nothing, the form can be
+// edited, and the file is the drawing the export started with.
+TEST_F(WorkspaceExport, ARunningExportKeepsItsDrawingAndRefusesASecondOne) {
+    ui.choosePngSize("8000 px");
+    acceptProposedNames();
+    ui.pressExport("png");
+    ASSERT_TRUE(ui.state().exporting);
+    for (const char* format : {"svg", "png", "pdf"})
+        EXPECT_FALSE(ui.screen().previewCard()->exportButton(format)->isEnabled()) << format;
+    ui.screen().exportAs("svg");  // a press that gets through all the same
+    ui.type("cols", "10");
+    ui.pressGenerate();
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(dialogs.saveQuestions, 1);
+    EXPECT_EQ(dialogs.lastSave->suggestedName, kDefaultName + ".png");
+    EXPECT_EQ(QImage(folder.filePath(kDefaultName + ".png")).width(), 8000);
+    for (const char* format : {"svg", "png", "pdf"})
+        EXPECT_TRUE(ui.screen().previewCard()->exportButton(format)->isEnabled()) << format;
+}
+
+// Whatever a worker throws reaches the message bar with its own words.
+TEST(ExportFailures, AreDescribedByTheFailureItself) {
+    EXPECT_EQ(failureText(QtConcurrent::run([] { return QByteArray("ok"); })), "");
+    EXPECT_EQ(failureText(QtConcurrent::run([]() -> QByteArray { throw Failure("图纸尺寸无效"); })),
+              "图纸尺寸无效");
+    EXPECT_EQ(failureText(QtConcurrent::run([]() -> QByteArray { throw std::runtime_error("disk gone"); })),
+              "disk gone");
+    EXPECT_EQ(failureText(QtConcurrent::run([]() -> QByteArray { throw 42; })), "未知错误");
+}
+
+}  // namespace
+}  // namespace pavexa

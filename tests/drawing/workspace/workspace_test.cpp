@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/drawing/workspace/form_card.h"
+#include "app/drawing/workspace/preview_area.h"
+#include "app/drawing/workspace/preview_card.h"
+#include "app/drawing/workspace/stats_card.h"
+#include "app/widgets/collapsible_section.h"
+#include "testing/test_support.h"
+#include "tests/drawing/workspace/workspace_driver.h"
+
+namespace pavexa {
+namespace {
+
+const QString kGenerated = QStringLiteral("● 已生成");
+const QString kChanged = QStringLiteral("● 参数已修改，待生成");
+const QString kCountMessage = QStringLiteral("行数、列数和横管数应为 1–200 的整数。");
+
+class Workspace : public testing::Test {
+  protected:
+    test::WorkspaceDriver ui;
+
+    PreviewArea* area() { return ui.screen().previewCard()->area(); }
+    FormCard* form() { return ui.screen().formCard(); }
+    PreviewCard* preview() { return ui.screen().previewCard(); }
+};
+
+TEST_F(Workspace, FirstShowHoldsTheDefaultsAndTheCombinedDiagram) {
+    EXPECT_EQ(ui.fieldText("gap"), "50.0");
+    EXPECT_EQ(ui.fieldText("cols"), "22");
+    EXPECT_EQ(ui.fieldText("mw"), "320.0");
+    EXPECT_EQ(ui.fieldText("vtubes"), "");
+    EXPECT_EQ(ui.editor("cols")->placeholderText(), "1.0 – 200.0");
+    EXPECT_EQ(ui.presetShown(), "P1.86 — 320×160mm");
+    EXPECT_TRUE(form()->landscapeButton()->isChecked());
+    ASSERT_TRUE(area()->doc());
+    EXPECT_EQ(area()->doc()->width(), 1600);  // the combined view
+    EXPECT_TRUE(area()->doc()->isSameDocument(*ui.state().doc));
+    EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_EQ(ui.formError(), "");
+    EXPECT_FALSE(ui.screen().statsCard()->rows().isEmpty());
+    EXPECT_EQ(ui.screen().statsCard()->weightLabel()->text(), "144.7 kg");
+}
+
+TEST_F(Workspace, EveryNumberFieldIsFoundByItsFormKey) {
+    for (const QString& key : formKeys()) {
+        EXPECT_NE(ui.editor(key), nullptr) << key.toStdString();
+        EXPECT_NE(form()->field(key), nullptr) << key.toStdString();
+    }
+}
+
+TEST_F(Workspace, TypingAModuleSizeMakesThePresetCustomAndAPresetWritesItsSize) {
+    ui.type("mw", "330");
+    EXPECT_EQ(ui.presetShown(), "自定义模组尺寸");
+    EXPECT_EQ(ui.statusText(), kChanged);
+    EXPECT_EQ(ui.state().texts.mw, "330");
+    EXPECT_TRUE(area()->doc());  // the last diagram stays until the next generation
+
+    ui.choosePreset("P4.0 — 256×256mm");
+    EXPECT_EQ(ui.fieldText("mw"), "256.0");
+    EXPECT_EQ(ui.fieldText("mh"), "256.0");
+    EXPECT_EQ(ui.presetShown(), "P4.0 — 256×256mm");  // writing the sizes is no edit
+    ui.pressGenerate();
+    EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_EQ(ui.state().model->moduleW, 256);
+}
+
+TEST_F(Workspace, ChoosingACustomModuleSizeOpensTheAdvancedSection) {
+    EXPECT_FALSE(form()->advancedSection()->isOpen());
+    EXPECT_FALSE(form()->field("mw")->isVisible());
+    ui.choosePreset("自定义模组尺寸");
+    EXPECT_TRUE(form()->advancedSection()->isOpen());
+    EXPECT_TRUE(form()->field("mw")->isVisible());
+    EXPECT_EQ(ui.fieldText("mw"), "320.0");  // the texts stay
+}
+
+TEST_F(Workspace, AClearedCountShowsItsMessageInTheFormAndThePreview) {
+    ui.type("cols", "");
+    EXPECT_EQ(ui.formError(), "");  // nothing is reported before generating
+    ui.pressGenerate();
+    EXPECT_EQ(ui.formError(), kCountMessage);
+    EXPECT_FALSE(area()->doc());
+    EXPECT_EQ(area()->error(), kCountMessage);
+    EXPECT_EQ(ui.statusText(), kChanged);
+    EXPECT_TRUE(ui.screen().statsCard()->rows().isEmpty());
+    EXPECT_FALSE(ui.screen().statsCard()->weightLabel()->isVisible());
+    EXPECT_TRUE(ui.screen().statsCard()->isVisible());
+
+    ui.type("cols", "22");
+    EXPECT_EQ(ui.formError(), "");  // an edit clears the message
+    ui.pressGenerate();
+    EXPECT_TRUE(area()->doc());
+}
+
+TEST_F(Workspace, AnUnreadableOrBlankVerticalTubeCountMeansOneMoreThanTheColumns) {
+    for (const QString& text : {QStringLiteral("abc"), QStringLiteral("  ")}) {
+        ui.type("vtubes", "5");
+        ui.pressGenerate();
+        ASSERT_EQ(ui.state().model->vtubes, 5);
+        ui.type("vtubes", text);
+        ui.pressGenerate();
+        EXPECT_EQ(ui.formError(), "");
+        ASSERT_TRUE(ui.state().model);
+        EXPECT_EQ(ui.state().model->vtubes, 23) << text.toStdString();
+    }
+}
+
+TEST_F(Workspace, InvalidPowerInputsFailOnlyThePowerView) {
+    ui.type("loadPercent", "120");
+    ui.pressGenerate();
+    EXPECT_EQ(ui.statusText(), kGenerated);  // the structure views do not use the power inputs
+    EXPECT_FALSE(form()->powerSection()->isOpen());
+
+    ui.pressView("power");
+    const QString powerMessage = ui.state().error;
+    EXPECT_TRUE(powerMessage.startsWith("负载比例")) << powerMessage.toStdString();
+    EXPECT_EQ(area()->error(), powerMessage);
+    EXPECT_FALSE(area()->doc());
+    EXPECT_TRUE(form()->powerSection()->isOpen());
+    EXPECT_TRUE(form()->field("loadPercent")->isVisible());
+    EXPECT_EQ(ui.statusText(), kChanged);
+    // The structure of the kept model is still summed up.
+    EXPECT_FALSE(ui.screen().statsCard()->rows().isEmpty());
+    EXPECT_EQ(ui.screen().statsCard()->rows().first().label, "模组排列");
+
+    ui.pressGenerate();
+    EXPECT_EQ(ui.formError(), powerMessage);
+    EXPECT_EQ(area()->error(), powerMessage);
+    EXPECT_TRUE(ui.screen().statsCard()->isVisible());
+
+    ui.type("loadPercent", "80");
+    ui.pressGenerate();
+    EXPECT_EQ(ui.formError(), "");
+    ASSERT_TRUE(area()->doc());
+    EXPECT_EQ(ui.screen().statsCard()->rows().first().label, "电源数量");
+    EXPECT_EQ(preview()->legendLabel()->text(), "绿色：电源　紫色：按实际模组位置计算的支路");
+}
+
+TEST_F(Workspace, SwitchingViewsDrawsTheNewViewAndResetsTheZoom) {
+    ui.click(preview()->zoomInButton());
+    ui.pressView("steel");
+    EXPECT_EQ(ui.state().zoom, 100);
+    EXPECT_EQ(preview()->zoomLabel()->text(), "100%");
+    ASSERT_TRUE(area()->doc());
+    EXPECT_EQ(area()->doc()->width(), 820);
+    EXPECT_EQ(preview()->exportHintLabel()->text(), "钢结构图 · 白色背景 · SVG 矢量图片");
+
+    // Changed inputs are generated before the new view is drawn.
+    ui.type("cols", "10");
+    ui.pressView("modules");
+    EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_EQ(ui.state().model->params.cols, 10);
+}
+
+TEST_F(Workspace, ZoomStaysWithinItsBoundsAndFitReturnsToOneHundred) {
+    QPushButton* out = preview()->zoomOutButton();
+    QPushButton* in = preview()->zoomInButton();
+    const double fullWidth = area()->documentBox().width();
+    ui.click(out);
+    ui.click(out);
+    EXPECT_EQ(preview()->zoomLabel()->text(), "50%");
+    EXPECT_FALSE(out->isEnabled());
+    EXPECT_NEAR(area()->documentBox().width(), fullWidth / 2, 1);
+    for (int i = 0; i < 12; ++i)
+        ui.click(in);
+    EXPECT_EQ(ui.state().zoom, 300);
+    EXPECT_FALSE(in->isEnabled());
+    EXPECT_TRUE(out->isEnabled());
+    // Three times the area's width, taller than the area: it scrolls both ways.
+    EXPECT_NEAR(area()->documentBox().width(), area()->width() * 3, 1);
+    EXPECT_GT(area()->verticalBar()->maximum(), 0);
+    EXPECT_GT(area()->horizontalBar()->maximum(), 0);
+    // The enlarged picture is painted off the UI thread and then shown at its full size.
+    const auto pictureFits = [this] {
+        area()->repaint();
+        return std::abs(area()->pictureSize().width() - area()->documentBox().width()) <= 1;
+    };
+    EXPECT_TRUE(test::waitUntil(pictureFits));
+    ui.click(out);
+    ui.click(preview()->fitButton());
+    EXPECT_EQ(ui.state().zoom, 100);
+    EXPECT_NEAR(area()->documentBox().width(), area()->width(), 1);
+    EXPECT_TRUE(test::waitUntil(pictureFits));
+}
+
+TEST_F(Workspace, RestoringDefaultsBringsBackFieldsZoomAndDiagram) {
+    ui.type("cols", "");
+    ui.type("gap", "10");
+    ui.click(form()->portraitButton());
+    ui.click(preview()->zoomInButton());
+    ui.pressGenerate();
+    ASSERT_FALSE(ui.state().model);
+
+    ui.click(form()->restoreButton());
+    EXPECT_EQ(ui.fieldText("cols"), "22");
+    EXPECT_EQ(ui.fieldText("gap"), "50.0");
+    EXPECT_TRUE(form()->landscapeButton()->isChecked());
+    EXPECT_EQ(ui.state().zoom, 100);
+    EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_TRUE(area()->doc());
+    EXPECT_EQ(ui.messageShown(), "已恢复默认参数");
+    EXPECT_FALSE(ui.messageIsError());
+}
+
+TEST_F(Workspace, SectionsOpenAndCloseOnTheirHeaders) {
+    CollapsibleSection* power = form()->powerSection();
+    QTest::mouseClick(power->header(), Qt::LeftButton);
+    EXPECT_TRUE(ui.state().powerOpen);
+    EXPECT_TRUE(power->isOpen());
+    QTest::mouseClick(power->header(), Qt::LeftButton);
+    EXPECT_FALSE(ui.state().powerOpen);
+    EXPECT_FALSE(form()->field("moduleWatts")->isVisible());
+}
+
+}  // namespace
+}  // namespace pavexa

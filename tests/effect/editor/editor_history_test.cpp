@@ -1,0 +1,270 @@
+// The editor's undo history, its typing merge and the rule that the field being typed in is
+// never rewritten, the scene-wide operations and the view scale.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/scene/text_layout.h"
+#include "testing/test_support.h"
+
+namespace pavexa {
+namespace {
+
+class EditorHistory : public testing::Test {
+  protected:
+    EditorState state;
+
+    ScreenConfig& screen(int index = 0) { return state.scene.screens[index]; }
+};
+
+TEST_F(EditorHistory, UndoAndRedoWalkWholeScenesBackAndForth) {
+    const Scene original = state.scene.copy();
+    state.checkpoint();
+    screen().x = 10;
+    state.checkpoint();
+    screen().name = QStringLiteral("改名");
+    const Scene edited = state.scene.copy();
+
+    state.undo();
+    EXPECT_EQ(screen().x, 10);
+    EXPECT_EQ(screen().name, original.screens[0].name);
+    state.undo();
+    EXPECT_EQ(state.scene, original);
+    EXPECT_TRUE(state.undoStack.isEmpty());
+    ASSERT_EQ(state.redoStack.size(), 2);
+
+    state.undo();  // empty: nothing happens
+    EXPECT_EQ(state.scene, original);
+
+    state.redo();
+    state.redo();
+    EXPECT_EQ(state.scene, edited);
+    EXPECT_TRUE(state.redoStack.isEmpty());
+}
+
+TEST_F(EditorHistory, CheckpointClearsRedoAndKeepsSixtyEntries) {
+    state.checkpoint();
+    screen().x = 1;
+    state.undo();
+    ASSERT_EQ(state.redoStack.size(), 1);
+
+    for (int i = 1; i <= 61; ++i) {
+        state.checkpoint();
+        screen().x = i * 100;
+    }
+    EXPECT_TRUE(state.redoStack.isEmpty());
+    ASSERT_EQ(state.undoStack.size(), 60);
+    // The first checkpoint saved the starting x; it was dropped, so the oldest entry holds 100.
+    EXPECT_EQ(state.undoStack.first().screens[0].x, 100);
+    for (int i = 0; i < 60; ++i)
+        state.undo();
+    EXPECT_EQ(screen().x, 100);
+    state.undo();
+    EXPECT_EQ(screen().x, 100);
+}
+
+TEST_F(EditorHistory, UndoRepairsASelectionTheRestoredSceneDoesNotHave) {
+    state.addScreen();
+    state.addScreen();
+    ASSERT_EQ(state.selectedId, 3);
+    state.undo();  // screen 3 is gone: the topmost screen is selected
+    EXPECT_EQ(state.selectedId, 2);
+    state.selectScreen(1);
+    state.undo();  // screen 1 still exists: the selection stays
+    EXPECT_EQ(state.selectedId, 1);
+
+    EditorState empty;
+    empty.deleteSelected();
+    empty.addScreen();
+    empty.undo();
+    EXPECT_TRUE(empty.scene.screens.isEmpty());
+    EXPECT_EQ(empty.selectedId, 0);
+    EXPECT_EQ(empty.current(), nullptr);
+}
+
+TEST_F(EditorHistory, TypingIntoOneFieldIsOneUndoStep) {
+    const double typedOver = screen().x;
+    EXPECT_TRUE(state.setNum(QStringLiteral("x"), QStringLiteral("12")));
+    EXPECT_TRUE(state.setNum(QStringLiteral("x"), QStringLiteral("120")));
+    EXPECT_EQ(screen().x, 120);
+    EXPECT_EQ(state.undoStack.size(), 1);
+    EXPECT_EQ(state.editingKey, QStringLiteral("x"));
+
+    EXPECT_FALSE(state.setNum(QStringLiteral("x"), QStringLiteral("abc")));
+    EXPECT_FALSE(state.setNum(QStringLiteral("x"), QStringLiteral("inf")));
+    EXPECT_EQ(screen().x, 120);
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("inf"));  // the field keeps what was typed
+
+    state.setNum(QStringLiteral("y"), QStringLiteral("7"));  // another field: a new step
+    EXPECT_EQ(state.undoStack.size(), 2);
+    state.undo();
+    state.undo();
+    EXPECT_EQ(screen().x, typedOver);
+    EXPECT_EQ(state.editingKey, QStringLiteral("y"));  // undo leaves the typing merge alone
+}
+
+TEST_F(EditorHistory, TheFieldBeingTypedInIsNeverRewritten) {
+    state.setNum(QStringLiteral("x"), QStringLiteral("12"));
+    state.checkpoint();
+    screen().x = 500.4;
+    screen().y = 77.6;
+    state.syncControls();
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("12"));
+    EXPECT_EQ(state.field(QStringLiteral("y")), QStringLiteral("78"));
+
+    state.editName(QStringLiteral("A"));  // another field starts an edit
+    state.syncControls();
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("500"));
+    state.endEdit();
+    EXPECT_TRUE(state.editingKey.isEmpty());
+}
+
+TEST_F(EditorHistory, SyncControlsWritesTheFieldTexts) {
+    screen().rotation = -12.9;
+    screen().border = 7.99;
+    screen().sw = 1050.5;
+    screen().cols = 6;
+    state.scene.canvasW = 1280.7;
+    state.setFieldText(QStringLiteral("annotationText"), QString());
+    QSignalSpy synced(&state, &EditorState::controlsSynced);
+    state.syncControls();
+    EXPECT_EQ(synced.count(), 1);
+    EXPECT_EQ(state.field(QStringLiteral("rotation")), QStringLiteral("-12"));
+    EXPECT_EQ(state.field(QStringLiteral("border")), QStringLiteral("7"));
+    EXPECT_EQ(state.field(QStringLiteral("sw")), QStringLiteral("1051"));
+    EXPECT_EQ(state.field(QStringLiteral("cols")), QStringLiteral("6"));
+    EXPECT_EQ(state.field(QStringLiteral("canvasW")), QStringLiteral("1280"));
+    EXPECT_EQ(state.field(QStringLiteral("annotationText")), QStringLiteral("尺寸标注"));
+    EXPECT_EQ(state.field(QStringLiteral("name")), QStringLiteral("屏体 1"));
+}
+
+struct CanvasSizeCase {
+    const char* width;
+    const char* height;
+    bool accepted;
+};
+
+class CanvasSize : public testing::TestWithParam<CanvasSizeCase> {};
+
+TEST_P(CanvasSize, IsAcceptedOnlyAsWholeNumbersInRange) {
+    const CanvasSizeCase& c = GetParam();
+    EditorState state;
+    const Scene before = state.scene.copy();
+    state.setFieldText(QStringLiteral("canvasW"), QString::fromLatin1(c.width));
+    state.setFieldText(QStringLiteral("canvasH"), QString::fromLatin1(c.height));
+    state.applyCanvasSize();
+    if (c.accepted) {
+        EXPECT_EQ(state.scene.canvasW, QString::fromLatin1(c.width).toDouble());
+        EXPECT_EQ(state.scene.canvasH, QString::fromLatin1(c.height).toDouble());
+        EXPECT_EQ(state.undoStack.size(), 1);
+        EXPECT_TRUE(state.toastText.isEmpty());
+    } else {
+        EXPECT_EQ(state.scene, before);
+        EXPECT_TRUE(state.undoStack.isEmpty());
+        EXPECT_EQ(state.toastText, QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"));
+        EXPECT_TRUE(state.toastError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, CanvasSize,
+    testing::Values(CanvasSizeCase{"320", "240", true}, CanvasSizeCase{"3840", "3840", true},
+                    CanvasSizeCase{" 1280 ", "720", true}, CanvasSizeCase{"319", "240", false},
+                    CanvasSizeCase{"320", "3841", false}, CanvasSizeCase{"320", "239", false},
+                    CanvasSizeCase{"1000.5", "1080", false}, CanvasSizeCase{"", "1080", false},
+                    CanvasSizeCase{"abc", "1080", false}));
+
+TEST_F(EditorHistory, ANewCanvasSizeScalesScreensAndAnnotations) {
+    screen().corners[1] = QPointF(0.1, -0.05);
+    screen().fontSizePercent = 40;
+    state.scene.annotations.append({QPointF(100, 200), QPointF(700, 300), QStringLiteral("a"), Qt::red, 24});
+    const ScreenConfig before = screen();
+    state.setFieldText(QStringLiteral("canvasW"), QStringLiteral("960"));
+    state.setFieldText(QStringLiteral("canvasH"), QStringLiteral("1080"));
+    state.applyCanvasSize();
+
+    EXPECT_EQ(state.scene.canvasW, 960);
+    EXPECT_EQ(screen().x, before.x / 2);
+    EXPECT_EQ(screen().sw, before.sw / 2);
+    EXPECT_EQ(screen().y, before.y);
+    EXPECT_EQ(screen().sh, before.sh);
+    EXPECT_EQ(screen().corners, before.corners);
+    EXPECT_EQ(screen().fontSizePercent, 40);
+    EXPECT_EQ(state.scene.annotations[0].start, QPointF(50, 200));
+    EXPECT_EQ(state.scene.annotations[0].end, QPointF(350, 300));
+    state.undo();
+    EXPECT_EQ(state.scene.canvasW, 1920);
+    EXPECT_EQ(screen(), before);
+}
+
+TEST_F(EditorHistory, ResetShapeFlattensTheSelectedScreenOnly) {
+    screen().corners[0] = QPointF(0.1, 0.1);
+    screen().gridOffsets.insert(QStringLiteral("1,1"), QPointF(0.2, 0));
+    screen().rotation = 30;
+    screen().shape = QStringLiteral("curve");
+    screen().bend = 0.7;
+    screen().cols = 6;
+    state.resetShape();
+    EXPECT_EQ(screen().corners, (std::array<QPointF, 4>{}));
+    EXPECT_TRUE(screen().gridOffsets.isEmpty());
+    EXPECT_EQ(screen().rotation, 0);
+    EXPECT_EQ(screen().shape, QStringLiteral("plane"));
+    EXPECT_EQ(screen().bend, 0.7);
+    EXPECT_EQ(screen().cols, 6);
+    EXPECT_EQ(state.undoStack.size(), 1);
+
+    state.selectedId = 0;
+    state.resetShape();
+    EXPECT_EQ(state.undoStack.size(), 1);
+}
+
+struct ScaleCase {
+    const char* zoom;
+    QSizeF window;
+    double canvasW, canvasH;
+    double expected;
+};
+
+class ViewScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ViewScale, FollowsTheZoomChoiceAndTheFreeRoom) {
+    const ScaleCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(viewScale(QString::fromLatin1(c.zoom), c.window, c.canvasW, c.canvasH), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ViewScale,
+                         testing::Values(ScaleCase{"fit", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
+                                         ScaleCase{"fit", {1600, 1400}, 1920, 1080, (1600.0 - 608) / 1920},
+                                         ScaleCase{"fit", {2400, 900}, 1920, 1080, (900.0 - 240) / 1080},
+                                         ScaleCase{"fit", {500, 900}, 1920, 1080, 0.5},   // no room across
+                                         ScaleCase{"fit", {1600, 200}, 1920, 1080, 0.5},  // no room down
+                                         ScaleCase{"fit", {608, 240}, 1920, 1080, 0.5},   // exactly none
+                                         ScaleCase{"", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
+                                         ScaleCase{"50", {100, 100}, 1920, 1080, 0.5},
+                                         ScaleCase{"100", {100, 100}, 1920, 1080, 1},
+                                         ScaleCase{"150", {100, 100}, 1920, 1080, 1.5}));
+
+}  // namespace
+}  // namespace pavexa
+
+namespace pavexa {
+namespace {
+
+// A flat-text area search started by an editor that is then closed must finish without
+// touching the closed editor.
+TEST(EditorLifetime, AreaSearchOutlivingTheEditorIsHarmless) {
+    ScreenConfig screen;
+    {
+        EditorState state;
+        screen = state.scene.screens.first();
+        screen.content = QStringLiteral("text");
+        screen.followShape = false;
+        screen.sw += 3;  // an area no earlier test has cached
+        state.precomputeArea(screen);
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return cachedTextArea(screen).has_value(); }));
+}
+
+}  // namespace
+}  // namespace pavexa

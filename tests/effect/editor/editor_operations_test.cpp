@@ -1,0 +1,238 @@
+// The screen operations behind the panels' buttons and fields, and the preview clock.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/effect/editor/editor_state.h"
+
+namespace pavexa {
+namespace {
+
+class ScreenOperations : public testing::Test {
+  protected:
+    EditorState state;
+
+    ScreenConfig& screen(int index = 0) { return state.scene.screens[index]; }
+};
+
+TEST_F(ScreenOperations, ANewScreenIsCentredAndNumberedOnward) {
+    state.addScreen();
+    ASSERT_EQ(state.scene.screens.size(), 2);
+    const ScreenConfig& added = state.scene.screens.last();
+    EXPECT_EQ(added.id, 2);
+    EXPECT_EQ(added.name, QStringLiteral("屏体 2"));
+    EXPECT_EQ(added.sw, 864);
+    EXPECT_EQ(added.sh, 270);
+    EXPECT_EQ(added.x, 528);
+    EXPECT_EQ(added.y, 405);
+    EXPECT_EQ(state.selectedId, 2);
+    EXPECT_EQ(state.field(QStringLiteral("name")), QStringLiteral("屏体 2"));
+
+    state.deleteSelected();
+    state.addScreen();  // numbers are not reused
+    EXPECT_EQ(state.scene.screens.last().name, QStringLiteral("屏体 3"));
+}
+
+TEST_F(ScreenOperations, EightScreensAreTheMost) {
+    for (int i = 0; i < 10; ++i)
+        state.addScreen();
+    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
+    const qsizetype steps = state.undoStack.size();
+    state.duplicate();
+    state.addScreen();
+    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
+    EXPECT_EQ(state.undoStack.size(), steps);
+}
+
+TEST_F(ScreenOperations, DuplicateCopiesOnTopFortyPixelsOff) {
+    screen().mediaId = 4;
+    screen().corners[2] = QPointF(0.1, 0.2);
+    state.duplicate();
+    ASSERT_EQ(state.scene.screens.size(), 2);
+    const ScreenConfig& copy = screen(1);
+    EXPECT_EQ(copy.id, 2);
+    EXPECT_EQ(copy.name, QStringLiteral("屏体 1 副本"));
+    EXPECT_EQ(copy.x, screen().x + 40);
+    EXPECT_EQ(copy.y, screen().y + 40);
+    EXPECT_EQ(copy.corners, screen().corners);
+    EXPECT_EQ(copy.mediaId, 4);
+    EXPECT_EQ(state.selectedId, 2);
+}
+
+TEST_F(ScreenOperations, DeleteSelectsTheLastScreen) {
+    state.addScreen();
+    state.addScreen();
+    state.selectScreen(2);
+    state.deleteSelected();
+    EXPECT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.selectedId, 3);
+    state.deleteSelected();
+    state.deleteSelected();
+    EXPECT_TRUE(state.scene.screens.isEmpty());
+    EXPECT_EQ(state.selectedId, 0);
+    const qsizetype steps = state.undoStack.size();
+    state.deleteSelected();  // nothing selected: nothing recorded
+    EXPECT_EQ(state.undoStack.size(), steps);
+}
+
+TEST_F(ScreenOperations, LayerMovesSwapNeighboursAndStopAtTheEnds) {
+    state.addScreen();
+    state.addScreen();
+    state.selectScreen(1);
+    state.moveLayer(-1);
+    EXPECT_TRUE(state.undoStack.size() == 2);  // the two additions only
+    state.moveLayer(+1);
+    EXPECT_EQ(screen(1).id, 1);
+    EXPECT_EQ(state.undoStack.size(), 3);
+    state.moveLayer(+1);
+    state.moveLayer(+1);
+    EXPECT_EQ(screen(2).id, 1);
+    EXPECT_EQ(state.undoStack.size(), 4);
+}
+
+TEST_F(ScreenOperations, GridCountsAreRoundedAndForgetNodeOffsets) {
+    screen().gridOffsets.insert(QStringLiteral("1,1"), QPointF(0.1, 0.1));
+    EXPECT_TRUE(state.setNum(QStringLiteral("cols"), QStringLiteral(" 2.6 ")));
+    EXPECT_EQ(screen().cols, 3);
+    EXPECT_TRUE(screen().gridOffsets.isEmpty());
+    EXPECT_TRUE(state.setNum(QStringLiteral("rows"), QStringLiteral("1e12")));
+    EXPECT_EQ(screen().rows, INT_MAX);
+}
+
+TEST_F(ScreenOperations, NumbersReachTheirFieldsUnbounded) {
+    const struct {
+        const char* key;
+        double ScreenConfig::*field;
+    } cases[] = {{"x", &ScreenConfig::x},
+                 {"sw", &ScreenConfig::sw},
+                 {"rotation", &ScreenConfig::rotation},
+                 {"border", &ScreenConfig::border},
+                 {"physicalH", &ScreenConfig::physicalH},
+                 {"annotationSize", &ScreenConfig::annotationSize},
+                 {"textSpeed", &ScreenConfig::textSpeed}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(state.setNum(QString::fromLatin1(c.key), QStringLiteral("-2.5"))) << c.key;
+        EXPECT_EQ(screen().*c.field, -2.5) << c.key;
+    }
+    EXPECT_FALSE(state.setNum(QStringLiteral("name"), QStringLiteral("3")));
+    state.selectedId = 0;
+    EXPECT_FALSE(state.setNum(QStringLiteral("x"), QStringLiteral("3")));
+}
+
+TEST_F(ScreenOperations, SwitchingContentForgetsMediaOfAnotherKind) {
+    MediaResource picture;
+    picture.id = 1;
+    picture.kind = QStringLiteral("image");
+    state.resources.insert(1, picture);
+    screen().content = QStringLiteral("image");
+    screen().mediaId = 1;
+
+    state.setContent(QStringLiteral("image"));
+    EXPECT_EQ(screen().mediaId, 1);
+    state.setContent(QStringLiteral("video"));
+    EXPECT_FALSE(screen().mediaId.has_value());
+
+    screen().mediaId = 1;
+    state.setContent(QStringLiteral("text"));
+    state.setContent(QStringLiteral("image"));
+    EXPECT_FALSE(screen().mediaId.has_value());
+}
+
+TEST_F(ScreenOperations, FontStepsStopAtOneAndTwoHundred) {
+    const struct {
+        double from;
+        int step;
+        double to;
+    } cases[] = {{199, 2, 200}, {200, 2, 200}, {2, -2, 1}, {1, -2, 1}, {28, 2, 30}};
+    for (const auto& c : cases) {
+        screen().fontSizePercent = c.from;
+        state.fontStep(c.step);
+        EXPECT_EQ(screen().fontSizePercent, c.to) << c.from << " + " << c.step;
+    }
+}
+
+TEST_F(ScreenOperations, AVideoExportLocksTheCanvasUndoAndPlaybackButNotThePanels) {
+    state.recording = true;
+    const Scene before = state.scene.copy();
+    state.togglePlaying();
+    EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
+    EXPECT_FALSE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
+    state.pointerDown(QPointF(500, 400), 1, Qt::LeftButton);
+    EXPECT_EQ(state.scene, before);
+    EXPECT_TRUE(state.playing);
+    EXPECT_FALSE(state.drag.has_value());
+    EXPECT_TRUE(state.toastText.isEmpty());
+
+    // The export renders the live scene, so panel edits go on and land in the later frames; they
+    // are undoable once the export is over.
+    state.setNum(QStringLiteral("x"), QStringLiteral("5"));
+    state.endEdit();
+    state.addScreen();
+    state.fontStep(2);
+    state.moveLayer(-1);
+    ASSERT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.scene.screens[0].id, 2);
+    EXPECT_EQ(state.scene.screens[1].x, 5);
+    EXPECT_EQ(state.undoStack.size(), 4);
+    state.recording = false;
+    EXPECT_TRUE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.undoStack.size(), 3);
+}
+
+TEST(PreviewClock, StepsAtLeastThirtyMsApartAndAtMostATenthOfASecond) {
+    EditorState state;
+    state.setActive(true);
+    state.tick(100);  // takes the base only
+    EXPECT_EQ(state.previewTime, 0);
+    state.tick(120);
+    EXPECT_EQ(state.previewTime, 0);
+    state.tick(160);
+    EXPECT_DOUBLE_EQ(state.previewTime, 0.06);
+    state.tick(660);
+    EXPECT_DOUBLE_EQ(state.previewTime, 0.16);
+    state.tick(690.7);  // whole milliseconds: 30 ms
+    EXPECT_DOUBLE_EQ(state.previewTime, 0.19);
+}
+
+TEST(PreviewClock, StandsStillWhenPausedHiddenOrExporting) {
+    EditorState state;
+    state.setActive(true);
+    QSignalSpy repaints(&state, &EditorState::timeAdvanced);
+    state.tick(100);
+    state.playing = false;
+    state.tick(200);
+    EXPECT_EQ(state.previewTime, 0);
+    EXPECT_EQ(state.lastTickMs, 200);
+    state.playing = true;
+    state.recording = true;
+    state.tick(300);
+    EXPECT_EQ(state.previewTime, 0);
+    EXPECT_EQ(repaints.count(), 0);
+    state.recording = false;
+    state.setActive(false);
+    EXPECT_FALSE(state.tickerRunning());
+    state.tick(400);
+    EXPECT_EQ(state.previewTime, 0);
+    state.setActive(true);
+    EXPECT_TRUE(state.tickerRunning());
+    EXPECT_EQ(state.lastTickMs, 0);  // a fresh base after showing again
+    state.tick(50);
+    state.tick(90);
+    EXPECT_DOUBLE_EQ(state.previewTime, 0.04);
+    EXPECT_EQ(repaints.count(), 1);
+}
+
+TEST(PreviewClock, PlaybackToggleSaysWhatHappened) {
+    EditorState state;
+    state.togglePlaying();
+    EXPECT_FALSE(state.playing);
+    EXPECT_EQ(state.toastText, QStringLiteral("已暂停预览"));
+    EXPECT_FALSE(state.toastError);
+    state.togglePlaying();
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(state.toastText, QStringLiteral("已恢复预览"));
+}
+
+}  // namespace
+}  // namespace pavexa

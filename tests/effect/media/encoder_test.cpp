@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/effect/media/encoder.h"
+#include "testing/media_fixtures.h"
+
+namespace pavexa {
+namespace {
+
+struct SplitCase {
+    const char* text;
+    QStringList expected;
+};
+
+TEST(EncoderCommandLine, SplitsAtSpacesAndKeepsQuotedPartsTogether) {
+    const SplitCase cases[] = {
+        {"-y -i \"C:/my videos/a.mp4\" -vf fps=30", {"-y", "-i", "C:/my videos/a.mp4", "-vf", "fps=30"}},
+        {"  -y   -an  ", {"-y", "-an"}},
+        {"\"\" x", {"", "x"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"", {}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(EncoderCommandLine, QuotesPathsWithForwardSlashes) {
+    EXPECT_EQ(q(QStringLiteral("C:\\Temp\\led export\\a.png")),
+              QStringLiteral("\"C:/Temp/led export/a.png\""));
+}
+
+TEST(EncoderCommandLine, OneTextFormOfTheEncodingCommandGivesItsSeventeenArguments) {
+    const QString folder = QStringLiteral("C:\\Temp\\led_export_1");
+    const EncoderCommand command = EncoderCommand()
+                                       .words(QStringLiteral("-y -framerate 30 -i"))
+                                       .path(folder + QStringLiteral("\\frame_%05d.png"))
+                                       .words(QStringLiteral("-c:v libx264 -preset veryfast -crf 18 -pix_fmt "
+                                                             "yuv420p -an -r 30"))
+                                       .path(folder + QStringLiteral("\\out.mp4"));
+    EXPECT_EQ(command.text(),
+              QStringLiteral("-y -framerate 30 -i \"C:/Temp/led_export_1/frame_%05d.png\" -c:v "
+                             "libx264 -preset veryfast -crf 18 -pix_fmt yuv420p -an -r 30 "
+                             "\"C:/Temp/led_export_1/out.mp4\""));
+    const QStringList expected{"-y",
+                               "-framerate",
+                               "30",
+                               "-i",
+                               "C:/Temp/led_export_1/frame_%05d.png",
+                               "-c:v",
+                               "libx264",
+                               "-preset",
+                               "veryfast",
+                               "-crf",
+                               "18",
+                               "-pix_fmt",
+                               "yuv420p",
+                               "-an",
+                               "-r",
+                               "30",
+                               "C:/Temp/led_export_1/out.mp4"};
+    EXPECT_EQ(splitCommandLine(command.text()), expected);
+    EXPECT_EQ(command.arguments().size(), 17);
+}
+
+// Keeps the process environment as it was for every test.
+class EncoderRunTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    static EncoderRun runToEnd(const EncoderCommand& command) {
+        QFuture<EncoderRun> future = executeEncoder(command);
+        return future.result();
+    }
+    static QString failureOf(const EncoderCommand& command) {
+        QFuture<void> future = run(command);
+        try {
+            future.waitForFinished();
+        } catch (const Failure& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    QTemporaryDir folder_;
+    test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
+};
+
+TEST_F(EncoderRunTest, HostileFileNamesStayOneArgument) {
+    const QString source = folder_.filePath(QStringLiteral("source.mp4"));
+    ASSERT_TRUE(test::makeTestVideo(source, 0.2));
+    const QString names[] = {
+        QStringLiteral("q\" -f null \"x.mp4"),
+        QStringLiteral("带 空格 的 视频.mp4"),
+        QStringLiteral("back\\slash\\name.mp4"),
+        QStringLiteral("全部 \"混\\合\" .mp4"),
+    };
+    for (const QString& name : names) {
+        const QString input = folder_.filePath(name);
+        const QString output = folder_.filePath(QStringLiteral("输出 ") + name + QStringLiteral(".png"));
+        ASSERT_TRUE(QFile::copy(source, input)) << name.toStdString();
+        const EncoderCommand command =
+            EncoderCommand().words("-y -i").path(input).words("-frames:v 1").path(output);
+        EXPECT_EQ(command.arguments().size(), 6) << name.toStdString();
+        const EncoderRun finished = runToEnd(command);
+        EXPECT_TRUE(finished.succeeded())
+            << name.toStdString() << ": " << finished.log.join('\n').toStdString();
+        EXPECT_EQ(QImage(output).size(), QSize(64, 36)) << name.toStdString();
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 3) << name.toStdString();
+        QFile::remove(input);
+        QFile::remove(output);
+    }
+}
+
+TEST_F(EncoderRunTest, FailureMessageIsTheLastLogLineOrTheFixedText) {
+    const QString missing = folder_.filePath(QStringLiteral("missing.mp4"));
+    const QString output = folder_.filePath(QStringLiteral("out.png"));
+    const QString logged = failureOf(EncoderCommand().words("-y -i").path(missing).path(output));
+    EXPECT_TRUE(logged.contains(QStringLiteral("No such file or directory"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(missing)) << logged.toStdString();
+
+    EXPECT_EQ(failureOf(EncoderCommand().words("-loglevel quiet -y -i").path(missing).path(output)),
+              QStringLiteral("视频处理失败"));
+}
+
+TEST_F(EncoderRunTest, EveryCallFailsWithLibraryNotLoadedWhenTheSettingNamesNoProgram) {
+    qputenv("PAVEXA_FFMPEG", folder_.filePath(QStringLiteral("no-ffmpeg-here")).toLocal8Bit());
+    EXPECT_TRUE(findFfmpeg().isEmpty());
+    const EncoderRun finished = runToEnd(EncoderCommand::fromText("-version"));
+    EXPECT_EQ(finished.errorCode, QStringLiteral("LIBRARY_NOT_LOADED"));
+    EXPECT_FALSE(finished.succeeded());
+
+    QFuture<void> failed = run(EncoderCommand::fromText("-version"));
+    try {
+        failed.waitForFinished();
+        ADD_FAILURE() << "run succeeded without ffmpeg";
+    } catch (const Failure& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("LIBRARY_NOT_LOADED"));
+        EXPECT_TRUE(error.message().contains(QStringLiteral("LIBRARY_NOT_LOADED")));
+    }
+}
+
+TEST_F(EncoderRunTest, TheSettingIsUsedWhenItNamesAProgram) {
+    const QString onPath = findFfmpeg();
+    ASSERT_FALSE(onPath.isEmpty());
+    qputenv("PAVEXA_FFMPEG", onPath.toLocal8Bit());
+    EXPECT_EQ(findFfmpeg(), onPath);
+    EXPECT_TRUE(runToEnd(EncoderCommand::fromText("-version")).succeeded());
+}
+
+TEST_F(EncoderRunTest, CancelEndsEveryRunningRunButNotLaterOnes) {
+    const EncoderCommand longRun =
+        EncoderCommand::fromText("-re -f lavfi -i testsrc=duration=60:size=64x36:rate=30 -f null -");
+    QFuture<EncoderRun> first = executeEncoder(longRun);
+    QFuture<void> second = run(longRun);
+    QThread::msleep(300);
+    EXPECT_FALSE(first.isFinished());
+    cancelEncoding();
+
+    const EncoderRun ended = first.result();
+    EXPECT_TRUE(ended.cancelled);
+    EXPECT_FALSE(ended.succeeded());
+    EXPECT_EQ(runFailureMessage(ended), QStringLiteral("视频处理已取消"));
+    try {
+        second.waitForFinished();
+        ADD_FAILURE() << "a cancelled run succeeded";
+    } catch (const Failure& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("视频处理已取消"));
+    }
+
+    EXPECT_TRUE(runToEnd(EncoderCommand::fromText("-f lavfi -i testsrc=duration=0.1:size=64x36 -f null -"))
+                    .succeeded());
+}
+
+}  // namespace
+}  // namespace pavexa

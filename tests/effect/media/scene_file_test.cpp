@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/effect/media/scene_file.h"
+
+namespace pavexa {
+namespace {
+
+// A scene in which every field differs from its default.
+Scene everyFieldScene() {
+    Scene scene;
+    scene.canvasW = 2400;
+    scene.canvasH = 1350.5;
+    scene.backgroundId = 3;
+    scene.baseColor = colorFromHex(QStringLiteral("#102030"));
+    scene.backgroundFit = QStringLiteral("contain");
+    scene.backgroundZoom = 1.75;
+    scene.backgroundBrightness = 0.3;
+    ScreenConfig s = ScreenConfig::create(4);
+    s.name = QStringLiteral("主屏 \"A\"\n第二行");
+    s.x = -12.25;
+    s.y = 0.1;
+    s.sw = 777.7;
+    s.sh = 123.456789012345;
+    s.rotation = -33.5;
+    s.shape = QStringLiteral("cylinder");
+    s.bend = 0.85;
+    s.cols = 6;
+    s.rows = 3;
+    s.corners = {QPointF(0.1, -0.2), QPointF(0.3, 0.4), QPointF(-0.5, 0.6), QPointF(0.7, -0.8)};
+    // Keys in the order a JSON object lists them, since that is the order reading gives back.
+    s.gridOffsets.insert(QStringLiteral("0,0"), QPointF(0.01, 0.02));
+    s.gridOffsets.insert(QStringLiteral("10,1"), QPointF(-0.03, 0.04));
+    s.gridOffsets.insert(QStringLiteral("2,3"), QPointF(0.05, -0.06));
+    s.content = QStringLiteral("video");
+    s.mediaId = 5;
+    s.text = QStringLiteral("第一行\n\n第三行");
+    s.textColor = colorFromHex(QStringLiteral("#abcdef"));
+    s.fontSizePercent = 61;
+    s.textAlign = QStringLiteral("justify");
+    s.verticalAlign = QStringLiteral("bottom");
+    s.scroll = QStringLiteral("backward");
+    s.textAngle = 12.5;
+    s.followShape = false;
+    s.backgroundColor = colorFromHex(QStringLiteral("#0a0b0c"));
+    s.textSpeed = 250;
+    s.fit = QStringLiteral("stretch");
+    s.contentZoom = 2.5;
+    s.opacity = 0.4;
+    s.brightness = 1.6;
+    s.border = 0;
+    s.borderColor = colorFromHex(QStringLiteral("#ffffff"));
+    s.shadow = false;
+    s.showDimensions = true;
+    s.physicalW = 4800.5;
+    s.physicalH = 1200;
+    s.annotationColor = colorFromHex(QStringLiteral("#00ff00"));
+    s.annotationSize = 31;
+    ScreenConfig second = ScreenConfig::create(9);
+    second.content = QStringLiteral("image");
+    second.mediaId = 3;  // the background picture again
+    scene.screens = {s, second};
+    scene.annotations = {
+        SceneAnnotation{{1, 2}, {300.5, 2}, QStringLiteral("3000 mm"), colorFromHex("#123456"), 18},
+        SceneAnnotation{{5, 6}, {5, 600}, QString(), colorFromHex("#654321"), 40}};
+    return scene;
+}
+
+class SceneFileTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    // The message of the refusal of `json`, or "accepted".
+    static Failure refusalOf(const QByteArray& json) {
+        try {
+            parseSceneFile(json, QStringLiteral("/scenes"));
+        } catch (const Failure& error) {
+            return error;
+        }
+        return Failure(QStringLiteral("accepted"), QStringLiteral("(accepted)"));
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(SceneFileTest, RoundTripsEveryFieldWithMediaRelativeInsideTheFolderAndAbsoluteOutside) {
+    const Scene scene = everyFieldScene();
+    const QString inside = path(QStringLiteral("media/现场 照片.png"));
+    const QString outside = QStringLiteral("/elsewhere/clip \"1\".mp4");
+    const QString scenePath = path(QStringLiteral("scene.json"));
+    writeSceneFile(scenePath, scene, {{3, inside}, {5, outside}});
+
+    QFile written(scenePath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(json.value("format").toString(), QStringLiteral("pavexa-scene"));
+    EXPECT_EQ(json.value("version").toInt(), 1);
+    EXPECT_EQ(json.value("background").toString(), QStringLiteral("media/现场 照片.png"));
+    EXPECT_EQ(json.value("screens").toArray()[0].toObject().value("media").toString(), outside);
+    EXPECT_EQ(json.value("screens").toArray()[0].toObject().size(), 37);
+
+    const SceneFile read = readSceneFile(scenePath, 20);
+    const QList<SceneMediaRef> expectedMedia{{20, inside, QStringLiteral("image")},
+                                             {21, outside, QStringLiteral("video")}};
+    EXPECT_EQ(read.media, expectedMedia);
+    Scene expected = scene;
+    expected.backgroundId = 20;
+    expected.screens[0].mediaId = 21;
+    expected.screens[1].mediaId = 20;
+    EXPECT_TRUE(read.scene == expected);
+    EXPECT_EQ(read.scene.screens[0].name, scene.screens[0].name);
+}
+
+TEST_F(SceneFileTest, MissingFieldsTakeTheirDefaults) {
+    const SceneFile bare = parseSceneFile(R"({"format": "pavexa-scene", "version": 1})", "/scenes");
+    EXPECT_TRUE(bare.scene == Scene());
+    EXPECT_TRUE(bare.media.isEmpty());
+
+    const SceneFile partial = parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "canvasW": 1280,
+        "background": null, "screens": [{}, {"name": "B", "media": "clips/a.mp4", "content": "video"}],
+        "annotations": [{"start": [1, 2]}]})",
+                                             "/scenes");
+    EXPECT_EQ(partial.scene.canvasW, 1280);
+    EXPECT_EQ(partial.scene.canvasH, 1080);
+    EXPECT_FALSE(partial.scene.backgroundId.has_value());
+    ASSERT_EQ(partial.scene.screens.size(), 2);
+    EXPECT_TRUE(partial.scene.screens[0] == ScreenConfig::create(1));
+    ScreenConfig second = ScreenConfig::create(2);
+    second.name = QStringLiteral("B");
+    second.content = QStringLiteral("video");
+    second.mediaId = 1;
+    EXPECT_TRUE(partial.scene.screens[1] == second);
+    EXPECT_EQ(partial.media,
+              (QList<SceneMediaRef>{{1, QStringLiteral("/scenes/clips/a.mp4"), QStringLiteral("video")}}));
+    ASSERT_EQ(partial.scene.annotations.size(), 1);
+    EXPECT_EQ(partial.scene.annotations[0].start, QPointF(1, 2));
+    EXPECT_EQ(partial.scene.annotations[0].text, QStringLiteral("尺寸标注"));
+    EXPECT_EQ(partial.scene.annotations[0].color, colorFromHex(QStringLiteral("#ff5f5f")));
+    EXPECT_EQ(partial.scene.annotations[0].size, 24);
+
+    const SceneFile empty =
+        parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "screens": []})", "/s");
+    EXPECT_TRUE(empty.scene.screens.isEmpty());
+}
+
+TEST_F(SceneFileTest, OneMediaFileUsedTwiceGetsOneIdPerKind) {
+    const SceneFile file =
+        parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "background": "../a.png",
+        "screens": [{"content": "image", "media": "/a.png"}, {"content": "video", "media": "/a.png"},
+                    {"content": "image", "media": "/scenes/../a.png"}]})",
+                       "/scenes");
+    EXPECT_EQ(file.media, (QList<SceneMediaRef>{{1, QStringLiteral("/a.png"), QStringLiteral("image")},
+                                                {2, QStringLiteral("/a.png"), QStringLiteral("video")}}));
+    EXPECT_EQ(file.scene.backgroundId, 1);
+    EXPECT_EQ(file.scene.screens[0].mediaId, 1);
+    EXPECT_EQ(file.scene.screens[1].mediaId, 2);
+    EXPECT_EQ(file.scene.screens[2].mediaId, 1);
+}
+
+struct RefusalCase {
+    const char* body;  // fields after "format" and "version", or a whole document when it starts with "!"
+    const char* field;
+};
+
+TEST_F(SceneFileTest, RefusesWrongFieldsNamingThem) {
+    const RefusalCase cases[] = {
+        {"!{\"version\": 1}", "format"},
+        {"!{\"format\": \"other-scene\", \"version\": 1}", "format"},
+        {"!{\"format\": \"pavexa-scene\", \"version\": 2}", "version"},
+        {"!{\"format\": \"pavexa-scene\"}", "version"},
+        {"!{\"format\": \"pavexa-scene\", \"version\": \"1\"}", "version"},
+        {"![1, 2]", "(根)"},
+        {"\"canvasW\": \"1920\"", "canvasW"},
+        {"\"canvasH\": 100", "canvasH"},
+        {"\"canvasW\": 4000", "canvasW"},
+        {"\"baseColor\": \"red\"", "baseColor"},
+        {"\"baseColor\": \"#12345\"", "baseColor"},
+        {"\"backgroundFit\": \"tile\"", "backgroundFit"},
+        {"\"background\": 5", "background"},
+        {"\"background\": \"\"", "background"},
+        {"\"screens\": {}", "screens"},
+        {"\"screens\": [{},{},{},{},{},{},{},{},{}]", "screens"},
+        {"\"screens\": [5]", "screens[0]"},
+        {"\"screens\": [{\"sw\": true}]", "screens[0].sw"},
+        {"\"screens\": [{}, {\"cols\": 2.5}]", "screens[1].cols"},
+        {"\"screens\": [{\"rows\": 1e12}]", "screens[0].rows"},
+        {"\"screens\": [{\"corners\": [[0,0],[0,0],[0,0]]}]", "screens[0].corners"},
+        {"\"screens\": [{\"corners\": [[0,0],[\"a\",0],[0,0],[0,0]]}]", "screens[0].corners[1]"},
+        {"\"screens\": [{\"gridOffsets\": {\"a,b\": [0, 0]}}]", "screens[0].gridOffsets.a,b"},
+        {"\"screens\": [{\"gridOffsets\": {\"1,2\": [0]}}]", "screens[0].gridOffsets.1,2"},
+        {"\"screens\": [{\"id\": 2}, {}]", "screens[1].id"},
+        {"\"screens\": [{\"shape\": \"circle\"}]", "screens[0].shape"},
+        {"\"screens\": [{\"followShape\": 1}]", "screens[0].followShape"},
+        {"\"screens\": [{\"text\": null}]", "screens[0].text"},
+        {"\"screens\": [{\"mediaId\": 3}]", "screens[0].mediaId"},
+        {"\"annotations\": [{\"start\": [1]}]", "annotations[0].start"},
+        {"\"annotations\": [{\"color\": \"#1234567\"}]", "annotations[0].color"},
+        {"\"annotation\": []", "annotation"},
+    };
+    for (const RefusalCase& c : cases) {
+        const QByteArray body(c.body);
+        const QByteArray json = body.startsWith('!')
+                                    ? body.mid(1)
+                                    : "{\"format\": \"pavexa-scene\", \"version\": 1, " + body + "}";
+        const Failure error = refusalOf(json);
+        EXPECT_EQ(error.detail(), QString::fromUtf8(c.field))
+            << c.body << " → " << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.field))) << error.message().toStdString();
+    }
+}
+
+TEST_F(SceneFileTest, RefusesFilesThatAreNotJsonTooLargeOrMissing) {
+    EXPECT_TRUE(refusalOf("{\"format\": ").detail().isEmpty());
+    EXPECT_TRUE(refusalOf("").message().contains(QStringLiteral("JSON")));
+
+    QFile large(path(QStringLiteral("large.json")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write(QByteArray(kMaxSceneFileBytes + 1, ' '));
+    large.close();
+    try {
+        readSceneFile(large.fileName());
+        ADD_FAILURE() << "an oversized file was read";
+    } catch (const Failure& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("过大"))) << error.message().toStdString();
+    }
+    EXPECT_THROW(readSceneFile(path(QStringLiteral("missing.json"))), Failure);
+}
+
+TEST_F(SceneFileTest, SavingReplacesTheWholeFileOrFailsWithoutTouchingIt) {
+    const QString scenePath = path(QStringLiteral("scene.json"));
+    writeSceneFile(scenePath, Scene(), {});
+    writeSceneFile(scenePath, everyFieldScene(), {});
+    EXPECT_EQ(readSceneFile(scenePath).scene.canvasW, 2400);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("scene.json")});
+
+    try {
+        writeSceneFile(path(QStringLiteral("no/such/folder/scene.json")), Scene(), {});
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const Failure& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入场景文件")))
+            << error.message().toStdString();
+    }
+}
+
+// Random damage to a valid file must end in a scene or a Failure, never anything else.
+class SceneFileFuzz : public testing::Test {
+  protected:
+    static void expectSafe(const QByteArray& json) {
+        try {
+            parseSceneFile(json, QStringLiteral("/scenes"));
+        } catch (const Failure&) {
+        }
+    }
+
+    static QJsonValue randomValue(QRandomGenerator& random) {
+        switch (random.bounded(8)) {
+            case 0:
+                return QJsonValue::Null;
+            case 1:
+                return random.bounded(2) == 1;
+            case 2:
+                return random.bounded(2e9) - 1e9;
+            case 3:
+                return double(random.bounded(-3, 3000000));
+            case 4:
+                return QStringLiteral("#ff00ff");
+            case 5:
+                return QStringLiteral("plane");
+            case 6:
+                return QJsonArray{random.bounded(1.0), random.bounded(1.0)};
+            default:
+                return QJsonObject{{QStringLiteral("1,1"), QJsonArray{0.5, 0.5}}};
+        }
+    }
+
+    // Replaces one randomly chosen value somewhere inside `value` by a random one.
+    static QJsonValue mutate(const QJsonValue& value, QRandomGenerator& random, int depth = 0) {
+        if (depth > 0 && random.bounded(4) == 0) return randomValue(random);
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            if (object.isEmpty()) return randomValue(random);
+            const QString key = object.keys().at(random.bounded(int(object.size())));
+            if (random.bounded(10) == 0)
+                object.remove(key);
+            else
+                object.insert(key, mutate(object.value(key), random, depth + 1));
+            return object;
+        }
+        if (value.isArray()) {
+            QJsonArray array = value.toArray();
+            if (array.isEmpty()) return randomValue(random);
+            const int index = random.bounded(int(array.size()));
+            if (random.bounded(8) == 0)
+                array.append(array.at(index));
+            else
+                array.replace(index, mutate(array.at(index), random, depth + 1));
+            return array;
+        }
+        return randomValue(random);
+    }
+};
+
+TEST_F(SceneFileFuzz, StructuralAndByteMutationsNeverCrash) {
+    const QByteArray valid = sceneFileJson(everyFieldScene(), {{3, "/a.png"}, {5, "/b.mp4"}}, "/");
+    const QJsonObject document = QJsonDocument::fromJson(valid).object();
+    QRandomGenerator random(20250304);
+    for (int round = 0; round < 1500; ++round) {
+        QJsonValue mutated = document;
+        for (int k = random.bounded(1, 4); k > 0; --k)
+            mutated = mutate(mutated, random);
+        expectSafe(QJsonDocument(mutated.toObject()).toJson(QJsonDocument::Compact));
+    }
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray bytes = valid;
+        for (int k = random.bounded(1, 6); k > 0; --k) {
+            const int at = random.bounded(int(bytes.size()));
+            switch (random.bounded(4)) {
+                case 0:
+                    bytes[at] = char(random.bounded(256));
+                    break;
+                case 1:
+                    bytes.remove(at, random.bounded(1, 40));
+                    break;
+                case 2:
+                    bytes.insert(at, bytes.mid(random.bounded(int(bytes.size())), random.bounded(1, 80)));
+                    break;
+                default:
+                    bytes.truncate(at);
+                    break;
+            }
+            if (bytes.isEmpty()) break;
+        }
+        expectSafe(bytes);
+    }
+}
+
+}  // namespace
+}  // namespace pavexa

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "app/effect/media/video_media.h"
+#include "testing/media_fixtures.h"
+
+namespace pavexa {
+namespace {
+
+struct SamplingCase {
+    int files;
+    int step;
+    int previewFrames;
+    double fps;
+};
+
+TEST(PreviewSampling, KeepsAtMostThreeHundredFramesAtTheRealSpeed) {
+    const SamplingCase cases[] = {
+        {0, 1, 0, 30}, {10, 1, 10, 30}, {300, 1, 300, 30}, {301, 2, 151, 15}, {1800, 6, 300, 5},
+    };
+    for (const SamplingCase& c : cases) {
+        const PreviewSampling sampling = previewSampling(c.files);
+        EXPECT_EQ(sampling.step, c.step) << c.files;
+        EXPECT_EQ(sampling.positions.size(), c.previewFrames) << c.files;
+        EXPECT_DOUBLE_EQ(sampling.fps, c.fps) << c.files;
+        for (qsizetype i = 0; i < sampling.positions.size(); ++i)
+            EXPECT_EQ(sampling.positions[i], i * c.step);
+    }
+}
+
+struct PreviewCase {
+    QSize source;
+    bool alpha;
+    QSize expected;
+    QImage::Format format;
+};
+
+TEST(PreviewFrame, ShrinksLargeFramesAndStoresOpaqueOnesInThreeBytesAPixel) {
+    const PreviewCase cases[] = {
+        {{1920, 1080}, false, {1280, 720}, QImage::Format_RGB888},
+        {{1080, 1920}, false, {720, 1280}, QImage::Format_RGB888},
+        {{3840, 2160}, true, {1280, 720}, QImage::Format_ARGB32_Premultiplied},
+        {{64, 36}, false, {64, 36}, QImage::Format_RGB888},
+    };
+    for (const PreviewCase& c : cases) {
+        QImage source(c.source, c.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        source.fill(QColor(200, 40, 10, c.alpha ? 128 : 255));
+        const QImage preview = previewFrame(source);
+        EXPECT_EQ(preview.size(), c.expected);
+        EXPECT_EQ(preview.format(), c.format);
+        EXPECT_EQ(preview.pixelColor(0, 0).red(), source.pixelColor(0, 0).red());
+    }
+    // A 60-second 1080p video keeps 300 such frames.
+    EXPECT_LE(300 * previewFrame(QImage(1920, 1080, QImage::Format_RGB32)).sizeInBytes(), qsizetype(1) << 30);
+}
+
+// Every test gets a temporary directory of its own as the system's, so leftover folders are
+// ours to count.
+class VideoMediaTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(tempRoot_.isValid()); }
+
+    QStringList videoFolders() const {
+        return QDir(tempRoot_.path())
+            .entryList({QStringLiteral("led_video_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // Frame files numbered from 1 as ffmpeg writes them, each a flat colour that encodes its
+    // position, so the order of the preview frames can be read back.
+    static void writeFrames(const QString& folder, int count) {
+        for (int i = 0; i < count; ++i) {
+            QImage frame(4, 4, QImage::Format_RGB32);
+            frame.fill(QColor(i % 256, i / 256, 0));
+            ASSERT_TRUE(frame.save(
+                QDir(folder).filePath(QStringLiteral("frame_%1.png").arg(i + 1, 5, 10, QLatin1Char('0')))));
+        }
+    }
+    static int positionOf(const QImage& frame) {
+        const QColor colour = frame.pixelColor(1, 1);
+        return colour.red() + 256 * colour.green();
+    }
+
+    static MediaResource videoResource(const QString& path) {
+        MediaResource resource;
+        resource.id = 7;
+        resource.kind = QStringLiteral("video");
+        resource.path = path;
+        resource.name = QFileInfo(path).fileName();
+        return resource;
+    }
+
+    QTemporaryDir tempRoot_;
+    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
+};
+
+TEST_F(VideoMediaTest, LoadsSortedFrameFilesAndEveryStepthPreviewFrame) {
+    for (const SamplingCase& c : {SamplingCase{301, 2, 151, 15}, SamplingCase{1800, 6, 300, 5}}) {
+        QTemporaryDir folder;
+        writeFrames(folder.path(), c.files);
+        // Only ".png" files directly in the folder are frames.
+        QFile(folder.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+        QDir(folder.path()).mkdir(QStringLiteral("sub.png"));
+
+        const MediaResource video =
+            loadExtractedFrames(videoResource(QStringLiteral("/v.mp4")), folder.path());
+        ASSERT_EQ(video.framePaths.size(), c.files);
+        EXPECT_TRUE(video.framePaths.first().endsWith(QStringLiteral("frame_00001.png")));
+        EXPECT_TRUE(std::is_sorted(video.framePaths.begin(), video.framePaths.end()));
+        ASSERT_EQ(video.frames.size(), c.previewFrames);
+        for (qsizetype i = 0; i < video.frames.size(); ++i)
+            ASSERT_EQ(positionOf(video.frames[i]), i * c.step);
+        EXPECT_DOUBLE_EQ(video.fps, c.fps);
+        EXPECT_DOUBLE_EQ(video.sourceFps, 30);
+        // The preview loops: one whole preview length later shows the first frame again.
+        EXPECT_EQ(positionOf(frameAt(video, c.previewFrames / c.fps)), 0);
+    }
+}
+
+TEST_F(VideoMediaTest, AFolderWithoutFramesGivesAVideoWithNothingToShow) {
+    QTemporaryDir folder;
+    const MediaResource video = loadExtractedFrames(videoResource(QStringLiteral("/v.mp4")), folder.path());
+    EXPECT_TRUE(video.framePaths.isEmpty());
+    EXPECT_TRUE(video.frames.isEmpty());
+    for (double t : {0.0, 0.5, 100.0})
+        EXPECT_TRUE(frameAt(video, t).isNull());
+}
+
+TEST_F(VideoMediaTest, PreparesARealVideoWhoseNameHoldsQuotesAndSpaces) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("现场 \"视频\" 1.mp4"));
+    ASSERT_TRUE(test::makeTestVideo(path, 10 / 30.0));
+
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    const MediaResource video = prepared.result();
+    ASSERT_EQ(video.framePaths.size(), 10);
+    ASSERT_EQ(videoFolders().size(), 1);
+    EXPECT_TRUE(video.framePaths.first().startsWith(QDir(tempRoot_.path()).filePath(videoFolders().first())));
+    EXPECT_TRUE(std::is_sorted(video.framePaths.begin(), video.framePaths.end()));
+    ASSERT_EQ(video.frames.size(), 10);
+    EXPECT_EQ(video.frames[0].size(), QSize(64, 36));
+    EXPECT_DOUBLE_EQ(video.fps, 30);
+    for (int i : {0, 3, 9})
+        EXPECT_EQ(video.frames[i], previewFrame(QImage(video.framePaths[i]))) << "preview frame " << i;
+    // 0.35 s is frame 10 at 30 fps, which loops to the first of ten frames.
+    EXPECT_EQ(frameAt(video, 0.35), video.frames[0]);
+    EXPECT_EQ(frameAt(video, 0.1), video.frames[3]);
+}
+
+TEST_F(VideoMediaTest, AFileThatIsNoVideoFailsWithTheEncodersMessageAndLeavesNoFolder) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("not a video.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is plain text, not a video");
+    file.close();
+
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    try {
+        prepared.waitForFinished();
+        ADD_FAILURE() << "a text file was prepared as a video";
+    } catch (const Failure& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Invalid data found")))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(videoFolders().isEmpty());
+}
+
+}  // namespace
+}  // namespace pavexa

@@ -1,0 +1,282 @@
+// Pointer and key handling of the scene box: selection, moving, corner and grid-node dragging,
+// custom annotations, Escape and the arrow keys, driven by real mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/render/render.h"
+#include "app/effect/workspace/canvas.h"
+
+namespace pavexa {
+namespace {
+
+class SceneBoxPointer : public testing::Test {
+  protected:
+    void SetUp() override {
+        box.setScale(0.5);
+        screen(0).x = 360;  // screen 1 spans 360..1410 × 305..645
+        screen(0).y = 305;
+        state.syncControls();
+    }
+
+    // Sends one mouse event at a scene point; positions may be fractional.
+    void send(QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF local = scenePoint * box.scale();
+        QMouseEvent event(type, local, box.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&box, &event);
+    }
+    void press(QPointF p) { send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void move(QPointF p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void release(QPointF p) { send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    void drag(QPointF from, QPointF to) {
+        press(from);
+        move((from + to) / 2);
+        move(to);
+        release(to);
+    }
+
+    ScreenConfig& screen(int index) { return state.scene.screens[index]; }
+    // A second screen over the right half of screen 1 (which spans 360..1410 × 305..645).
+    void addOverlappingScreen() {
+        state.addScreen();
+        ScreenConfig& top = state.scene.screens.last();
+        top.x = 900;
+        top.y = 400;
+        top.sw = 800;
+        top.sh = 400;
+    }
+
+    EditorState state;
+    SceneBox box{state};
+};
+
+TEST_F(SceneBoxPointer, APressSelectsTheTopmostScreenUnderIt) {
+    addOverlappingScreen();
+    const struct {
+        QPointF point;
+        int selected;
+    } cases[] = {
+        {{1000, 500}, 2},  // inside both: the later one
+        {{500, 400}, 1},   // inside screen 1 only
+        {{1600, 700}, 2},  // inside screen 2 only
+        {{100, 100}, 2},   // empty canvas: the selection stays
+    };
+    for (const auto& c : cases) {
+        state.selectedId = 2;
+        press(c.point);
+        release(c.point);
+        EXPECT_EQ(state.selectedId, c.selected) << c.point.x() << "," << c.point.y();
+    }
+}
+
+TEST_F(SceneBoxPointer, ACornerHandleOfTheSelectionWinsOverAScreenAboveIt) {
+    addOverlappingScreen();  // covers screen 1's bottom-right corner (1410, 645)
+    state.selectScreen(1);
+    // 12 screen pixels are 24 scene units at scale 0.5: 20 units off still hits the handle.
+    drag(QPointF(1410 - 20, 645), QPointF(1410 - 20 + 105, 645 + 34));
+    EXPECT_EQ(state.selectedId, 1);
+    EXPECT_NEAR(screen(0).corners[2].x(), 0.1, 1e-12);
+    EXPECT_NEAR(screen(0).corners[2].y(), 0.1, 1e-12);
+    EXPECT_EQ(screen(0).x, 360);
+    EXPECT_EQ(screen(1).x, 900);
+
+    // 25 units off is outside the handle: the screen above is selected and moved instead.
+    state.selectScreen(1);
+    drag(QPointF(1410 - 25, 645), QPointF(1410 - 15, 645));
+    EXPECT_EQ(state.selectedId, 2);
+    EXPECT_EQ(screen(1).x, 910);
+}
+
+TEST_F(SceneBoxPointer, GridNodesAreTheHandlesInGridMode) {
+    state.gridEdit = true;
+    screen(0).rotation = 90;  // box units turn with the screen
+    screen(0).gridOffsets.insert(QStringLiteral("2,1"), QPointF(0.05, 0));
+    const QList<Handle> handles = state.computeHandles();
+    ASSERT_EQ(handles.size(), (4 + 1) * (2 + 1));
+    const Handle& node = handles[1 * 5 + 2];  // column 2, row 1: the centre
+    EXPECT_EQ(node.node, QStringLiteral("2,1"));
+    drag(node.point, node.point + QPointF(0, 105));  // down on screen = +u for a quarter turn
+    EXPECT_NEAR(screen(0).gridOffsets.value(QStringLiteral("2,1"))->x(), 0.15, 1e-9);
+    EXPECT_NEAR(screen(0).gridOffsets.value(QStringLiteral("2,1"))->y(), 0, 1e-9);
+    EXPECT_EQ(screen(0).corners, (std::array<QPointF, 4>{}));
+
+    state.showHandles = false;  // hidden handles cannot be dragged
+    EXPECT_TRUE(state.computeHandles().isEmpty());
+}
+
+TEST_F(SceneBoxPointer, AClickWithoutMovementIsOneUndoStepAndClearsRedo) {
+    state.checkpoint();
+    screen(0).name = QStringLiteral("x");
+    state.undo();
+    ASSERT_EQ(state.redoStack.size(), 1);
+    press(QPointF(500, 400));
+    release(QPointF(500, 400));
+    EXPECT_EQ(state.undoStack.size(), 1);
+    EXPECT_TRUE(state.redoStack.isEmpty());
+
+    // Only the primary button alone starts a press.
+    send(QEvent::MouseButtonPress, QPointF(500, 400), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseButtonPress, QPointF(500, 400), Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(state.undoStack.size(), 1);
+}
+
+TEST_F(SceneBoxPointer, MovingKeepsWholePixelPositions) {
+    press(QPointF(700.3, 400.2));
+    move(QPointF(713.55, 421.9));
+    EXPECT_EQ(screen(0).x, 373);  // 360 + 13.25
+    EXPECT_EQ(screen(0).y, 327);  // 305 + 21.7
+    move(QPointF(690.1, 400.2));  // always measured from the press
+    EXPECT_EQ(screen(0).x, 350);
+    EXPECT_EQ(screen(0).y, 305);
+    release(QPointF(690.1, 400.2));
+    EXPECT_FALSE(state.drag.has_value());
+
+    // A press on empty canvas moves the selected screen.
+    drag(QPointF(100, 100), QPointF(110.4, 100));
+    EXPECT_EQ(screen(0).x, 360);
+}
+
+TEST_F(SceneBoxPointer, EscapeEndsADragAndOneUndoRevertsIt) {
+    press(QPointF(500, 400));
+    move(QPointF(540, 430));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_FALSE(state.drag.has_value());
+    move(QPointF(600, 500));  // no longer dragging
+    release(QPointF(600, 500));
+    EXPECT_EQ(screen(0).x, 400);
+    EXPECT_EQ(screen(0).y, 335);
+    state.undo();
+    EXPECT_EQ(screen(0).x, 360);
+    EXPECT_EQ(screen(0).y, 305);
+}
+
+TEST_F(SceneBoxPointer, ArrowKeysNudgeBySingleAndTenfoldSteps) {
+    screen(0).x = 10.5;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double x, y;
+    } cases[] = {{Qt::Key_Right, Qt::NoModifier, 11.5, 305},
+                 {Qt::Key_Left, Qt::ShiftModifier, 1.5, 305},
+                 {Qt::Key_Down, Qt::NoModifier, 1.5, 306},
+                 {Qt::Key_Up, Qt::ShiftModifier, 1.5, 296},
+                 {Qt::Key_Right, Qt::ShiftModifier, 11.5, 296}};
+    qsizetype steps = 0;
+    for (const auto& c : cases) {
+        QTest::keyClick(&box, c.key, c.modifiers);
+        EXPECT_EQ(screen(0).x, c.x);
+        EXPECT_EQ(screen(0).y, c.y);
+        EXPECT_EQ(state.undoStack.size(), ++steps);
+    }
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("12"));  // rounded, half away from zero
+
+    // Held keys act once; without a selection arrows are not used.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&box, &repeat);
+    EXPECT_EQ(screen(0).x, 11.5);
+    state.selectedId = 0;
+    EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
+}
+
+TEST_F(SceneBoxPointer, UndoRedoAndDeleteKeys) {
+    QTest::keyClick(&box, Qt::Key_Right);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(screen(0).x, 360);
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(screen(0).x, 361);
+    EXPECT_TRUE(state.onKey(Qt::Key_Y, Qt::ControlModifier));  // empty stack, still used
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_TRUE(state.scene.screens.isEmpty());
+    EXPECT_TRUE(state.onKey(Qt::Key_Backspace, Qt::NoModifier));
+    EXPECT_FALSE(state.onKey(Qt::Key_A, Qt::NoModifier));
+}
+
+struct AnnotationCase {
+    const char* mode;
+    QPointF end;  // release point, the press being at (400, 200)
+    bool kept;
+    QPointF keptEnd;
+};
+
+class SceneBoxAnnotation : public SceneBoxPointer, public testing::WithParamInterface<AnnotationCase> {};
+
+TEST_P(SceneBoxAnnotation, DrawsOneLinePinnedByItsModeAndDropsShortOnes) {
+    const AnnotationCase& c = GetParam();
+    const Scene before = state.scene.copy();
+    state.armAnnotation(QString::fromLatin1(c.mode));
+    state.setFieldText(QStringLiteral("annotationText"), QStringLiteral("宽 5 m"));
+    press(QPointF(400, 200));
+    EXPECT_EQ(state.selectedId, 1);  // no hit test while drawing
+    EXPECT_TRUE(state.undoStack.isEmpty());
+    move(c.end);
+    release(c.end);
+    EXPECT_TRUE(state.annotationMode.isEmpty());
+    EXPECT_FALSE(state.drag.has_value());
+    if (!c.kept) {
+        EXPECT_EQ(state.scene, before);
+        EXPECT_TRUE(state.undoStack.isEmpty());
+        return;
+    }
+    ASSERT_EQ(state.scene.annotations.size(), 1);
+    const SceneAnnotation& a = state.scene.annotations[0];
+    EXPECT_EQ(a.start, QPointF(400, 200));
+    EXPECT_EQ(a.end, c.keptEnd);
+    EXPECT_EQ(a.text, QStringLiteral("宽 5 m"));
+    EXPECT_EQ(a.color, screen(0).annotationColor);
+    EXPECT_EQ(a.size, screen(0).annotationSize);
+    EXPECT_EQ(state.undoStack.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, SceneBoxAnnotation,
+    testing::Values(AnnotationCase{"free", {408, 200}, false, {}},
+                    AnnotationCase{"horizontal", {408, 300}, false, {}},  // pinned to exactly 8
+                    AnnotationCase{"free", {408.5, 200}, true, {408.5, 200}},
+                    AnnotationCase{"free", {600, 350}, true, {600, 350}},
+                    AnnotationCase{"horizontal", {700, 380}, true, {700, 200}},
+                    AnnotationCase{"horizontal", {403, 380}, false, {}},  // pinned: only 3 long
+                    AnnotationCase{"vertical", {700, 380}, true, {400, 380}},
+                    AnnotationCase{"vertical", {900, 205}, false, {}}));
+
+TEST_F(SceneBoxPointer, AnAnnotationWithoutSelectionUsesTheDefaults) {
+    state.selectedId = 0;
+    state.setFieldText(QStringLiteral("annotationText"), QString());
+    state.armAnnotation(QStringLiteral("free"));
+    drag(QPointF(10, 10), QPointF(200, 10));
+    ASSERT_EQ(state.scene.annotations.size(), 1);
+    EXPECT_EQ(state.scene.annotations[0].text, QStringLiteral("尺寸标注"));
+    EXPECT_EQ(state.scene.annotations[0].color, QColor(0xff, 0x5f, 0x5f));
+    EXPECT_EQ(state.scene.annotations[0].size, 24);
+
+    state.armAnnotation(QStringLiteral("free"));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(state.annotationMode.isEmpty());
+}
+
+TEST_F(SceneBoxPointer, DraggingLeavesTheFieldBeingTypedInAlone) {
+    state.setNum(QStringLiteral("x"), QStringLiteral("12"));
+    drag(QPointF(100, 400), QPointF(150, 400));
+    EXPECT_EQ(screen(0).x, 62);
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("12"));
+    state.setNum(QStringLiteral("y"), QStringLiteral("300"));  // another field starts an edit
+    drag(QPointF(100, 400), QPointF(101, 400));
+    // The press wrote the fields from the screen as it was then; moves do not.
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("62"));
+    EXPECT_EQ(screen(0).x, 63);
+}
+
+TEST_F(SceneBoxPointer, TheBoxShowsTheRenderedSceneAtItsScale) {
+    state.showHandles = false;
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(960, 540));
+    const QImage expected = renderSceneImage(state.scene, state.resources, state.previewTime, 0.5)
+                                .convertToFormat(QImage::Format_RGB32);
+    for (const QPoint p : {QPoint(20, 20), QPoint(440, 240), QPoint(900, 500)})
+        EXPECT_EQ(shown.pixel(p), expected.pixel(p)) << p.x() << "," << p.y();
+}
+
+}  // namespace
+}  // namespace pavexa

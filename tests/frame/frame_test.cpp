@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/drawing/workspace/drawing_workspace.h"
+#include "app/effect/workspace/effect_workspace.h"
+#include "app/frame/led_app.h"
+#include "app/frame/title_bar.h"
+#include "app/frame/title_icons.h"
+
+namespace pavexa {
+namespace {
+
+TEST(TitleBar, CompactBelow1150Pixels) {
+    struct Case {
+        int width;
+        bool compact;
+    };
+    for (const Case& c : {Case{1150, false}, Case{1149, true}, Case{1280, false}, Case{900, true}}) {
+        LedApp app;
+        app.resize(c.width, 720);
+        app.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+        EXPECT_EQ(app.titleBar()->compact(), c.compact) << c.width;
+        EXPECT_EQ(app.titleBar()->subtitleShown(), !c.compact) << c.width;
+        EXPECT_EQ(app.titleBar()->statusShown(), !c.compact) << c.width;
+    }
+}
+
+TEST(LedApp, SwitchingKeepsBothWorkspacesAndDrivesTheEffectClock) {
+    LedApp app;
+    DrawingWorkspace* drawing = app.drawingWorkspace();
+    EffectWorkspace* effect = app.effectWorkspace();
+    EXPECT_EQ(app.tab(), 0);
+    EXPECT_FALSE(effect->active());
+    EXPECT_EQ(app.titleBar()->titleText(), QStringLiteral("LED 钢结构绘图工具"));
+
+    QTest::mouseClick(app.titleBar()->switchButton(1), Qt::LeftButton);
+    EXPECT_EQ(app.tab(), 1);
+    EXPECT_TRUE(effect->active());
+    EXPECT_EQ(app.titleBar()->titleText(), QStringLiteral("LED 效果图视频工具"));
+    EXPECT_EQ(app.titleBar()->subtitleText(), QStringLiteral("场景合成 · 多屏编辑 · 本地导出"));
+
+    QTest::mouseClick(app.titleBar()->switchButton(1), Qt::LeftButton);  // the selected one: no change
+    EXPECT_EQ(app.tab(), 1);
+    QTest::mouseClick(app.titleBar()->switchButton(0), Qt::LeftButton);
+    EXPECT_EQ(app.tab(), 0);
+    EXPECT_FALSE(effect->active());
+    EXPECT_EQ(app.drawingWorkspace(), drawing);
+    EXPECT_EQ(app.effectWorkspace(), effect);
+    EXPECT_EQ(app.titleBar()->subtitleText(), QStringLiteral("参数化绘图 · 本地图片导出"));
+}
+
+TEST(TitleBar, UpdateButtonFollowsBusyAndProgress) {
+    struct Case {
+        bool busy;
+        double progress;
+        QString tooltip;
+        TitleIcon icon;
+    };
+    const Case cases[] = {
+        {false, 0.376, "检查更新", TitleIcon::DownloadTray},
+        {true, 0.376, "正在检查更新（38%）", TitleIcon::CircularArrows},
+        {true, 0, "正在检查更新（0%）", TitleIcon::CircularArrows},
+        {true, 0.995, "正在检查更新（100%）", TitleIcon::CircularArrows},
+    };
+    LedApp app;
+    for (const Case& c : cases) {
+        app.setUpdateState(c.busy, c.progress);
+        EXPECT_EQ(app.titleBar()->updateButton()->toolTip(), c.tooltip);
+        EXPECT_EQ(app.titleBar()->updateButton()->iconKind(), c.icon);
+    }
+}
+
+TEST(LedApp, MaximizeButtonFollowsThePolledState) {
+    bool windowMaximized = false;
+    LedApp app(nullptr, [&] { return windowMaximized; });
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    WindowButton* button = app.titleBar()->maximizeButton();
+    EXPECT_EQ(button->toolTip(), QStringLiteral("最大化"));
+
+    windowMaximized = true;
+    // The real poll picks the change up within 400 ms.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.maximized(); }, 2000));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("向下还原"));
+    EXPECT_EQ(button->iconKind(), TitleIcon::Restore);
+
+    windowMaximized = false;
+    app.pollMaximized();
+    EXPECT_EQ(button->toolTip(), QStringLiteral("最大化"));
+    EXPECT_EQ(button->iconKind(), TitleIcon::Maximize);
+
+    // A hidden frame ignores the poll.
+    app.hide();
+    windowMaximized = true;
+    app.pollMaximized();
+    EXPECT_FALSE(app.maximized());
+}
+
+TEST(TitleBar, ShowsTheVersionAndWindowButtonTooltips) {
+    LedApp app;
+    app.resize(1280, 720);
+    auto* version = app.titleBar()->findChild<QLabel*>("VersionLabel");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("v1.3.1"));
+    EXPECT_EQ(app.titleBar()->minimizeButton()->toolTip(), QStringLiteral("最小化"));
+    EXPECT_EQ(app.titleBar()->closeButton()->toolTip(), QStringLiteral("关闭"));
+    EXPECT_EQ(app.titleBar()->height(), TitleBar::kHeight);
+}
+
+}  // namespace
+}  // namespace pavexa

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
+
+#include "app/services/dialogs/desktop.h"
+#include "app/services/dialogs/native_file_dialogs.h"
+#include "testing/scripted_file_dialogs.h"
+#include "testing/test_support.h"
+
+namespace pavexa {
+namespace {
+
+// Sets or unsets the two home variables for one test and puts them back afterwards.
+class HomeVariables {
+  public:
+    HomeVariables(const std::optional<QByteArray>& homeValue, const std::optional<QByteArray>& profileValue) {
+        for (auto& [name, saved] : saved_)
+            saved = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        apply("HOME", homeValue);
+        apply("USERPROFILE", profileValue);
+    }
+    ~HomeVariables() {
+        for (const auto& [name, saved] : saved_)
+            apply(name, saved);
+    }
+
+  private:
+    static void apply(const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    std::pair<const char*, std::optional<QByteArray>> saved_[2] = {{"HOME", {}}, {"USERPROFILE", {}}};
+};
+
+struct FolderCase {
+    const char* name;
+    std::optional<QByteArray> homeValue;
+    std::optional<QByteArray> profileValue;
+    QString expectedHome;
+};
+
+class DefaultFolders : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DefaultFolders, FollowHomeThenUserProfileThenCurrentFolder) {
+    const FolderCase& c = GetParam();
+    HomeVariables variables(c.homeValue, c.profileValue);
+    EXPECT_EQ(home(), c.expectedHome);
+    EXPECT_EQ(defaultDirectory(true), c.expectedHome + QDir::separator() + "Videos");
+    EXPECT_EQ(defaultDirectory(false), c.expectedHome + QDir::separator() + "Pictures");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DefaultFolders,
+    testing::Values(FolderCase{"ProfileWhenNoHome", std::nullopt, QByteArray("C:\\Users\\a"), "C:\\Users\\a"},
+                    FolderCase{"HomeWinsOverProfile", QByteArray("/home/a"), QByteArray("C:\\Users\\a"),
+                               "/home/a"},
+                    FolderCase{"CurrentFolderWhenNeither", std::nullopt, std::nullopt, "."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DesktopDialogs, SaveDialogOffersOneTypeNamedAfterTheContent) {
+    HomeVariables variables(QByteArray("/home/a"), std::nullopt);
+    test::ScriptedFileDialogs dialogs;
+    saveFileDialog("x", "png", "LED-完整图", false).waitForFinished();
+    ASSERT_TRUE(dialogs.lastSave);
+    EXPECT_EQ(dialogs.lastSave->directory, "/home/a/Pictures");
+    EXPECT_EQ(dialogs.lastSave->suggestedName, "LED-完整图.png");
+    EXPECT_EQ(dialogs.lastSave->typeLabel, "PNG 图纸");
+    EXPECT_EQ(dialogs.lastSave->pattern, "png");
+
+    saveFileDialog("x", "webm", "clip", true).waitForFinished();
+    EXPECT_EQ(dialogs.lastSave->directory, "/home/a/Videos");
+    EXPECT_EQ(dialogs.lastSave->typeLabel, "WEBM 视频");
+}
+
+TEST(DesktopDialogs, OpenDialogOffersPicturesOrVideosInOrder) {
+    test::ScriptedFileDialogs dialogs;
+    dialogs.answer = "/media/site.jpg";
+    EXPECT_EQ(openMediaDialog(false).result(), std::optional<QString>("/media/site.jpg"));
+    EXPECT_EQ(dialogs.lastOpen->groupLabel, "图片");
+    EXPECT_EQ(dialogs.lastOpen->extensions, QStringList({"png", "jpg", "jpeg", "gif", "bmp", "webp"}));
+
+    dialogs.answer.reset();
+    EXPECT_EQ(openMediaDialog(true).result(), std::nullopt);
+    EXPECT_EQ(dialogs.lastOpen->groupLabel, "视频");
+    EXPECT_EQ(dialogs.lastOpen->extensions, QStringList({"mp4", "webm", "mov", "m4v", "avi", "mkv"}));
+}
+
+// The Qt dialog behind the native seam: shown without blocking, answering on close.
+QFileDialog* shownFileDialog() {
+    QFileDialog* found = nullptr;
+    test::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                found = dialog;
+        return found != nullptr;
+    });
+    return found;
+}
+
+TEST(NativeDialogs, SaveDialogShowsTheRequestAndAnswersTheChosenPath) {
+    QTemporaryDir folder;
+    auto answer = nativeFileDialogs().askSavePath({folder.path(), "plan.png", "PNG 图纸", "png"});
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(answer.isFinished());
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"PNG 图纸 (*.png)"});
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    dialog->selectFile(folder.filePath("chosen"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(test::waitUntil([&] { return answer.isFinished(); }));
+    ASSERT_TRUE(answer.result());
+    EXPECT_EQ(QFileInfo(*answer.result()).fileName(), "chosen");
+}
+
+TEST(NativeDialogs, ClosingTheOpenDialogAnswersNothing) {
+    auto answer = nativeFileDialogs().askOpenPath(openDialogRequest(true));
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"视频 (*.mp4 *.webm *.mov *.m4v *.avi *.mkv)"});
+    dialog->reject();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.isFinished(); }));
+    EXPECT_EQ(answer.result(), std::nullopt);
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SavingFiles : public testing::Test {
+  protected:
+    QTemporaryDir folder;
+    test::ScriptedFileDialogs dialogs;
+
+    SaveOutcome save(const QByteArray& bytes, const QString& extension = "png") {
+        return saveFileDialog(bytes, extension, "drawing", false).result();
+    }
+    // Nothing but the chosen file may be left in the folder: no temporary files.
+    QStringList entries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(SavingFiles, WritesTheBytesWhereTheUserChose) {
+    dialogs.answer = folder.filePath("plan.png");
+    const QByteArray bytes(300000, 'p');
+    const SaveOutcome outcome = save(bytes);
+    EXPECT_FALSE(outcome.failed());
+    EXPECT_EQ(outcome.path, folder.filePath("plan.png"));
+    EXPECT_EQ(contentOf(folder.filePath("plan.png")), bytes);
+    EXPECT_EQ(entries(), QStringList{"plan.png"});
+}
+
+TEST_F(SavingFiles, TakesANameWithoutExtensionAsGiven) {
+    dialogs.answer = folder.filePath("plan");
+    EXPECT_EQ(save("<svg/>", "svg").path, folder.filePath("plan"));
+    EXPECT_EQ(contentOf(folder.filePath("plan")), "<svg/>");
+}
+
+TEST_F(SavingFiles, ReplacesAnOldFileWhole) {
+    putFile(folder.filePath("plan.pdf"), QByteArray(5000, 'o'));
+    dialogs.answer = folder.filePath("plan.pdf");
+    EXPECT_FALSE(save("%PDF-new", "pdf").failed());
+    EXPECT_EQ(contentOf(folder.filePath("plan.pdf")), "%PDF-new");
+    EXPECT_EQ(entries(), QStringList{"plan.pdf"});
+}
+
+TEST_F(SavingFiles, CancelWritesNothing) {
+    dialogs.answer.reset();
+    const SaveOutcome outcome = save("bytes");
+    EXPECT_TRUE(outcome.cancelled());
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(SavingFiles, AFolderThatCannotExistFailsWithADescription) {
+    putFile(folder.filePath("notes.txt"), "not a folder");
+    dialogs.answer = folder.filePath("notes.txt/plan.png");
+    const SaveOutcome outcome = save("bytes");
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_FALSE(outcome.cancelled());
+    EXPECT_FALSE(outcome.path);
+    EXPECT_TRUE(outcome.error.contains("plan.png")) << outcome.error.toStdString();
+}
+
+// A write that runs out of room half-way (the file size limit stands in for a full disk) fails
+// and leaves the old file as it was.
+TEST_F(SavingFiles, AFullDiskLeavesTheOldFileUntouched) {
+    putFile(folder.filePath("plan.png"), "old drawing");
+    dialogs.answer = folder.filePath("plan.png");
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SaveOutcome outcome = save(QByteArray(1024 * 1024, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(contentOf(folder.filePath("plan.png")), "old drawing");
+    EXPECT_EQ(entries(), QStringList{"plan.png"});
+}
+
+// Runs file access of this thread as an unprivileged user, so permissions apply even to root.
+class UnprivilegedFileAccess {
+  public:
+    UnprivilegedFileAccess() : saved_(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
+    ~UnprivilegedFileAccess() { setfsuid(saved_); }
+
+  private:
+    int saved_;
+};
+
+TEST_F(SavingFiles, AReadOnlyFolderFailsAndKeepsTheOldFile) {
+    const QString locked = folder.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    putFile(locked + "/plan.png", "old drawing");
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(locked + "/plan.png", QFile::ReadOwner | QFile::ReadOther);
+
+    QString error;
+    {
+        UnprivilegedFileAccess unprivileged;
+        error = writeFileAtomically(locked + "/plan.png", "new drawing");
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contentOf(locked + "/plan.png"), "old drawing");
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.png"});
+}
+
+}  // namespace
+}  // namespace pavexa
