@@ -89,39 +89,50 @@ FormCard::FormCard(Actions actions, QWidget* parent)
     addChild(preset_);
     addChild(row({"cols", "rows"}));
     addChild(fields_.value("gap"));
-
-    power_ = new CollapsibleSection(QStringLiteral("电源配置"), QStringLiteral("功耗 / 额定功率 / 带载数"),
-                                    [this](bool open) { actions_.setPowerOpen(open); });
-    power_->setObjectName(QStringLiteral("powerSection"));
-    power_->addWidget(row({"moduleWatts", "supplyWatts"}));
-    power_->addWidget(row({"voltage", "loadPercent"}));
-    power_->addWidget(row({"modulesPerSupply", "powerGroupColumns"}));
-    power_->addWidget(
-        note(QStringLiteral("在最多3列宽的区域内按相邻模组分组，功率不足时减少数量，区域尾组独立配置。电源符"
-                            "号固定大小，线路按实际模组位"
-                            "置计算；设为1列可使用竖向分组。")));
-    addChild(power_);
-
-    advanced_ =
-        new CollapsibleSection(QStringLiteral("高级参数"), QStringLiteral("模组尺寸 / 管材规格 / 壁厚"),
-                               [this](bool open) { actions_.setAdvancedOpen(open); });
-    advanced_->setObjectName(QStringLiteral("advancedSection"));
-    advanced_->addWidget(row({"mw", "mh"}));
-    advanced_->addWidget(note(QStringLiteral("填写横装尺寸，竖装时自动交换宽高")));
-    advanced_->addWidget(heading(QStringLiteral("内框管")));
-    advanced_->addWidget(row({"tubeW", "tubeH", "wt"}));
-    advanced_->addWidget(row({"htubes", "vtubes"}));
-    advanced_->addWidget(heading(QStringLiteral("外框管")));
-    advanced_->addWidget(row({"frameW", "frameH", "wtFrame"}));
-    advanced_->addWidget(note(QStringLiteral("理论米重 = 2 × 壁厚 ×（宽 + 高 − 2 × 壁厚）× 0.00785 kg/m")));
-    addChild(advanced_);
+    addChild(power_ = buildPowerSection());
+    addChild(advanced_ = buildAdvancedSection());
 
     error_ = styledLabel(QString(), 11, theme::kError);
     error_->setObjectName(QStringLiteral("formError"));
     error_->setWordWrap(true);
     error_->hide();
     addChild(error_);
+    addButtons();
+}
 
+CollapsibleSection* FormCard::buildPowerSection() {
+    auto* power =
+        new CollapsibleSection(QStringLiteral("电源配置"), QStringLiteral("功耗 / 额定功率 / 带载数"),
+                               [this](bool open) { actions_.setPowerOpen(open); });
+    power->setObjectName(QStringLiteral("powerSection"));
+    power->addWidget(row({"moduleWatts", "supplyWatts"}));
+    power->addWidget(row({"voltage", "loadPercent"}));
+    power->addWidget(row({"modulesPerSupply", "powerGroupColumns"}));
+    power->addWidget(
+        note(QStringLiteral("在最多3列宽的区域内按相邻模组分组，功率不足时减少数量，区域尾组独立配置。电源符"
+                            "号固定大小，线路按实际模组位"
+                            "置计算；设为1列可使用竖向分组。")));
+    return power;
+}
+
+CollapsibleSection* FormCard::buildAdvancedSection() {
+    auto* advanced =
+        new CollapsibleSection(QStringLiteral("高级参数"), QStringLiteral("模组尺寸 / 管材规格 / 壁厚"),
+                               [this](bool open) { actions_.setAdvancedOpen(open); });
+    advanced->setObjectName(QStringLiteral("advancedSection"));
+    advanced->addWidget(row({"mw", "mh"}));
+    advanced->addWidget(note(QStringLiteral("填写横装尺寸，竖装时自动交换宽高")));
+    advanced->addWidget(heading(QStringLiteral("内框管")));
+    advanced->addWidget(row({"tubeW", "tubeH", "wt"}));
+    advanced->addWidget(row({"htubes", "vtubes"}));
+    advanced->addWidget(heading(QStringLiteral("外框管")));
+    advanced->addWidget(row({"frameW", "frameH", "wtFrame"}));
+    advanced->addWidget(note(QStringLiteral("理论米重 = 2 × 壁厚 ×（宽 + 高 − 2 × 壁厚）× 0.00785 kg/m")));
+    return advanced;
+}
+
+// The two buttons under the fields and the line about the export formats.
+void FormCard::addButtons() {
     generate_ = new SideButton(
         QStringLiteral("ϟ  生成图纸"), [this] { actions_.generate(); },
         SideButton::Look{theme::kExportFill, theme::kExportText, true});

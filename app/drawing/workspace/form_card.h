@@ -50,6 +50,9 @@ class FormCard : public PanelCard {
     NumberField* makeField(const QString& key, const QString& label, const NumberField::Options& options);
     QWidget* row(std::initializer_list<const char*> keys);
     QWidget* mountingRow();
+    CollapsibleSection* buildPowerSection();
+    CollapsibleSection* buildAdvancedSection();
+    void addButtons();
 
     Actions actions_;
     QHash<QString, NumberField*> fields_;

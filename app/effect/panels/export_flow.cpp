@@ -92,13 +92,7 @@ void ExportFlow::exportVideo() {
     state_.recording = true;
     state_.exportProgress = 0;
 
-    ExportSettings settings;
-    settings.longSide = exportLongSide(state_.exportResolution);
-    bool durationOk = false;
-    settings.durationSeconds = state_.exportDuration.toInt(&durationOk);
-    if (!durationOk) settings.durationSeconds = 15;
-    settings.format =
-        state_.exportFormat == QLatin1String("webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+    const ExportSettings settings = videoSettings();
     recordingSeconds_ = settings.durationSeconds;
     videoRunning_ = true;
     state_.repaint();
@@ -119,28 +113,44 @@ void ExportFlow::exportVideo() {
 
     whenDone(recorded, this,
              [this, previewTime, playing, format = settings.format](QFuture<VideoExportResult> done) {
-                 QByteArray bytes;
-                 try {
-                     done.waitForFinished();
-                     if (done.resultCount() == 0) throw Failure(QStringLiteral("视频处理失败"));
-                     bytes = done.result().bytes;
-                 } catch (...) {
-                     state_.notify(kVideoFailed + failureText(std::current_exception()), true);
-                     endVideo(previewTime, playing);
-                     return;
-                 }
-                 if (state_.cancelRequested) {
-                     // The cancel came after the encoder had finished: the video is dropped unsaved.
-                     state_.notify(QStringLiteral("已取消视频导出"));
-                     endVideo(previewTime, playing);
-                     return;
-                 }
-                 // The bytes are in the format the export started with, whatever the choice shows now.
-                 whenDone(saveFileDialog(bytes, format, exportName(), true), this,
-                          [this, previewTime, playing](QFuture<SaveOutcome> saved) {
-                              reportSave(saved, kVideoFailed);
-                              endVideo(previewTime, playing);
-                          });
+                 saveVideo(done, format, previewTime, playing);
+             });
+}
+
+ExportSettings ExportFlow::videoSettings() const {
+    ExportSettings settings;
+    settings.longSide = exportLongSide(state_.exportResolution);
+    bool durationOk = false;
+    settings.durationSeconds = state_.exportDuration.toInt(&durationOk);
+    if (!durationOk) settings.durationSeconds = 15;
+    settings.format =
+        state_.exportFormat == QLatin1String("webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+    return settings;
+}
+
+// The bytes are in the format the export started with, whatever the choice shows now.
+void ExportFlow::saveVideo(QFuture<VideoExportResult> done, const QString& format, double previewTime,
+                           bool playing) {
+    QByteArray bytes;
+    try {
+        done.waitForFinished();
+        if (done.resultCount() == 0) throw Failure(QStringLiteral("视频处理失败"));
+        bytes = done.result().bytes;
+    } catch (...) {
+        state_.notify(kVideoFailed + failureText(std::current_exception()), true);
+        endVideo(previewTime, playing);
+        return;
+    }
+    if (state_.cancelRequested) {
+        // The cancel came after the encoder had finished: the video is dropped unsaved.
+        state_.notify(QStringLiteral("已取消视频导出"));
+        endVideo(previewTime, playing);
+        return;
+    }
+    whenDone(saveFileDialog(bytes, format, exportName(), true), this,
+             [this, previewTime, playing](QFuture<SaveOutcome> saved) {
+                 reportSave(saved, kVideoFailed);
+                 endVideo(previewTime, playing);
              });
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/effect/export/video_export.h"
 #include "app/services/dialogs/desktop.h"
 
 namespace pavexa {
@@ -50,6 +51,8 @@ class ExportFlow : public QObject {
   private:
     void endPng();
     void endVideo(double previewTime, bool playing);
+    ExportSettings videoSettings() const;
+    void saveVideo(QFuture<VideoExportResult> done, const QString& format, double previewTime, bool playing);
     // Tells the outcome of a save: saved, cancelled, or failed with the given prefix.
     void reportSave(QFuture<SaveOutcome> saved, const QString& failurePrefix);
 
