@@ -32,7 +32,9 @@ UpdateFlow::~UpdateFlow() {
 void UpdateFlow::start() {
     if (subscription_) return;
     subscription_ = connect(&updater_, &Updater::results, this, &UpdateFlow::onUpdateResult);
-    startupCheck_.start();
+    // A build without an update address has nothing to ask; saying so at every start would only
+    // be noise.
+    if (updater_.settings().hasManifest()) startupCheck_.start();
 }
 
 void UpdateFlow::setState(bool busy, double progress) {
@@ -43,6 +45,10 @@ void UpdateFlow::setState(bool busy, double progress) {
 
 void UpdateFlow::checkUpdate(bool silent) {
     if (busy_) return;
+    if (!updater_.settings().hasManifest()) {
+        if (!silent) showMessage(QStringLiteral("检查更新"), QStringLiteral("未配置更新地址"));
+        return;
+    }
     setState(true, progress_);
     QPointer<UpdateFlow> self(this);
     updater_.check([self, silent](const std::optional<UpdateInfo>& info) {

@@ -340,5 +340,26 @@ TEST_F(UpdateFlowTest, AFlowThatIsGoneShowsNothingAndClosesTheStream) {
     EXPECT_EQ(resultCount, 0) << "the stream must be closed once the frame is gone";
 }
 
+// A build that names no update address never checks on its own, and the title bar's button says
+// why in the ordinary message dialog instead of reporting a failure.
+TEST(UpdateSource, WithoutAnAddressNothingIsChecked) {
+    Updater updater{UpdateSettings{}, std::make_shared<FakeLauncher>()};
+    QWidget frame;
+    frame.show();
+    UpdateFlow flow(updater, &frame, {});
+    flow.start();
+    QTest::qWait(UpdateFlow::kStartupCheckDelayMs + 500);
+    EXPECT_TRUE(visibleDialogs().isEmpty());
+    EXPECT_FALSE(updater.busy());
+
+    flow.checkUpdate(false);
+    QDialog* dialog = waitForDialog(QStringLiteral("检查更新"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(texts(dialog).contains(QStringLiteral("未配置更新地址")));
+    EXPECT_EQ(findDialog(QStringLiteral("更新失败")), nullptr);
+    press(dialog, QStringLiteral("知道了"));
+    EXPECT_TRUE(waitUntil([] { return visibleDialogs().isEmpty(); }));
+}
+
 }  // namespace
 }  // namespace pavexa

@@ -133,6 +133,12 @@ void Updater::finishDownload(const QString& path, const QString& error, const Do
 }
 
 void Updater::install(const QString& path, InstallDone done) {
+    if (settings_.publisher.isEmpty()) {
+        // Without a trusted signer no installer can be told apart from a forged one.
+        send(errorResult(QStringLiteral("启动安装程序失败：未配置可信的发布者")));
+        if (done) done(false);
+        return;
+    }
     // Verifying may take a while (a process to run, certificates to check), so it runs off the
     // UI thread; the launcher is shared so it outlives this object if need be.
     auto run = [launcher = launcher_, file = path.toStdString(),

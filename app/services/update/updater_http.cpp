@@ -8,6 +8,40 @@
 
 namespace pavexa {
 
+QString networkFailureText(QNetworkReply::NetworkError error, const QString& technical) {
+    QString words;
+    switch (error) {
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::ProxyNotFoundError:
+            words = QStringLiteral("找不到服务器");
+            break;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+            words = QStringLiteral("服务器拒绝连接");
+            break;
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::ProxyTimeoutError:
+            words = QStringLiteral("连接超时");
+            break;
+        case QNetworkReply::SslHandshakeFailedError:
+            words = QStringLiteral("安全连接失败");
+            break;
+        case QNetworkReply::TooManyRedirectsError:
+        case QNetworkReply::InsecureRedirectError:
+            words = QStringLiteral("重定向失败");
+            break;
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+            words = QStringLiteral("网络连接中断");
+            break;
+        default:
+            words = QStringLiteral("网络错误");
+            break;
+    }
+    return technical.isEmpty() ? words : QStringLiteral("%1（%2）").arg(words, technical);
+}
+
 UpdateHttpGet::UpdateHttpGet(Request request, ChunkHandler onChunk, DoneHandler onDone, QObject* parent)
     : QObject(parent),
       request_(std::move(request)),
@@ -88,7 +122,8 @@ void UpdateHttpGet::onFinished() {
     if (done_) return;
     QString error;
     if (!statusIsOk(&error)) return finish(error);
-    if (reply_->error() != QNetworkReply::NoError) return finish(reply_->errorString());
+    if (reply_->error() != QNetworkReply::NoError)
+        return finish(networkFailureText(reply_->error(), reply_->errorString()));
     readAvailable();
     if (!done_) finish({});
 }

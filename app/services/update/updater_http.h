@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -15,6 +16,10 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace pavexa {
+
+// What a failed request means in the user's words, with Qt's technical text after it in brackets
+// ("找不到服务器（Host x not found）").
+QString networkFailureText(QNetworkReply::NetworkError error, const QString& technical);
 
 // One GET with its own HTTP client, closed when the transfer ends. The body is handed over
 // chunk by chunk as it arrives. The connection must be established within `connectTimeout`;

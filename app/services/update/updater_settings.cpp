@@ -7,9 +7,9 @@ namespace pavexa {
 
 namespace {
 
-QString setting(const char* name, const char* fallback) {
+QString setting(const char* name, const QString& fallback) {
     const QString value = qEnvironmentVariable(name).trimmed();
-    return value.isEmpty() ? QString::fromUtf8(fallback) : value;
+    return value.isEmpty() ? fallback : value;
 }
 
 bool isLoopbackHost(const QString& host) {
@@ -25,10 +25,19 @@ bool isSafeFileNameChar(QChar c) {
 
 }  // namespace
 
+QString builtInManifestUrl() {
+    return QStringLiteral(PAVEXA_BUILT_IN_UPDATE_URL).trimmed();
+}
+
+QString builtInPublisher() {
+    return QStringLiteral(PAVEXA_BUILT_IN_UPDATE_PUBLISHER).trimmed();
+}
+
 UpdateSettings UpdateSettings::fromEnvironment() {
     UpdateSettings settings;
-    settings.manifestUrl = QUrl(setting("PAVEXA_UPDATE_URL", kDefaultManifestUrl));
-    settings.publisher = setting("PAVEXA_UPDATE_PUBLISHER", kDefaultPublisher);
+    const QString url = setting("PAVEXA_UPDATE_URL", builtInManifestUrl());
+    if (!url.isEmpty()) settings.manifestUrl = QUrl(url);
+    settings.publisher = setting("PAVEXA_UPDATE_PUBLISHER", builtInPublisher());
     return settings;
 }
 

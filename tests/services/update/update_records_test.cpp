@@ -80,10 +80,11 @@ TEST(UpdateSettings, EnvironmentOverridesDefaults) {
     qunsetenv("PAVEXA_UPDATE_URL");
     qunsetenv("PAVEXA_UPDATE_PUBLISHER");
     UpdateSettings settings = UpdateSettings::fromEnvironment();
-    EXPECT_EQ(settings.manifestUrl, QUrl(QString::fromUtf8(kDefaultManifestUrl)));
-    EXPECT_TRUE(settings.manifestUrl.path().endsWith(QStringLiteral("/latest.json")));
-    EXPECT_TRUE(isAllowedUpdateUrl(settings.manifestUrl));
-    EXPECT_EQ(settings.publisher, QStringLiteral("pavexa"));
+    // Without the environment the build's own settings hold; a build that names no address has
+    // no manifest at all rather than a placeholder.
+    EXPECT_EQ(settings.manifestUrl, QUrl(builtInManifestUrl()));
+    EXPECT_EQ(settings.hasManifest(), !builtInManifestUrl().isEmpty());
+    EXPECT_EQ(settings.publisher, builtInPublisher());
 
     qputenv("PAVEXA_UPDATE_URL", "http://127.0.0.1:5000/beta/latest.json");
     qputenv("PAVEXA_UPDATE_PUBLISHER", "Pavexa Software Ltd");
