@@ -38,6 +38,7 @@ struct RenderOptions {
     double time = 0;
     int longSide = 1920;
     int durationSeconds = 15;
+    bool help = false;
 };
 
 void printTo(FILE* stream, const QString& text) {
@@ -57,7 +58,10 @@ RenderOptions parseOptions(const QStringList& args) {
             if (i + 1 >= args.size()) badArguments(QStringLiteral("%1 需要一个值").arg(arg));
             return args[++i];
         };
-        if (arg == QLatin1String("-o")) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+            return options;
+        } else if (arg == QLatin1String("-o")) {
             options.outputPath = value();
         } else if (arg == QLatin1String("--time")) {
             bool ok = false;
@@ -182,6 +186,10 @@ int runRenderCommand(const QStringList& args) {
     int exitCode = kDone;
     try {
         const RenderOptions options = parseOptions(args);
+        if (options.help) {
+            printTo(stdout, QString::fromLatin1(kUsage));
+            return kDone;
+        }
         SceneFile file;
         try {
             file = readSceneFile(options.scenePath);

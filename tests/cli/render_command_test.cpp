@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -174,6 +175,17 @@ TEST_F(RenderCommandTest, OtherFailuresExitWithOne) {
     EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--duration", "5"}, &messages), 1);
     EXPECT_TRUE(messages.contains(QStringLiteral("LIBRARY_NOT_LOADED"))) << messages.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// The real program prints the usage for --help and -h and succeeds.
+TEST(RenderHelp, PrintsUsage) {
+    for (const char* flag : {"--help", "-h"}) {
+        QProcess program;
+        program.start(QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"), {QStringLiteral("render"), flag});
+        ASSERT_TRUE(program.waitForFinished(30000)) << flag;
+        EXPECT_EQ(program.exitCode(), 0) << flag;
+        EXPECT_TRUE(program.readAllStandardOutput().startsWith("usage: pavexa render <scene.json>")) << flag;
+    }
 }
 
 }  // namespace
