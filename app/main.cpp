@@ -7,6 +7,7 @@
 #include "app/core/fonts.h"
 #include "app/core/version.h"
 #include "app/frame/led_app.h"
+#include "app/services/dialogs/qt_translations.h"
 #include "app/services/update/updater.h"
 #include "app/services/window/window_controls.h"
 #include "app/widgets/theme.h"
@@ -17,7 +18,10 @@ void main(QWidget& window, const QStringList& /*args*/) {
     registerBundledFonts();
     WindowControls::instance().initialize();
     Updater::instance().setCurrentVersion(QString::fromLatin1(kCurrentVersion));
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppTheme(*app);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        applyAppTheme(*app);
+        installQtTranslations(*app);
+    }
 
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
