@@ -13,6 +13,7 @@
 
 #include "app/widgets/controls.h"
 #include "app/widgets/theme.h"
+#include "app/widgets/wheel_guard.h"
 
 namespace pavexa {
 
@@ -51,7 +52,7 @@ ColorPicker::ColorPicker(const QColor& initial, std::function<void(const QColor&
     layout->addLayout(grid);
 
     for (int channel = 0; channel < 3; ++channel) {
-        auto* slider = new QSlider(Qt::Horizontal);
+        auto* slider = new PanelSlider(Qt::Horizontal);
         slider->setRange(0, 255);
         const int shift = kShifts[channel];
         connect(slider, &QSlider::actionTriggered, this,

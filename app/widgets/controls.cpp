@@ -16,6 +16,7 @@
 #include "app/core/number_text.h"
 #include "app/widgets/color_picker.h"
 #include "app/widgets/theme.h"
+#include "app/widgets/wheel_guard.h"
 
 namespace pavexa {
 
@@ -143,7 +144,7 @@ QString NumberField::rangePlaceholder(std::optional<double> min, std::optional<d
 
 SelectField::SelectField(const QString& label, const QList<Item>& items, const QString& value,
                          std::function<void(const QString&)> onChanged, QWidget* parent)
-    : FieldLabel(label, new QComboBox, {}, parent), onChanged_(std::move(onChanged)) {
+    : FieldLabel(label, new PanelComboBox, {}, parent), onChanged_(std::move(onChanged)) {
     combo_ = findChild<QComboBox*>();
     setItems(items, value);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -183,7 +184,7 @@ SliderRow::SliderRow(const QString& label, const Range& range, std::function<voi
     top->addWidget(label_, 1);
     top->addWidget(valueLabel_);
     layout->addLayout(top);
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new PanelSlider(Qt::Horizontal);
     layout->addWidget(slider_);
     setRange(range);
     // Only the user's moves are reported, and with the snapped value.
