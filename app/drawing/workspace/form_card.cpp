@@ -158,6 +158,8 @@ NumberField* FormCard::makeField(const QString& key, const QString& label,
         label, [this, key](const QString& text) { actions_.edit(key, text); }, options);
     field->setObjectName(key);
     field->editor()->setObjectName(key);
+    // Enter in any field draws what was typed, as the generate button does.
+    connect(field->editor(), &QLineEdit::returnPressed, this, [this] { actions_.generate(); });
     return field;
 }
 
