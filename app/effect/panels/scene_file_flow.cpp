@@ -44,7 +44,8 @@ QFuture<void> SceneFileFlow::saveScene() {
     SaveDialogRequest request =
         saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
     request.typeLabel = QStringLiteral("JSON 场景");
-    return whenDone(fileDialogs().askSavePath(request), this,
+    request.kind = FileKind::Scene;
+    return whenDone(askSavePath(request), this,
                     [this](QFuture<std::optional<QString>> chosen) {
                         const std::optional<QString> path = chosenPath(chosen);
                         if (!path) {
@@ -71,8 +72,9 @@ QFuture<void> SceneFileFlow::saveScene() {
 
 QFuture<void> SceneFileFlow::openScene() {
     if (state_.recording) return done();
-    const OpenDialogRequest request{QStringLiteral("场景"), {QStringLiteral("json")}};
-    return whenDone(fileDialogs().askOpenPath(request), this,
+    const OpenDialogRequest request{
+        QStringLiteral("场景"), {QStringLiteral("json")}, FileKind::Scene, defaultDirectory(false)};
+    return whenDone(askOpenPath(request), this,
                     [this](QFuture<std::optional<QString>> chosen) {
                         const std::optional<QString> path = chosenPath(chosen);
                         if (!path) return done();

@@ -1,6 +1,9 @@
 #include "app/services/dialogs/desktop.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrent>
 
@@ -26,12 +29,58 @@ QString defaultDirectory(bool video) {
 
 SaveDialogRequest saveDialogRequest(const QString& extension, const QString& baseName, bool video) {
     return {defaultDirectory(video), baseName + QLatin1Char('.') + extension,
-            extension.toUpper() + (video ? QStringLiteral(" 视频") : QStringLiteral(" 图纸")), extension};
+            extension.toUpper() + (video ? QStringLiteral(" 视频") : QStringLiteral(" 图纸")), extension,
+            video ? FileKind::Video : FileKind::Picture};
 }
 
 OpenDialogRequest openDialogRequest(bool video) {
-    if (video) return {QStringLiteral("视频"), {"mp4", "webm", "mov", "m4v", "avi", "mkv"}};
-    return {QStringLiteral("图片"), {"png", "jpg", "jpeg", "gif", "bmp", "webp"}};
+    if (video)
+        return {QStringLiteral("视频"),
+                {"mp4", "webm", "mov", "m4v", "avi", "mkv"},
+                FileKind::Video,
+                defaultDirectory(true)};
+    return {QStringLiteral("图片"),
+            {"png", "jpg", "jpeg", "gif", "bmp", "webp"},
+            FileKind::Picture,
+            defaultDirectory(false)};
+}
+
+namespace {
+
+// Written from the UI thread, read there too; the lock only guards against a worker's answer.
+QMutex foldersLock;
+QHash<FileKind, QString> lastFolders;
+
+QString folderFor(FileKind kind, const QString& fallback) {
+    QMutexLocker lock(&foldersLock);
+    return lastFolders.value(kind, fallback);
+}
+
+QFuture<std::optional<QString>> remembered(QFuture<std::optional<QString>> answer, FileKind kind) {
+    return answer.then([kind](const std::optional<QString>& path) {
+        if (path) {
+            QMutexLocker lock(&foldersLock);
+            lastFolders.insert(kind, QFileInfo(*path).absolutePath());
+        }
+        return path;
+    });
+}
+
+}  // namespace
+
+QFuture<std::optional<QString>> askSavePath(SaveDialogRequest request) {
+    request.directory = folderFor(request.kind, request.directory);
+    return remembered(fileDialogs().askSavePath(request), request.kind);
+}
+
+QFuture<std::optional<QString>> askOpenPath(OpenDialogRequest request) {
+    request.directory = folderFor(request.kind, request.directory);
+    return remembered(fileDialogs().askOpenPath(request), request.kind);
+}
+
+void forgetDialogFolders() {
+    QMutexLocker lock(&foldersLock);
+    lastFolders.clear();
 }
 
 FileDialogs& fileDialogs() {
@@ -61,8 +110,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
 
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,
                                     const QString& baseName, bool video) {
-    return fileDialogs()
-        .askSavePath(saveDialogRequest(extension, baseName, video))
+    return askSavePath(saveDialogRequest(extension, baseName, video))
         .then(QtFuture::Launch::Async, [bytes](const std::optional<QString>& path) {
             SaveOutcome outcome;
             if (!path) return outcome;
@@ -73,7 +121,7 @@ QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& exte
 }
 
 QFuture<std::optional<QString>> openMediaDialog(bool video) {
-    return fileDialogs().askOpenPath(openDialogRequest(video));
+    return askOpenPath(openDialogRequest(video));
 }
 
 }  // namespace pavexa

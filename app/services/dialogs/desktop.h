@@ -21,18 +21,24 @@ QString home();
 // The folder save dialogs open in: home joined with "Videos" for videos, "Pictures" otherwise.
 QString defaultDirectory(bool video);
 
+// The kinds of file whose dialogs remember their folder apart during a run.
+enum class FileKind { Picture, Video, Scene };
+
 // What a save dialog is asked to show.
 struct SaveDialogRequest {
     QString directory;      // initial folder
     QString suggestedName;  // base name + "." + extension
     QString typeLabel;      // "PNG 图纸", "MP4 视频", ...
     QString pattern;        // the one accepted extension, without a dot
+    FileKind kind = FileKind::Picture;
 };
 
 // What an open dialog is asked to show: one group of accepted extensions, in order.
 struct OpenDialogRequest {
     QString groupLabel;      // "图片" or "视频"
     QStringList extensions;  // without dots
+    FileKind kind = FileKind::Picture;
+    QString directory;  // initial folder
 };
 
 SaveDialogRequest saveDialogRequest(const QString& extension, const QString& baseName, bool video);
@@ -53,6 +59,13 @@ FileDialogs& fileDialogs();
 // Replaces the dialogs (tests); nullptr brings back the native ones. The caller keeps ownership
 // and must restore before destroying its replacement. Returns the replacement in effect before.
 FileDialogs* setFileDialogs(FileDialogs* dialogs);
+
+// Ask the dialogs in use, starting in the folder where the user last chose a file of the request's
+// kind during this run (the request's own folder the first time), and remember the new answer's.
+QFuture<std::optional<QString>> askSavePath(SaveDialogRequest request);
+QFuture<std::optional<QString>> askOpenPath(OpenDialogRequest request);
+// Forgets the remembered folders (tests start each case from the defaults).
+void forgetDialogFolders();
 
 // Writes `bytes` to `path` atomically: the content goes to a temporary file next to it, reaches
 // the disk, and only then replaces any old file, so a failed write leaves the old file as it was.

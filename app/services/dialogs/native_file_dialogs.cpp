@@ -43,6 +43,7 @@ class NativeFileDialogs final : public FileDialogs {
         auto* dialog = new QFileDialog(QApplication::activeWindow());
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
+        if (!request.directory.isEmpty()) dialog->setDirectory(request.directory);
         QStringList patterns;
         for (const QString& extension : request.extensions)
             patterns << QStringLiteral("*.") + extension;

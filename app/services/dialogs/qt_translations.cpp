@@ -11,10 +11,9 @@ QString installQtTranslations(QCoreApplication& app, const QLocale& locale) {
     auto* translator = new QTranslator(&app);
     // A language without a translation, and the bare C locale of a server or a container, get
     // Chinese.
-    const bool found =
-        translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
-        translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         folder);
+    const bool found = translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder) ||
+                       translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                                        QStringLiteral("_"), folder);
     if (!found || translator->isEmpty()) {
         delete translator;
         return {};
