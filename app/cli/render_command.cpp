@@ -109,7 +109,7 @@ bool isDrawn(const SceneMediaRef& media, const Scene& scene) {
     if (scene.backgroundId == media.id) return true;
     for (const ScreenConfig& screen : scene.screens)
         if (screen.mediaId == media.id &&
-            (screen.content == QLatin1String("image") || screen.content == QLatin1String("video")))
+            (screen.content == ContentKind::Image || screen.content == ContentKind::Video))
             return true;
     return false;
 }

@@ -16,13 +16,6 @@ namespace pavexa {
 
 namespace {
 
-const QStringList kShapeChoices{"plane", "curve", "fold", "cylinder", "free"};
-const QStringList kContentChoices{"image", "video", "text", "bars"};
-const QStringList kFitChoices{"cover", "contain", "stretch"};
-const QStringList kTextAlignChoices{"left", "center", "right", "justify"};
-const QStringList kVerticalAlignChoices{"top", "middle", "bottom"};
-const QStringList kScrollChoices{"fixed", "forward", "backward"};
-
 // The canvas sizes the editor accepts; anything else in a file is not one of our scenes.
 constexpr double kMinCanvasW = 320;
 constexpr double kMinCanvasH = 240;
@@ -73,12 +66,18 @@ class ObjectReader {
         }
     }
 
-    void choice(const QString& key, QString& target, const QStringList& allowed) {
-        QString chosen = target;
+    template <SceneChoice Choice>
+    void choice(const QString& key, Choice& target) {
+        QString chosen = choiceText(target);
         text(key, chosen);
-        if (!allowed.contains(chosen))
+        const std::optional<Choice> named = choiceFromText<Choice>(chosen);
+        if (!named) {
+            QStringList allowed;
+            for (const ChoiceText<Choice>& choice : kChoiceTexts<Choice>)
+                allowed << QLatin1String(choice.text);
             refuse(field(key), QStringLiteral("应为 %1 之一").arg(allowed.join(QStringLiteral("、"))));
-        target = chosen;
+        }
+        target = *named;
     }
 
     void color(const QString& key, QColor& target) {
@@ -159,7 +158,7 @@ class SceneReader {
         top.real(QStringLiteral("canvasH"), scene.canvasH);
         checkRange(top.field(QStringLiteral("canvasH")), scene.canvasH, kMinCanvasH);
         top.color(QStringLiteral("baseColor"), scene.baseColor);
-        top.choice(QStringLiteral("backgroundFit"), scene.backgroundFit, kFitChoices);
+        top.choice(QStringLiteral("backgroundFit"), scene.backgroundFit);
         top.real(QStringLiteral("backgroundZoom"), scene.backgroundZoom);
         top.real(QStringLiteral("backgroundBrightness"), scene.backgroundBrightness);
         if (const auto background = top.mediaPath(QStringLiteral("background"), baseFolder_))
@@ -226,29 +225,29 @@ class SceneReader {
         fields.real(QStringLiteral("sw"), s.sw);
         fields.real(QStringLiteral("sh"), s.sh);
         fields.real(QStringLiteral("rotation"), s.rotation);
-        fields.choice(QStringLiteral("shape"), s.shape, kShapeChoices);
+        fields.choice(QStringLiteral("shape"), s.shape);
         fields.real(QStringLiteral("bend"), s.bend);
         fields.integer(QStringLiteral("cols"), s.cols);
         fields.integer(QStringLiteral("rows"), s.rows);
         readCorners(fields, s);
         readGridOffsets(fields, s);
-        fields.choice(QStringLiteral("content"), s.content, kContentChoices);
+        fields.choice(QStringLiteral("content"), s.content);
         if (const auto media = fields.mediaPath(QStringLiteral("media"), baseFolder_)) {
             const QString kind =
-                s.content == QLatin1String("video") ? QStringLiteral("video") : QStringLiteral("image");
+                s.content == ContentKind::Video ? QStringLiteral("video") : QStringLiteral("image");
             s.mediaId = *media ? std::optional<int>(mediaId(**media, kind)) : std::nullopt;
         }
         fields.text(QStringLiteral("text"), s.text);
         fields.color(QStringLiteral("textColor"), s.textColor);
         fields.real(QStringLiteral("fontSizePercent"), s.fontSizePercent);
-        fields.choice(QStringLiteral("textAlign"), s.textAlign, kTextAlignChoices);
-        fields.choice(QStringLiteral("verticalAlign"), s.verticalAlign, kVerticalAlignChoices);
-        fields.choice(QStringLiteral("scroll"), s.scroll, kScrollChoices);
+        fields.choice(QStringLiteral("textAlign"), s.textAlign);
+        fields.choice(QStringLiteral("verticalAlign"), s.verticalAlign);
+        fields.choice(QStringLiteral("scroll"), s.scroll);
         fields.real(QStringLiteral("textAngle"), s.textAngle);
         fields.boolean(QStringLiteral("followShape"), s.followShape);
         fields.color(QStringLiteral("backgroundColor"), s.backgroundColor);
         fields.real(QStringLiteral("textSpeed"), s.textSpeed);
-        fields.choice(QStringLiteral("fit"), s.fit, kFitChoices);
+        fields.choice(QStringLiteral("fit"), s.fit);
         fields.real(QStringLiteral("contentZoom"), s.contentZoom);
         fields.real(QStringLiteral("opacity"), s.opacity);
         fields.real(QStringLiteral("brightness"), s.brightness);
@@ -286,7 +285,9 @@ class SceneReader {
         for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it) {
             const QString field = fields.field(key) + u'.' + it.key();
             if (!nodeKey.match(it.key()).hasMatch()) refuse(field, QStringLiteral("的键应为 \"列,行\""));
-            screen.gridOffsets.insert(it.key(), ObjectReader::pair(it.value(), field));
+            const QStringList numbers = it.key().split(u',');
+            screen.gridOffsets.insert({numbers[0].toInt(), numbers[1].toInt()},
+                                      ObjectReader::pair(it.value(), field));
         }
     }
 

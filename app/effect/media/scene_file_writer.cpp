@@ -37,7 +37,7 @@ class SceneWriter {
             {"canvasW", scene.canvasW},
             {"canvasH", scene.canvasH},
             {"baseColor", hex(scene.baseColor)},
-            {"backgroundFit", scene.backgroundFit},
+            {"backgroundFit", choiceText(scene.backgroundFit)},
             {"backgroundZoom", scene.backgroundZoom},
             {"backgroundBrightness", scene.backgroundBrightness},
             {"background", media(scene.backgroundId)},
@@ -52,8 +52,8 @@ class SceneWriter {
         for (const QPointF& corner : s.corners)
             corners << pair(corner);
         QJsonObject gridOffsets;
-        for (const QString& key : s.gridOffsets.keys())
-            gridOffsets.insert(key, pair(*s.gridOffsets.value(key)));
+        for (const GridNode node : s.gridOffsets.nodes())
+            gridOffsets.insert(gridNodeText(node), pair(*s.gridOffsets.value(node)));
         return {
             {"id", s.id},
             {"name", s.name},
@@ -62,25 +62,25 @@ class SceneWriter {
             {"sw", s.sw},
             {"sh", s.sh},
             {"rotation", s.rotation},
-            {"shape", s.shape},
+            {"shape", choiceText(s.shape)},
             {"bend", s.bend},
             {"cols", s.cols},
             {"rows", s.rows},
             {"corners", corners},
             {"gridOffsets", gridOffsets},
-            {"content", s.content},
+            {"content", choiceText(s.content)},
             {"media", media(s.mediaId)},
             {"text", s.text},
             {"textColor", hex(s.textColor)},
             {"fontSizePercent", s.fontSizePercent},
-            {"textAlign", s.textAlign},
-            {"verticalAlign", s.verticalAlign},
-            {"scroll", s.scroll},
+            {"textAlign", choiceText(s.textAlign)},
+            {"verticalAlign", choiceText(s.verticalAlign)},
+            {"scroll", choiceText(s.scroll)},
             {"textAngle", s.textAngle},
             {"followShape", s.followShape},
             {"backgroundColor", hex(s.backgroundColor)},
             {"textSpeed", s.textSpeed},
-            {"fit", s.fit},
+            {"fit", choiceText(s.fit)},
             {"contentZoom", s.contentZoom},
             {"opacity", s.opacity},
             {"brightness", s.brightness},

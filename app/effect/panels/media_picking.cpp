@@ -70,14 +70,14 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
 void pickMedia(EditorState& state) {
     const ScreenConfig* screen = state.current();
     if (!screen) return;
-    const QString content = screen->content;
-    if (content != QLatin1String("image") && content != QLatin1String("video")) return;
+    if (!showsMedia(*screen)) return;
+    const ContentKind content = screen->content;
     const int screenId = screen->id;
-    whenDone(openMediaDialog(content == QLatin1String("video")), &state,
+    whenDone(openMediaDialog(content == ContentKind::Video), &state,
              [&state, screenId, content](QFuture<std::optional<QString>> chosen) {
                  const std::optional<QString> path = chosenPath(chosen);
                  if (!path) return;
-                 whenDone(loadResource(state, *path, content), &state,
+                 whenDone(loadResource(state, *path, choiceText(content)), &state,
                           [&state, screenId, content, path = *path](QFuture<MediaResource> loading) {
                               const std::optional<MediaResource> loaded = loadedResource(loading, path);
                               if (!loaded) return;

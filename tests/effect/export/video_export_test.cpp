@@ -33,9 +33,9 @@ Scene videoScene(int mediaId) {
     screen.y = 0;
     screen.sw = 64;
     screen.sh = 36;
-    screen.content = QStringLiteral("video");
+    screen.content = ContentKind::Video;
     screen.mediaId = mediaId;
-    screen.fit = QStringLiteral("stretch");
+    screen.fit = ContentFit::Stretch;
     screen.shadow = false;
     screen.border = 0;
     scene.screens = {screen};
