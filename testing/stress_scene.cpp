@@ -38,7 +38,7 @@ MediaResource picture(int id, const QString& name, QImage image) {
     MediaResource resource;
     resource.id = id;
     resource.name = name;
-    resource.kind = QStringLiteral("image");
+    resource.kind = ContentKind::Image;
     resource.path = QStringLiteral("/bench/") + name;
     resource.image = std::move(image);
     return resource;

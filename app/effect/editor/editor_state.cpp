@@ -315,7 +315,7 @@ void EditorState::setContent(ContentKind content) {
         screen.content = content;
         if (screen.mediaId) {
             const auto it = resources.constFind(*screen.mediaId);
-            if (it != resources.constEnd() && it->kind != choiceText(content)) screen.mediaId.reset();
+            if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
         }
     });
 }

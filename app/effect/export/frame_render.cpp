@@ -43,7 +43,7 @@ ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>&
         still.id = video->id;
         still.name = video->name;
         still.path = video->path;
-        still.kind = QStringLiteral("image");
+        still.kind = ContentKind::Image;
         still.image = it.value();
         resources.insert(it.key(), still);
     }

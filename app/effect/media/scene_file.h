@@ -22,11 +22,11 @@ inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxSceneScreens = 8;
 
 // A media file named by a scene file. The read scene's `backgroundId` and `mediaId` values are
-// these ids; the caller loads each file as `kind` ("image" or "video") into its resource table.
+// these ids; the caller loads each file as `kind` (Image or Video) into its resource table.
 struct SceneMediaRef {
     int id = 0;
     QString path;  // absolute
-    QString kind;
+    ContentKind kind = ContentKind::Image;
 
     bool operator==(const SceneMediaRef& other) const = default;
 };

@@ -206,13 +206,12 @@ class SceneReader {
     }
 
     // A media file is read as a picture everywhere but on a video screen.
-    static QString mediaKind(const auto&) { return QStringLiteral("image"); }
-    static QString mediaKind(const ScreenConfig& screen) {
-        return screen.content == ContentKind::Video ? QStringLiteral("video") : QStringLiteral("image");
+    static ContentKind mediaKind(const auto&) { return ContentKind::Image; }
+    static ContentKind mediaKind(const ScreenConfig& screen) {
+        return screen.content == ContentKind::Video ? ContentKind::Video : ContentKind::Image;
     }
 
-    void readMedia(ObjectReader& fields, const QString& key, std::optional<int>& target,
-                   const QString& kind) {
+    void readMedia(ObjectReader& fields, const QString& key, std::optional<int>& target, ContentKind kind) {
         if (const auto media = fields.mediaPath(key, baseFolder_))
             target = *media ? std::optional<int>(mediaId(**media, kind)) : std::nullopt;
     }
@@ -275,7 +274,7 @@ class SceneReader {
         }
     }
 
-    int mediaId(const QString& path, const QString& kind) {
+    int mediaId(const QString& path, ContentKind kind) {
         for (const SceneMediaRef& known : media_)
             if (known.path == path && known.kind == kind) return known.id;
         media_ << SceneMediaRef{nextId_, path, kind};

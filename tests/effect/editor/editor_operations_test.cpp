@@ -122,7 +122,7 @@ TEST_F(ScreenOperations, NumbersReachTheirFieldsUnbounded) {
 TEST_F(ScreenOperations, SwitchingContentForgetsMediaOfAnotherKind) {
     MediaResource picture;
     picture.id = 1;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     state.resources.insert(1, picture);
     screen().content = ContentKind::Image;
     screen().mediaId = 1;

@@ -92,7 +92,7 @@ class VideoExportTest : public testing::Test {
         ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
         MediaResource video;
         video.id = id;
-        video.kind = QStringLiteral("video");
+        video.kind = ContentKind::Video;
         video.path = path;
         QFuture<MediaResource> prepared = prepareVideo(video);
         resources_.insert(id, prepared.result());

@@ -109,8 +109,8 @@ TEST_F(SceneFileTest, RoundTripsEveryFieldWithMediaRelativeInsideTheFolderAndAbs
     EXPECT_EQ(json.value("screens").toArray()[0].toObject().size(), 37);
 
     const SceneFile read = readSceneFile(scenePath, 20);
-    const QList<SceneMediaRef> expectedMedia{{20, inside, QStringLiteral("image")},
-                                             {21, outside, QStringLiteral("video")}};
+    const QList<SceneMediaRef> expectedMedia{{20, inside, ContentKind::Image},
+                                             {21, outside, ContentKind::Video}};
     EXPECT_EQ(read.media, expectedMedia);
     Scene expected = scene;
     expected.backgroundId = 20;
@@ -140,7 +140,7 @@ TEST_F(SceneFileTest, MissingFieldsTakeTheirDefaults) {
     second.mediaId = 1;
     EXPECT_TRUE(partial.scene.screens[1] == second);
     EXPECT_EQ(partial.media,
-              (QList<SceneMediaRef>{{1, QStringLiteral("/scenes/clips/a.mp4"), QStringLiteral("video")}}));
+              (QList<SceneMediaRef>{{1, QStringLiteral("/scenes/clips/a.mp4"), ContentKind::Video}}));
     ASSERT_EQ(partial.scene.annotations.size(), 1);
     EXPECT_EQ(partial.scene.annotations[0].start, QPointF(1, 2));
     EXPECT_EQ(partial.scene.annotations[0].text, QStringLiteral("尺寸标注"));
@@ -158,8 +158,8 @@ TEST_F(SceneFileTest, OneMediaFileUsedTwiceGetsOneIdPerKind) {
         "screens": [{"content": "image", "media": "/a.png"}, {"content": "video", "media": "/a.png"},
                     {"content": "image", "media": "/scenes/../a.png"}]})",
                        "/scenes");
-    EXPECT_EQ(file.media, (QList<SceneMediaRef>{{1, QStringLiteral("/a.png"), QStringLiteral("image")},
-                                                {2, QStringLiteral("/a.png"), QStringLiteral("video")}}));
+    EXPECT_EQ(file.media, (QList<SceneMediaRef>{{1, QStringLiteral("/a.png"), ContentKind::Image},
+                                                {2, QStringLiteral("/a.png"), ContentKind::Video}}));
     EXPECT_EQ(file.scene.backgroundId, 1);
     EXPECT_EQ(file.scene.screens[0].mediaId, 1);
     EXPECT_EQ(file.scene.screens[1].mediaId, 2);

@@ -46,7 +46,7 @@ TEST_F(ScenePanelTest, PictureForTheSelectedScreen) {
     dialogs.answer = writePicture(QStringLiteral("广告.png"));
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return selected().mediaId.has_value(); }));
-    EXPECT_EQ(state().resources.value(*selected().mediaId).kind, QStringLiteral("image"));
+    EXPECT_EQ(state().resources.value(*selected().mediaId).kind, ContentKind::Image);
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("广告.png"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 0; }, std::chrono::seconds(60)));
     ASSERT_TRUE(selected().mediaId.has_value());
     const MediaResource& loaded = state().resources.value(*selected().mediaId);
-    EXPECT_EQ(loaded.kind, QStringLiteral("video"));
+    EXPECT_EQ(loaded.kind, ContentKind::Video);
     EXPECT_FALSE(loaded.frames.isEmpty());
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("片头.mp4"));
     EXPECT_FALSE(notices.last()->isVisible());

@@ -176,7 +176,7 @@ TEST_P(ContentSwitch, ForgetsMediaOfAnotherKind) {
     const ContentCase& c = GetParam();
     MediaResource media;
     media.id = state().takeResourceId();
-    media.kind = c.mediaKind;
+    media.kind = *choiceFromText<ContentKind>(c.mediaKind);
     media.name = QStringLiteral("现场.") + (c.mediaKind == QLatin1String("video") ? "mp4" : "png");
     media.image = QImage(8, 8, QImage::Format_RGB32);
     media.frames = {media.image};

@@ -23,12 +23,12 @@ ResourceTable pictures() {
     ResourceTable table;
     MediaResource picture;
     picture.id = kPictureId;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     picture.image = test::syntheticPicture({640, 360}, 11, 24);
     table.insert(kPictureId, picture);
     MediaResource background;
     background.id = kBackgroundId;
-    background.kind = QStringLiteral("image");
+    background.kind = ContentKind::Image;
     background.image = test::syntheticPicture({800, 600}, 5, 64);
     table.insert(kBackgroundId, background);
     return table;

@@ -100,7 +100,7 @@ TEST(RenderCache, CarriedThroughADragItDrawsWhatAFreshRenderDraws) {
     ResourceTable resources;
     MediaResource picture;
     picture.id = 1;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     picture.image = test::syntheticPicture({640, 360}, 11, 24);
     resources.insert(1, picture);
 

@@ -20,7 +20,7 @@ using test::veiled;
 MediaResource stillPicture(int id, QImage image) {
     MediaResource resource;
     resource.id = id;
-    resource.kind = QStringLiteral("image");
+    resource.kind = ContentKind::Image;
     resource.image = std::move(image);
     return resource;
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
                                                         [](Scene& s, ResourceTable& r) {
                                                             MediaResource video;
                                                             video.id = 3;
-                                                            video.kind = QStringLiteral("video");
+                                                            video.kind = ContentKind::Video;
                                                             r.insert(3, video);
                                                             s.backgroundId = 3;
                                                         }}),
@@ -215,7 +215,7 @@ TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
     scene.screens = {screen};
     MediaResource video;
     video.id = 4;
-    video.kind = QStringLiteral("video");
+    video.kind = ContentKind::Video;
     video.fps = 30;
     video.frames = {solid({32, 18}, QColor(5, 5, 5))};
     const QImage image = renderToImage(scene, {{4, video}});
