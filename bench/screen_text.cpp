@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 
     pavexa::ScreenConfig screen = pavexa::ScreenConfig::create(1);
     screen.text = QStringLiteral("欢迎光临 LED 显示屏\n第二行文字 2024");
-    screen.scroll = QStringLiteral("forward");
+    screen.scroll = pavexa::TextScroll::Forward;
     const QRectF area(0, 0, 1050, 340);
 
     const double sprite = pavexa::medianMs(frames, [&](QPainter& painter, double t) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
     MediaResource video;
     video.id = 1;
-    video.kind = QStringLiteral("video");
+    video.kind = ContentKind::Video;
     video.path = path;
     QElapsedTimer timer;
     timer.start();

@@ -38,7 +38,7 @@ MediaResource picture(int id, const QString& name, QImage image) {
     MediaResource resource;
     resource.id = id;
     resource.name = name;
-    resource.kind = QStringLiteral("image");
+    resource.kind = ContentKind::Image;
     resource.path = QStringLiteral("/bench/") + name;
     resource.image = std::move(image);
     return resource;
@@ -55,38 +55,39 @@ Scene stressScene(ResourceTable& resources) {
                              detailedPicture(1920, 1080, QColor(250, 120, 40), QColor(20, 60, 200))));
     Scene scene;
     scene.backgroundId = kBackgroundId;
-    scene.backgroundFit = QStringLiteral("cover");
+    scene.backgroundFit = ContentFit::Cover;
     scene.backgroundZoom = 1.2;
     scene.backgroundBrightness = 0.9;
     scene.screens.clear();
-    const QString shapes[] = {"curve", "fold", "cylinder", "free", "plane"};
+    const ScreenShape shapes[] = {ScreenShape::Curve, ScreenShape::Fold, ScreenShape::Cylinder,
+                                  ScreenShape::Free, ScreenShape::Plane};
     for (int n = 1; n <= 8; ++n) {
         ScreenConfig screen = ScreenConfig::create(n);
         const int i = n - 1;
         screen.shape = shapes[i % 5];
-        if (screen.shape == QLatin1String("free"))
+        if (screen.shape == ScreenShape::Free)
             screen.corners = {QPointF(0.05, -0.05), QPointF(-0.05, 0.05), QPointF(0.05, 0.05),
                               QPointF(-0.05, -0.05)};
         if (i % 5 == 4) screen.rotation = 15;
         screen.cols = 8;
         screen.rows = 4;
-        screen.gridOffsets.insert(GridOffsets::key(3, 1), QPointF(0.02, -0.03));
-        screen.gridOffsets.insert(GridOffsets::key(5, 2), QPointF(-0.02, 0.03));
+        screen.gridOffsets.insert(GridNode{3, 1}, QPointF(0.02, -0.03));
+        screen.gridOffsets.insert(GridNode{5, 2}, QPointF(-0.02, 0.03));
         switch (i % 4) {
             case 0:
-                screen.content = QStringLiteral("image");
+                screen.content = ContentKind::Image;
                 screen.mediaId = kPictureId;
                 break;
             case 1:
-                screen.content = QStringLiteral("text");
+                screen.content = ContentKind::Text;
                 screen.text = QStringLiteral("欢迎光临 LED 显示屏\n第二行滚动文字");
-                screen.scroll = QStringLiteral("forward");
+                screen.scroll = TextScroll::Forward;
                 break;
             case 2:
-                screen.content = QStringLiteral("bars");
+                screen.content = ContentKind::Bars;
                 break;
             default:
-                screen.content = QStringLiteral("text");
+                screen.content = ContentKind::Text;
                 screen.followShape = false;
                 break;
         }

@@ -113,7 +113,7 @@ bool isDrawn(const SceneMediaRef& media, const Scene& scene) {
     if (scene.backgroundId == media.id) return true;
     for (const ScreenConfig& screen : scene.screens)
         if (screen.mediaId == media.id &&
-            (screen.content == QLatin1String("image") || screen.content == QLatin1String("video")))
+            (screen.content == ContentKind::Image || screen.content == ContentKind::Video))
             return true;
     return false;
 }
@@ -129,7 +129,7 @@ void loadMedia(const SceneFile& file, ResourceTable& resources) {
         resource.kind = media.kind;
         resource.path = media.path;
         try {
-            resources.insert(media.id, media.kind == QLatin1String("video")
+            resources.insert(media.id, media.kind == ContentKind::Video
                                            ? await(prepareVideo(resource)).result()
                                            : await(loadImageResource(resource)).result());
         } catch (const Failure& error) {
@@ -199,7 +199,7 @@ int runRenderCommand(const QStringList& args) {
         const bool needsEncoder =
             options.format != QLatin1String("png") ||
             std::any_of(file.media.cbegin(), file.media.cend(), [&](const SceneMediaRef& media) {
-                return media.kind == QLatin1String("video") && isDrawn(media, file.scene);
+                return media.kind == ContentKind::Video && isDrawn(media, file.scene);
             });
         if (needsEncoder && findFfmpeg().isEmpty())
             throw CommandFailure{

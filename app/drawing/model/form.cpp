@@ -12,32 +12,38 @@ namespace pavexa {
 
 namespace {
 
+// The DrawParams member a form field fills; its type is the field's kind: an integer, a real,
+// or an integer that may be left blank.
+using ParamMember =
+    std::variant<qint64 DrawParams::*, double DrawParams::*, std::optional<qint64> DrawParams::*>;
+
 struct FormField {
     const char16_t* key;
     QString FormTexts::*text;
+    ParamMember param;
 };
 
 // In the order of the form.
 constexpr std::array<FormField, 19> kFields = {{
-    {u"cols", &FormTexts::cols},
-    {u"rows", &FormTexts::rows},
-    {u"gap", &FormTexts::gap},
-    {u"moduleWatts", &FormTexts::moduleWatts},
-    {u"supplyWatts", &FormTexts::supplyWatts},
-    {u"voltage", &FormTexts::voltage},
-    {u"loadPercent", &FormTexts::loadPercent},
-    {u"modulesPerSupply", &FormTexts::modulesPerSupply},
-    {u"powerGroupColumns", &FormTexts::powerGroupColumns},
-    {u"mw", &FormTexts::mw},
-    {u"mh", &FormTexts::mh},
-    {u"tubeW", &FormTexts::tubeW},
-    {u"tubeH", &FormTexts::tubeH},
-    {u"wt", &FormTexts::wt},
-    {u"htubes", &FormTexts::htubes},
-    {u"vtubes", &FormTexts::vtubes},
-    {u"frameW", &FormTexts::frameW},
-    {u"frameH", &FormTexts::frameH},
-    {u"wtFrame", &FormTexts::wtFrame},
+    {u"cols", &FormTexts::cols, &DrawParams::cols},
+    {u"rows", &FormTexts::rows, &DrawParams::rows},
+    {u"gap", &FormTexts::gap, &DrawParams::gap},
+    {u"moduleWatts", &FormTexts::moduleWatts, &DrawParams::moduleWatts},
+    {u"supplyWatts", &FormTexts::supplyWatts, &DrawParams::supplyWatts},
+    {u"voltage", &FormTexts::voltage, &DrawParams::voltage},
+    {u"loadPercent", &FormTexts::loadPercent, &DrawParams::loadPercent},
+    {u"modulesPerSupply", &FormTexts::modulesPerSupply, &DrawParams::modulesPerSupply},
+    {u"powerGroupColumns", &FormTexts::powerGroupColumns, &DrawParams::powerGroupColumns},
+    {u"mw", &FormTexts::mw, &DrawParams::mw},
+    {u"mh", &FormTexts::mh, &DrawParams::mh},
+    {u"tubeW", &FormTexts::tubeW, &DrawParams::tubeW},
+    {u"tubeH", &FormTexts::tubeH, &DrawParams::tubeH},
+    {u"wt", &FormTexts::wt, &DrawParams::wt},
+    {u"htubes", &FormTexts::htubes, &DrawParams::htubes},
+    {u"vtubes", &FormTexts::vtubes, &DrawParams::vtubes},
+    {u"frameW", &FormTexts::frameW, &DrawParams::frameW},
+    {u"frameH", &FormTexts::frameH, &DrawParams::frameH},
+    {u"wtFrame", &FormTexts::wtFrame, &DrawParams::wtFrame},
 }};
 
 // What an unreadable integer field becomes: far outside every range, so validation names it.
@@ -59,16 +65,38 @@ qint64 roundedInteger(const FormNumber& value, QStringView key) {
     return static_cast<qint64>(rounded);
 }
 
-qint64 integerField(const FormTexts& texts, QStringView key) {
+// Reading a field into its DrawParams member, by the member's kind.
+void readField(const FormTexts& texts, QStringView key, qint64& target) {
     const std::optional<FormNumber> value = number(texts, key);
-    return value ? roundedInteger(*value, key) : kUnreadableInteger;
+    target = value ? roundedInteger(*value, key) : kUnreadableInteger;
 }
 
-double realField(const FormTexts& texts, QStringView key) {
+void readField(const FormTexts& texts, QStringView key, double& target) {
     const std::optional<FormNumber> value = number(texts, key);
-    if (!value) return std::numeric_limits<double>::quiet_NaN();
-    if (const auto* integer = std::get_if<qint64>(&*value)) return static_cast<double>(*integer);
-    return std::get<double>(*value);
+    if (!value)
+        target = std::numeric_limits<double>::quiet_NaN();
+    else if (const auto* integer = std::get_if<qint64>(&*value))
+        target = static_cast<double>(*integer);
+    else
+        target = std::get<double>(*value);
+}
+
+// An unreadable optional integer is left out.
+void readField(const FormTexts& texts, QStringView key, std::optional<qint64>& target) {
+    const std::optional<FormNumber> value = number(texts, key);
+    target = value ? std::optional<qint64>(roundedInteger(*value, key)) : std::nullopt;
+}
+
+// How the form shows a value: integers in decimal, reals as plain numbers ("50.0"), a missing
+// integer as an empty text.
+QString fieldText(qint64 value) {
+    return QString::number(value);
+}
+QString fieldText(double value) {
+    return plainNumber(value);
+}
+QString fieldText(const std::optional<qint64>& value) {
+    return value ? QString::number(*value) : QString();
 }
 
 void markDirty(DrawingState& state) {
@@ -121,26 +149,9 @@ std::optional<DrawView> drawViewByKey(QStringView key) {
 
 void fillDefaults(DrawingState& state) {
     const DrawParams defaults;
-    FormTexts& t = state.texts;
-    t.cols = QString::number(defaults.cols);
-    t.rows = QString::number(defaults.rows);
-    t.gap = plainNumber(defaults.gap);
-    t.moduleWatts = plainNumber(defaults.moduleWatts);
-    t.supplyWatts = plainNumber(defaults.supplyWatts);
-    t.voltage = plainNumber(defaults.voltage);
-    t.loadPercent = plainNumber(defaults.loadPercent);
-    t.modulesPerSupply = QString::number(defaults.modulesPerSupply);
-    t.powerGroupColumns = QString::number(defaults.powerGroupColumns);
-    t.mw = plainNumber(defaults.mw);
-    t.mh = plainNumber(defaults.mh);
-    t.tubeW = plainNumber(defaults.tubeW);
-    t.tubeH = plainNumber(defaults.tubeH);
-    t.wt = plainNumber(defaults.wt);
-    t.htubes = QString::number(defaults.htubes);
-    t.vtubes = defaults.vtubes ? QString::number(*defaults.vtubes) : QString();
-    t.frameW = plainNumber(defaults.frameW);
-    t.frameH = plainNumber(defaults.frameH);
-    t.wtFrame = plainNumber(defaults.wtFrame);
+    for (const FormField& field : kFields)
+        state.texts.*field.text =
+            std::visit([&](auto param) { return fieldText(defaults.*param); }, field.param);
     state.preset = defaults.preset;
     state.portrait = defaults.portrait;
 }
@@ -184,30 +195,11 @@ std::optional<FormNumber> number(const FormTexts& texts, QStringView key) {
 }
 
 DrawParams readParams(const DrawingState& state) {
-    const FormTexts& t = state.texts;
     DrawParams p;
     p.preset = state.preset;
     p.portrait = state.portrait;
-    p.cols = integerField(t, u"cols");
-    p.rows = integerField(t, u"rows");
-    p.gap = realField(t, u"gap");
-    p.mw = realField(t, u"mw");
-    p.mh = realField(t, u"mh");
-    p.tubeW = realField(t, u"tubeW");
-    p.tubeH = realField(t, u"tubeH");
-    p.frameW = realField(t, u"frameW");
-    p.frameH = realField(t, u"frameH");
-    p.htubes = integerField(t, u"htubes");
-    const std::optional<FormNumber> vtubes = number(t, u"vtubes");
-    p.vtubes = vtubes ? std::optional<qint64>(roundedInteger(*vtubes, u"vtubes")) : std::nullopt;
-    p.wt = realField(t, u"wt");
-    p.wtFrame = realField(t, u"wtFrame");
-    p.moduleWatts = realField(t, u"moduleWatts");
-    p.supplyWatts = realField(t, u"supplyWatts");
-    p.voltage = realField(t, u"voltage");
-    p.loadPercent = realField(t, u"loadPercent");
-    p.modulesPerSupply = integerField(t, u"modulesPerSupply");
-    p.powerGroupColumns = integerField(t, u"powerGroupColumns");
+    for (const FormField& field : kFields)
+        std::visit([&](auto param) { readField(state.texts, field.key, p.*param); }, field.param);
     return p;
 }
 

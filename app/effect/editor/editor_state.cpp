@@ -114,22 +114,29 @@ QList<Handle> EditorState::computeHandles() const {
         for (int r = 0; r <= rows; ++r)
             for (int c = 0; c <= cols; ++c)
                 handles.append({surfacePoint(*screen, double(c) / cols, double(r) / rows), std::nullopt,
-                                GridOffsets::key(c, r)});
+                                GridNode{c, r}});
         return handles;
     }
     static constexpr double kCornerUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
-        handles.append({surfacePoint(*screen, kCornerUv[i][0], kCornerUv[i][1]), i, QString()});
+        handles.append({surfacePoint(*screen, kCornerUv[i][0], kCornerUv[i][1]), i, std::nullopt});
     return handles;
 }
 
-QString EditorState::shapeLabel(const QString& shape) {
-    if (shape == QLatin1String("plane")) return QStringLiteral("平面");
-    if (shape == QLatin1String("curve")) return QStringLiteral("弧形");
-    if (shape == QLatin1String("fold")) return QStringLiteral("折角");
-    if (shape == QLatin1String("cylinder")) return QStringLiteral("圆柱");
-    if (shape == QLatin1String("free")) return QStringLiteral("自由形状");
-    return shape;
+QString EditorState::shapeLabel(ScreenShape shape) {
+    switch (shape) {
+        case ScreenShape::Plane:
+            return QStringLiteral("平面");
+        case ScreenShape::Curve:
+            return QStringLiteral("弧形");
+        case ScreenShape::Fold:
+            return QStringLiteral("折角");
+        case ScreenShape::Cylinder:
+            return QStringLiteral("圆柱");
+        case ScreenShape::Free:
+            return QStringLiteral("自由形状");
+    }
+    return choiceText(shape);
 }
 
 // ---- Messages and repaint -------------------------------------------------------------------------
@@ -155,7 +162,7 @@ void EditorState::resetShape() {
     screen->gridOffsets.clear();
     screen->corners = {};
     screen->rotation = 0;
-    screen->shape = QStringLiteral("plane");
+    screen->shape = ScreenShape::Plane;
     syncControls();
     repaint();
 }
@@ -303,8 +310,8 @@ void EditorState::selectScreen(int id) {
     repaint();
 }
 
-void EditorState::setContent(const QString& content) {
-    changeCurrent([this, &content](ScreenConfig& screen) {
+void EditorState::setContent(ContentKind content) {
+    changeCurrent([this, content](ScreenConfig& screen) {
         screen.content = content;
         if (screen.mediaId) {
             const auto it = resources.constFind(*screen.mediaId);

@@ -19,11 +19,11 @@
 namespace pavexa {
 
 // A point the user can drag on the selected screen: one of its four corners (0 top-left,
-// 1 top-right, 2 bottom-right, 3 bottom-left) or one node of its control grid ("column,row").
+// 1 top-right, 2 bottom-right, 3 bottom-left) or one node of its control grid.
 struct Handle {
     QPointF point;  // scene coordinates
     std::optional<int> corner;
-    QString node;  // empty for a corner handle
+    std::optional<GridNode> node;  // none for a corner handle
 };
 
 // One press of the primary button on the canvas, from press to release, cancel or Escape.
@@ -113,8 +113,8 @@ class EditorState : public QObject {
     // The handles of the selected screen: grid nodes row by row with grid editing on, else the
     // four corners; none without a selection or with handles hidden.
     QList<Handle> computeHandles() const;
-    // Label of a shape value for the footer ("plane" → "平面", …).
-    static QString shapeLabel(const QString& shape);
+    // Label of a shape for the footer and the shape select (ScreenShape::Plane → "平面", …).
+    static QString shapeLabel(ScreenShape shape);
 
     // ---- Panels' text fields ----------------------------------------------------------------
     // The user typed into a field: remember its text (no model change by itself).
@@ -169,7 +169,7 @@ class EditorState : public QObject {
     void moveLayer(int step);
     void selectScreen(int id);
     // Switches the selected screen's content and forgets media of another kind.
-    void setContent(const QString& content);
+    void setContent(ContentKind content);
     void armAnnotation(const QString& mode);
     void clearAnnotations();
     // Applies a change to the selected screen as one undo step (checkpoint, change, repaint).

@@ -53,7 +53,7 @@ void EditorState::syncControls() {
         write(QStringLiteral("textSpeed"), truncatedText(screen->textSpeed));
         write(QStringLiteral("cols"), QString::number(screen->cols));
         write(QStringLiteral("rows"), QString::number(screen->rows));
-        if (screen->content == QLatin1String("text")) precomputeArea(*screen);
+        if (screen->content == ContentKind::Text) precomputeArea(*screen);
     }
     emit controlsSynced();
 }

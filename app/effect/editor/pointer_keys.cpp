@@ -73,8 +73,8 @@ void EditorState::pointerMove(QPointF p) {
             const int i = *drag->handle->corner;
             screen->corners[i] = base.corners[i] + local;
         } else {
-            const QString& key = drag->handle->node;
-            screen->gridOffsets.insert(key, base.gridOffsets.value(key).value_or(QPointF()) + local);
+            const GridNode node = *drag->handle->node;
+            screen->gridOffsets.insert(node, base.gridOffsets.value(node).value_or(QPointF()) + local);
         }
     }
     repaint();

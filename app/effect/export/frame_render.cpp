@@ -21,7 +21,7 @@ constexpr int kFastPngQuality = 85;
 QList<int> videoSourceIds(const Scene& scene) {
     QList<int> ids;
     for (const ScreenConfig& screen : scene.screens)
-        if (screen.content == QLatin1String("video") && screen.mediaId && !ids.contains(*screen.mediaId))
+        if (screen.content == ContentKind::Video && screen.mediaId && !ids.contains(*screen.mediaId))
             ids << *screen.mediaId;
     return ids;
 }
@@ -43,7 +43,7 @@ ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>&
         still.id = video->id;
         still.name = video->name;
         still.path = video->path;
-        still.kind = QStringLiteral("image");
+        still.kind = ContentKind::Image;
         still.image = it.value();
         resources.insert(it.key(), still);
     }

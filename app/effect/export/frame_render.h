@@ -21,7 +21,7 @@ QList<int> videoSourceIds(const Scene& scene);
 int sourceFrameIndex(double t, qsizetype frameFileCount);
 
 // `resources` with each video in `stills` replaced by a still picture of the given frame (same
-// id, name and path, kind "image"), so it is drawn from that frame instead of a preview frame.
+// id, name and path, kind Image), so it is drawn from that frame instead of a preview frame.
 ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>& stills);
 
 // Renders the scene at time t into an opaque image of `size` pixels, keeping unchanged

@@ -14,7 +14,7 @@ namespace pavexa {
 // A scene file is JSON: {"format": "pavexa-scene", "version": 1, the Scene fields by name,
 // "background": <media path or null>, "screens": [...], "annotations": [...]}. A screen holds
 // every ScreenConfig field by name except `mediaId`, which is "media": <path or null>;
-// `corners` is four [du, dv] pairs, `gridOffsets` an object from node key to a pair, colours
+// `corners` is four [du, dv] pairs, `gridOffsets` an object from "column,row" to a pair, colours
 // are "#rrggbb". Media paths are absolute or relative to the scene file's folder.
 inline constexpr char kSceneFileFormat[] = "pavexa-scene";
 inline constexpr int kSceneFileVersion = 1;
@@ -22,11 +22,11 @@ inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxSceneScreens = 8;
 
 // A media file named by a scene file. The read scene's `backgroundId` and `mediaId` values are
-// these ids; the caller loads each file as `kind` ("image" or "video") into its resource table.
+// these ids; the caller loads each file as `kind` (Image or Video) into its resource table.
 struct SceneMediaRef {
     int id = 0;
     QString path;  // absolute
-    QString kind;
+    ContentKind kind = ContentKind::Image;
 
     bool operator==(const SceneMediaRef& other) const = default;
 };

@@ -9,24 +9,14 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
+#include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
 
 namespace pavexa {
 
 namespace {
-
-const QStringList kShapeChoices{"plane", "curve", "fold", "cylinder", "free"};
-const QStringList kContentChoices{"image", "video", "text", "bars"};
-const QStringList kFitChoices{"cover", "contain", "stretch"};
-const QStringList kTextAlignChoices{"left", "center", "right", "justify"};
-const QStringList kVerticalAlignChoices{"top", "middle", "bottom"};
-const QStringList kScrollChoices{"fixed", "forward", "backward"};
-
-// The canvas sizes the editor accepts; anything else in a file is not one of our scenes.
-constexpr double kMinCanvasW = 320;
-constexpr double kMinCanvasH = 240;
-constexpr double kMaxCanvasSide = 3840;
 
 [[noreturn]] void refuse(const QString& field, const QString& expectation) {
     throw Failure(QStringLiteral("场景文件字段 \"%1\" %2。").arg(field, expectation), field);
@@ -51,37 +41,43 @@ class ObjectReader {
         return *found;
     }
 
-    void real(const QString& key, double& target) {
+    void read(const QString& key, double& target) {
         if (const auto value = take(key)) target = number(*value, field(key));
     }
 
-    void integer(const QString& key, int& target) {
+    void read(const QString& key, int& target) {
         if (const auto value = take(key)) target = wholeNumber(*value, field(key));
     }
 
-    void boolean(const QString& key, bool& target) {
+    void read(const QString& key, bool& target) {
         if (const auto value = take(key)) {
             if (!value->isBool()) refuse(field(key), QStringLiteral("应为 true 或 false"));
             target = value->toBool();
         }
     }
 
-    void text(const QString& key, QString& target) {
+    void read(const QString& key, QString& target) {
         if (const auto value = take(key)) {
             if (!value->isString()) refuse(field(key), QStringLiteral("应为文本"));
             target = value->toString();
         }
     }
 
-    void choice(const QString& key, QString& target, const QStringList& allowed) {
-        QString chosen = target;
-        text(key, chosen);
-        if (!allowed.contains(chosen))
+    template <SceneChoice Choice>
+    void read(const QString& key, Choice& target) {
+        QString chosen = choiceText(target);
+        read(key, chosen);
+        const std::optional<Choice> named = choiceFromText<Choice>(chosen);
+        if (!named) {
+            QStringList allowed;
+            for (const ChoiceText<Choice>& choice : kChoiceTexts<Choice>)
+                allowed << QLatin1String(choice.text);
             refuse(field(key), QStringLiteral("应为 %1 之一").arg(allowed.join(QStringLiteral("、"))));
-        target = chosen;
+        }
+        target = *named;
     }
 
-    void color(const QString& key, QColor& target) {
+    void read(const QString& key, QColor& target) {
         if (const auto value = take(key)) {
             static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
             if (!value->isString() || !hex.match(value->toString()).hasMatch())
@@ -90,7 +86,7 @@ class ObjectReader {
         }
     }
 
-    void point(const QString& key, QPointF& target) {
+    void read(const QString& key, QPointF& target) {
         if (const auto value = take(key)) target = pair(*value, field(key));
     }
 
@@ -137,9 +133,10 @@ class ObjectReader {
     QSet<QString> known_;
 };
 
-QJsonArray arrayField(ObjectReader& reader, const QString& key) {
+// A list field; none when the field is missing.
+std::optional<QJsonArray> arrayField(ObjectReader& reader, const QString& key) {
     const auto value = reader.take(key);
-    if (!value) return {};
+    if (!value) return std::nullopt;
     if (!value->isArray()) refuse(reader.field(key), QStringLiteral("应为列表"));
     return value->toArray();
 }
@@ -153,25 +150,7 @@ class SceneReader {
         ObjectReader top(root, QString());
         checkFormat(top);
         SceneFile file;
-        Scene& scene = file.scene;
-        top.real(QStringLiteral("canvasW"), scene.canvasW);
-        checkRange(top.field(QStringLiteral("canvasW")), scene.canvasW, kMinCanvasW);
-        top.real(QStringLiteral("canvasH"), scene.canvasH);
-        checkRange(top.field(QStringLiteral("canvasH")), scene.canvasH, kMinCanvasH);
-        top.color(QStringLiteral("baseColor"), scene.baseColor);
-        top.choice(QStringLiteral("backgroundFit"), scene.backgroundFit, kFitChoices);
-        top.real(QStringLiteral("backgroundZoom"), scene.backgroundZoom);
-        top.real(QStringLiteral("backgroundBrightness"), scene.backgroundBrightness);
-        if (const auto background = top.mediaPath(QStringLiteral("background"), baseFolder_))
-            scene.backgroundId = *background
-                                     ? std::optional<int>(mediaId(**background, QStringLiteral("image")))
-                                     : std::nullopt;
-        if (const auto screens = top.take(QStringLiteral("screens"))) readScreens(*screens, scene);
-        scene.annotations.clear();
-        const QJsonArray annotations = arrayField(top, QStringLiteral("annotations"));
-        for (qsizetype i = 0; i < annotations.size(); ++i)
-            scene.annotations << readAnnotation(annotations[i], QStringLiteral("annotations[%1]").arg(i));
-        top.refuseUnknown();
+        readFields(top, file.scene, kSceneFields);
         file.media = media_;
         return file;
     }
@@ -193,91 +172,94 @@ class SceneReader {
         if (number < 1) refuse(versionField, QStringLiteral("应为正整数"));
     }
 
-    static void checkRange(const QString& field, double value, double minimum) {
-        if (value < minimum || value > kMaxCanvasSide)
-            refuse(field, QStringLiteral("应在 %1–%2 之间").arg(minimum).arg(kMaxCanvasSide));
+    // Reads every field of the table into `owner`, then refuses fields the table does not have.
+    template <typename Owner>
+    void readFields(ObjectReader& fields, Owner& owner,
+                    std::type_identity_t<std::span<const SceneField<Owner>>> table) {
+        for (const SceneField<Owner>& field : table) {
+            const QString key = QLatin1String(field.key);
+            std::visit(
+                [&](auto member) {
+                    auto& target = owner.*member;
+                    if constexpr (std::is_same_v<std::remove_reference_t<decltype(target)>,
+                                                 std::optional<int>>)
+                        readMedia(fields, key, target, mediaKind(owner));
+                    else
+                        readValue(fields, key, target);
+                    if constexpr (std::is_same_v<std::remove_reference_t<decltype(target)>, double>)
+                        if (field.range) checkRange(fields.field(key), target, *field.range);
+                },
+                field.member);
+        }
+        fields.refuseUnknown();
     }
 
-    void readScreens(const QJsonValue& value, Scene& scene) {
-        const QString field = QStringLiteral("screens");
-        if (!value.isArray()) refuse(field, QStringLiteral("应为列表"));
-        const QJsonArray screens = value.toArray();
-        if (screens.size() > kMaxSceneScreens)
-            refuse(field, QStringLiteral("最多只能有 %1 个屏体").arg(kMaxSceneScreens));
-        scene.screens.clear();
+    // Plain values: the object reader knows them.
+    template <typename Value>
+    static void readValue(ObjectReader& fields, const QString& key, Value& target) {
+        fields.read(key, target);
+    }
+
+    static void checkRange(const QString& field, double value, SceneRange range) {
+        if (value < range.minimum || value > range.maximum)
+            refuse(field, QStringLiteral("应在 %1–%2 之间").arg(range.minimum).arg(range.maximum));
+    }
+
+    // A media file is read as a picture everywhere but on a video screen.
+    static ContentKind mediaKind(const auto&) { return ContentKind::Image; }
+    static ContentKind mediaKind(const ScreenConfig& screen) {
+        return screen.content == ContentKind::Video ? ContentKind::Video : ContentKind::Image;
+    }
+
+    void readMedia(ObjectReader& fields, const QString& key, std::optional<int>& target, ContentKind kind) {
+        if (const auto media = fields.mediaPath(key, baseFolder_))
+            target = *media ? std::optional<int>(mediaId(**media, kind)) : std::nullopt;
+    }
+
+    void readValue(ObjectReader& fields, const QString& key, QList<ScreenConfig>& screens) {
+        const std::optional<QJsonArray> list = arrayField(fields, key);
+        if (!list) return;
+        if (list->size() > kMaxSceneScreens)
+            refuse(fields.field(key), QStringLiteral("最多只能有 %1 个屏体").arg(kMaxSceneScreens));
+        screens.clear();
         QSet<int> ids;
-        for (qsizetype i = 0; i < screens.size(); ++i) {
+        for (qsizetype i = 0; i < list->size(); ++i) {
             const QString name = QStringLiteral("screens[%1]").arg(i);
-            ScreenConfig screen = readScreen(screens[i], name, int(i) + 1);
+            ObjectReader screenFields(list->at(i), name);
+            ScreenConfig screen = ScreenConfig::create(int(i) + 1);
+            readFields(screenFields, screen, kScreenFields);
             if (ids.contains(screen.id))
                 refuse(name + QStringLiteral(".id"), QStringLiteral("与前面的屏体重复"));
             ids.insert(screen.id);
-            scene.screens << screen;
+            screens << screen;
         }
     }
 
-    ScreenConfig readScreen(const QJsonValue& value, const QString& name, int number) {
-        ObjectReader fields(value, name);
-        ScreenConfig s = ScreenConfig::create(number);
-        fields.integer(QStringLiteral("id"), s.id);
-        fields.text(QStringLiteral("name"), s.name);
-        fields.real(QStringLiteral("x"), s.x);
-        fields.real(QStringLiteral("y"), s.y);
-        fields.real(QStringLiteral("sw"), s.sw);
-        fields.real(QStringLiteral("sh"), s.sh);
-        fields.real(QStringLiteral("rotation"), s.rotation);
-        fields.choice(QStringLiteral("shape"), s.shape, kShapeChoices);
-        fields.real(QStringLiteral("bend"), s.bend);
-        fields.integer(QStringLiteral("cols"), s.cols);
-        fields.integer(QStringLiteral("rows"), s.rows);
-        readCorners(fields, s);
-        readGridOffsets(fields, s);
-        fields.choice(QStringLiteral("content"), s.content, kContentChoices);
-        if (const auto media = fields.mediaPath(QStringLiteral("media"), baseFolder_)) {
-            const QString kind =
-                s.content == QLatin1String("video") ? QStringLiteral("video") : QStringLiteral("image");
-            s.mediaId = *media ? std::optional<int>(mediaId(**media, kind)) : std::nullopt;
+    void readValue(ObjectReader& fields, const QString& key, QList<SceneAnnotation>& annotations) {
+        const std::optional<QJsonArray> list = arrayField(fields, key);
+        if (!list) return;
+        annotations.clear();
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            ObjectReader annotationFields(list->at(i), QStringLiteral("annotations[%1]").arg(i));
+            SceneAnnotation annotation;
+            annotation.text = QStringLiteral("尺寸标注");
+            annotation.color = colorFromHex(QStringLiteral("#ff5f5f"));
+            readFields(annotationFields, annotation, kAnnotationFields);
+            annotations << annotation;
         }
-        fields.text(QStringLiteral("text"), s.text);
-        fields.color(QStringLiteral("textColor"), s.textColor);
-        fields.real(QStringLiteral("fontSizePercent"), s.fontSizePercent);
-        fields.choice(QStringLiteral("textAlign"), s.textAlign, kTextAlignChoices);
-        fields.choice(QStringLiteral("verticalAlign"), s.verticalAlign, kVerticalAlignChoices);
-        fields.choice(QStringLiteral("scroll"), s.scroll, kScrollChoices);
-        fields.real(QStringLiteral("textAngle"), s.textAngle);
-        fields.boolean(QStringLiteral("followShape"), s.followShape);
-        fields.color(QStringLiteral("backgroundColor"), s.backgroundColor);
-        fields.real(QStringLiteral("textSpeed"), s.textSpeed);
-        fields.choice(QStringLiteral("fit"), s.fit, kFitChoices);
-        fields.real(QStringLiteral("contentZoom"), s.contentZoom);
-        fields.real(QStringLiteral("opacity"), s.opacity);
-        fields.real(QStringLiteral("brightness"), s.brightness);
-        fields.real(QStringLiteral("border"), s.border);
-        fields.color(QStringLiteral("borderColor"), s.borderColor);
-        fields.boolean(QStringLiteral("shadow"), s.shadow);
-        fields.boolean(QStringLiteral("showDimensions"), s.showDimensions);
-        fields.real(QStringLiteral("physicalW"), s.physicalW);
-        fields.real(QStringLiteral("physicalH"), s.physicalH);
-        fields.color(QStringLiteral("annotationColor"), s.annotationColor);
-        fields.real(QStringLiteral("annotationSize"), s.annotationSize);
-        fields.refuseUnknown();
-        return s;
     }
 
-    static void readCorners(ObjectReader& fields, ScreenConfig& screen) {
-        const QString key = QStringLiteral("corners");
+    static void readValue(ObjectReader& fields, const QString& key, std::array<QPointF, 4>& corners) {
         const auto value = fields.take(key);
         if (!value) return;
         if (!value->isArray() || value->toArray().size() != 4)
             refuse(fields.field(key), QStringLiteral("应为四个 [du, dv] 数对"));
-        const QJsonArray corners = value->toArray();
+        const QJsonArray list = value->toArray();
         for (int i = 0; i < 4; ++i)
-            screen.corners[i] =
-                ObjectReader::pair(corners[i], fields.field(key) + QStringLiteral("[%1]").arg(i));
+            corners[i] = ObjectReader::pair(list[i], fields.field(key) + QStringLiteral("[%1]").arg(i));
     }
 
-    static void readGridOffsets(ObjectReader& fields, ScreenConfig& screen) {
-        const QString key = QStringLiteral("gridOffsets");
+    static void readValue(ObjectReader& fields, const QString& key, GridOffsets& gridOffsets) {
         const auto value = fields.take(key);
         if (!value) return;
         if (!value->isObject()) refuse(fields.field(key), QStringLiteral("应为从节点键到数对的对象"));
@@ -285,26 +267,14 @@ class SceneReader {
         const QJsonObject offsets = value->toObject();
         for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it) {
             const QString field = fields.field(key) + u'.' + it.key();
-            if (!nodeKey.match(it.key()).hasMatch()) refuse(field, QStringLiteral("的键应为 \"列,行\""));
-            screen.gridOffsets.insert(it.key(), ObjectReader::pair(it.value(), field));
+            const QRegularExpressionMatch node = nodeKey.match(it.key());
+            if (!node.hasMatch()) refuse(field, QStringLiteral("的键应为 \"列,行\""));
+            gridOffsets.insert({node.captured(1).toInt(), node.captured(2).toInt()},
+                               ObjectReader::pair(it.value(), field));
         }
     }
 
-    static SceneAnnotation readAnnotation(const QJsonValue& value, const QString& name) {
-        ObjectReader fields(value, name);
-        SceneAnnotation annotation;
-        annotation.text = QStringLiteral("尺寸标注");
-        annotation.color = colorFromHex(QStringLiteral("#ff5f5f"));
-        fields.point(QStringLiteral("start"), annotation.start);
-        fields.point(QStringLiteral("end"), annotation.end);
-        fields.text(QStringLiteral("text"), annotation.text);
-        fields.color(QStringLiteral("color"), annotation.color);
-        fields.real(QStringLiteral("size"), annotation.size);
-        fields.refuseUnknown();
-        return annotation;
-    }
-
-    int mediaId(const QString& path, const QString& kind) {
+    int mediaId(const QString& path, ContentKind kind) {
         for (const SceneMediaRef& known : media_)
             if (known.path == path && known.kind == kind) return known.id;
         media_ << SceneMediaRef{nextId_, path, kind};

@@ -5,19 +5,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <type_traits>
+
+#include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
 
 namespace pavexa {
 
 namespace {
-
-QJsonArray pair(QPointF point) {
-    return {point.x(), point.y()};
-}
-
-QString hex(const QColor& color) {
-    return color.name(QColor::HexRgb);
-}
 
 class SceneWriter {
   public:
@@ -25,86 +20,64 @@ class SceneWriter {
         : mediaPaths_(mediaPaths), base_(baseFolder) {}
 
     QJsonObject scene(const Scene& scene) const {
-        QJsonArray screens;
-        for (const ScreenConfig& screen : scene.screens)
-            screens << this->screen(screen);
-        QJsonArray annotations;
-        for (const SceneAnnotation& annotation : scene.annotations)
-            annotations << this->annotation(annotation);
-        return {
-            {"format", QLatin1String(kSceneFileFormat)},
-            {"version", kSceneFileVersion},
-            {"canvasW", scene.canvasW},
-            {"canvasH", scene.canvasH},
-            {"baseColor", hex(scene.baseColor)},
-            {"backgroundFit", scene.backgroundFit},
-            {"backgroundZoom", scene.backgroundZoom},
-            {"backgroundBrightness", scene.backgroundBrightness},
-            {"background", media(scene.backgroundId)},
-            {"screens", screens},
-            {"annotations", annotations},
-        };
+        QJsonObject object = fields(scene, kSceneFields);
+        object.insert(QStringLiteral("format"), QLatin1String(kSceneFileFormat));
+        object.insert(QStringLiteral("version"), kSceneFileVersion);
+        return object;
     }
 
   private:
-    QJsonObject screen(const ScreenConfig& s) const {
-        QJsonArray corners;
-        for (const QPointF& corner : s.corners)
-            corners << pair(corner);
-        QJsonObject gridOffsets;
-        for (const QString& key : s.gridOffsets.keys())
-            gridOffsets.insert(key, pair(*s.gridOffsets.value(key)));
-        return {
-            {"id", s.id},
-            {"name", s.name},
-            {"x", s.x},
-            {"y", s.y},
-            {"sw", s.sw},
-            {"sh", s.sh},
-            {"rotation", s.rotation},
-            {"shape", s.shape},
-            {"bend", s.bend},
-            {"cols", s.cols},
-            {"rows", s.rows},
-            {"corners", corners},
-            {"gridOffsets", gridOffsets},
-            {"content", s.content},
-            {"media", media(s.mediaId)},
-            {"text", s.text},
-            {"textColor", hex(s.textColor)},
-            {"fontSizePercent", s.fontSizePercent},
-            {"textAlign", s.textAlign},
-            {"verticalAlign", s.verticalAlign},
-            {"scroll", s.scroll},
-            {"textAngle", s.textAngle},
-            {"followShape", s.followShape},
-            {"backgroundColor", hex(s.backgroundColor)},
-            {"textSpeed", s.textSpeed},
-            {"fit", s.fit},
-            {"contentZoom", s.contentZoom},
-            {"opacity", s.opacity},
-            {"brightness", s.brightness},
-            {"border", s.border},
-            {"borderColor", hex(s.borderColor)},
-            {"shadow", s.shadow},
-            {"showDimensions", s.showDimensions},
-            {"physicalW", s.physicalW},
-            {"physicalH", s.physicalH},
-            {"annotationColor", hex(s.annotationColor)},
-            {"annotationSize", s.annotationSize},
-        };
+    template <typename Owner>
+    QJsonObject fields(const Owner& owner,
+                       std::type_identity_t<std::span<const SceneField<Owner>>> table) const {
+        QJsonObject object;
+        for (const SceneField<Owner>& field : table)
+            std::visit([&](auto member) { object.insert(QLatin1String(field.key), value(owner.*member)); },
+                       field.member);
+        return object;
     }
 
-    static QJsonObject annotation(const SceneAnnotation& a) {
-        return {{"start", pair(a.start)},
-                {"end", pair(a.end)},
-                {"text", a.text},
-                {"color", hex(a.color)},
-                {"size", a.size}};
+    static QJsonValue value(double number) { return number; }
+    static QJsonValue value(int number) { return number; }
+    static QJsonValue value(bool on) { return on; }
+    static QJsonValue value(const QString& text) { return text; }
+    static QJsonValue value(const QColor& color) { return color.name(QColor::HexRgb); }
+    static QJsonValue value(QPointF point) { return QJsonArray{point.x(), point.y()}; }
+    template <SceneChoice Choice>
+    static QJsonValue value(Choice choice) {
+        return choiceText(choice);
+    }
+
+    static QJsonValue value(const std::array<QPointF, 4>& corners) {
+        QJsonArray list;
+        for (const QPointF& corner : corners)
+            list << value(corner);
+        return list;
+    }
+
+    static QJsonValue value(const GridOffsets& gridOffsets) {
+        QJsonObject object;
+        for (const GridNode node : gridOffsets.nodes())
+            object.insert(gridNodeText(node), value(*gridOffsets.value(node)));
+        return object;
+    }
+
+    QJsonValue value(const QList<ScreenConfig>& screens) const {
+        QJsonArray list;
+        for (const ScreenConfig& screen : screens)
+            list << fields(screen, kScreenFields);
+        return list;
+    }
+
+    QJsonValue value(const QList<SceneAnnotation>& annotations) const {
+        QJsonArray list;
+        for (const SceneAnnotation& annotation : annotations)
+            list << fields(annotation, kAnnotationFields);
+        return list;
     }
 
     // Media inside the scene's folder is written relative to it, so the folder can be moved as a whole.
-    QJsonValue media(std::optional<int> id) const {
+    QJsonValue value(std::optional<int> id) const {
         if (!id || !mediaPaths_.contains(*id)) return QJsonValue::Null;
         const QString path = QDir::cleanPath(QFileInfo(mediaPaths_.value(*id)).absoluteFilePath());
         const QString relative = base_.relativeFilePath(path);

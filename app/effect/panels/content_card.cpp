@@ -22,9 +22,9 @@ namespace {
 constexpr int kMaxTextLength = 2000;
 const QColor kChoiceText(0xBE, 0xD0, 0xE8);
 
-const QList<SelectField::Item> kFitItems{{QStringLiteral("cover"), QStringLiteral("等比铺满")},
-                                         {QStringLiteral("contain"), QStringLiteral("完整显示")},
-                                         {QStringLiteral("stretch"), QStringLiteral("拉伸")}};
+const QList<SelectField::Item> kFitItems{{choiceText(ContentFit::Cover), QStringLiteral("等比铺满")},
+                                         {choiceText(ContentFit::Contain), QStringLiteral("完整显示")},
+                                         {choiceText(ContentFit::Stretch), QStringLiteral("拉伸")}};
 
 QLabel* groupLabel(const QString& text) {
     auto* label = new QLabel(text);
@@ -46,12 +46,13 @@ QWidget* column(const QList<QWidget*>& widgets) {
 }  // namespace
 
 ContentCard::ContentCard(EditorState& state) : StateCard(state, QStringLiteral("屏内内容")) {
-    content_ = new ChoiceRow({{QStringLiteral("image"), QStringLiteral("图片")},
-                              {QStringLiteral("video"), QStringLiteral("视频")},
-                              {QStringLiteral("text"), QStringLiteral("文字")},
-                              {QStringLiteral("bars"), QStringLiteral("彩条")}},
-                             [this](const QString& content) { state_.setContent(content); },
-                             {.idleText = kChoiceText});
+    content_ =
+        new ChoiceRow({{choiceText(ContentKind::Image), QStringLiteral("图片")},
+                       {choiceText(ContentKind::Video), QStringLiteral("视频")},
+                       {choiceText(ContentKind::Text), QStringLiteral("文字")},
+                       {choiceText(ContentKind::Bars), QStringLiteral("彩条")}},
+                      whenChosen<ContentKind>([this](ContentKind content) { state_.setContent(content); }),
+                      {.idleText = kChoiceText});
     content_->setObjectName(QStringLiteral("content"));
     addChild(content_);
     mediaRows_ = buildMediaRows();
@@ -103,11 +104,10 @@ QWidget* ContentCard::buildMediaRows() {
     upload->setObjectName(QStringLiteral("pickMedia"));
     mediaName_ = hint({});
     mediaName_->setObjectName(QStringLiteral("mediaName"));
-    fit_ = new SelectField(QStringLiteral("填充方式"), kFitItems, QStringLiteral("cover"),
-                           [this](const QString& fit) {
-                               if (!fit.isEmpty())
-                                   state_.changeCurrent([fit](ScreenConfig& screen) { screen.fit = fit; });
-                           });
+    fit_ = new SelectField(QStringLiteral("填充方式"), kFitItems, choiceText(ContentFit::Cover),
+                           whenChosen<ContentFit>([this](ContentFit fit) {
+                               state_.changeCurrent([fit](ScreenConfig& screen) { screen.fit = fit; });
+                           }));
     return column({upload, mediaName_, fit_});
 }
 
@@ -125,27 +125,28 @@ QWidget* ContentCard::buildTextRows() {
     connect(text_, &QPlainTextEdit::textChanged, this, &ContentCard::textTyped);
     textField_ = new FieldLabel(QStringLiteral("显示文字"), text_, lengthCounter(0, kMaxTextLength));
 
-    auto choices = [this](const QList<ChoiceRow::Item>& items, auto apply) {
-        return new ChoiceRow(items, [this, apply](const QString& value) {
-            state_.changeCurrent([apply, value](ScreenConfig& screen) { apply(screen, value); });
-        });
+    auto choices = [this]<typename Choice>(const QList<ChoiceRow::Item>& items,
+                                           Choice ScreenConfig::*member) {
+        return new ChoiceRow(
+            items, whenChosen<Choice>([this, member](Choice value) {
+                state_.changeCurrent([member, value](ScreenConfig& screen) { screen.*member = value; });
+            }));
     };
-    align_ = choices({{QStringLiteral("left"), QStringLiteral("左对齐")},
-                      {QStringLiteral("center"), QStringLiteral("居中")},
-                      {QStringLiteral("right"), QStringLiteral("右对齐")},
-                      {QStringLiteral("justify"), QStringLiteral("两端对齐")}},
-                     [](ScreenConfig& screen, const QString& value) { screen.textAlign = value; });
+    align_ = choices({{choiceText(TextAlign::Left), QStringLiteral("左对齐")},
+                      {choiceText(TextAlign::Center), QStringLiteral("居中")},
+                      {choiceText(TextAlign::Right), QStringLiteral("右对齐")},
+                      {choiceText(TextAlign::Justify), QStringLiteral("两端对齐")}},
+                     &ScreenConfig::textAlign);
     align_->setObjectName(QStringLiteral("textAlign"));
-    verticalAlign_ =
-        choices({{QStringLiteral("top"), QStringLiteral("顶部")},
-                 {QStringLiteral("middle"), QStringLiteral("居中")},
-                 {QStringLiteral("bottom"), QStringLiteral("底部")}},
-                [](ScreenConfig& screen, const QString& value) { screen.verticalAlign = value; });
+    verticalAlign_ = choices({{choiceText(VerticalAlign::Top), QStringLiteral("顶部")},
+                              {choiceText(VerticalAlign::Middle), QStringLiteral("居中")},
+                              {choiceText(VerticalAlign::Bottom), QStringLiteral("底部")}},
+                             &ScreenConfig::verticalAlign);
     verticalAlign_->setObjectName(QStringLiteral("verticalAlign"));
-    scroll_ = choices({{QStringLiteral("fixed"), QStringLiteral("固定")},
-                       {QStringLiteral("forward"), QStringLiteral("向前滚动循环")},
-                       {QStringLiteral("backward"), QStringLiteral("向后滚动循环")}},
-                      [](ScreenConfig& screen, const QString& value) { screen.scroll = value; });
+    scroll_ = choices({{choiceText(TextScroll::Fixed), QStringLiteral("固定")},
+                       {choiceText(TextScroll::Forward), QStringLiteral("向前滚动循环")},
+                       {choiceText(TextScroll::Backward), QStringLiteral("向后滚动循环")}},
+                      &ScreenConfig::scroll);
     scroll_->setObjectName(QStringLiteral("scroll"));
     speed_ = numberField(QStringLiteral("滚动速度 / px·s⁻¹"), QStringLiteral("textSpeed"),
                          [this](const QString& text) { state_.setNum(QStringLiteral("textSpeed"), text); },
@@ -221,16 +222,16 @@ bool ContentCard::eventFilter(QObject* watched, QEvent* event) {
 void ContentCard::refresh() {
     const ScreenConfig* screen = state_.current();
     if (!screen) return;
-    const bool media = screen->content == QLatin1String("image") || screen->content == QLatin1String("video");
-    const bool text = screen->content == QLatin1String("text");
-    content_->setValue(screen->content);
+    const bool media = showsMedia(*screen);
+    const bool text = screen->content == ContentKind::Text;
+    content_->setValue(choiceText(screen->content));
     mediaRows_->setVisible(media);
     if (media) {
         const auto resource =
             screen->mediaId ? state_.resources.constFind(*screen->mediaId) : state_.resources.constEnd();
         setHintText(mediaName_,
                     resource != state_.resources.constEnd() ? resource->name : QStringLiteral("尚未上传"));
-        fit_->setValue(screen->fit);
+        fit_->setValue(choiceText(screen->fit));
     }
     textColor_->setVisible(text);
     showColor(textColor_, screen->textColor);
@@ -239,10 +240,10 @@ void ContentCard::refresh() {
     followShape_->setVisible(text);
     followHint_->setVisible(text);
     if (text) {
-        align_->setValue(screen->textAlign);
-        verticalAlign_->setValue(screen->verticalAlign);
-        scroll_->setValue(screen->scroll);
-        speed_->setEnabledField(screen->scroll != QLatin1String("fixed"));
+        align_->setValue(choiceText(screen->textAlign));
+        verticalAlign_->setValue(choiceText(screen->verticalAlign));
+        scroll_->setValue(choiceText(screen->scroll));
+        speed_->setEnabledField(screen->scroll != TextScroll::Fixed);
         setTextIfChanged(fontSize_, formatOutput(QStringLiteral("fontSizePercent"), screen->fontSizePercent));
         if (!fontSlider_->isSliderDown()) {
             const QSignalBlocker quiet(fontSlider_);

@@ -37,11 +37,11 @@ std::optional<MediaResource> loadedResource(QFuture<MediaResource>& loading, con
 
 }  // namespace
 
-QFuture<MediaResource> loadResource(EditorState& state, const QString& path, const QString& kind) {
+QFuture<MediaResource> loadResource(EditorState& state, const QString& path, ContentKind kind) {
     return loadResourceAs(state, state.takeResourceId(), path, kind);
 }
 
-QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, const QString& kind) {
+QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, ContentKind kind) {
     ++state.loadingCount;
     state.repaint();
     MediaResource resource;
@@ -50,7 +50,7 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
     resource.name = QFileInfo(path).fileName();
     resource.path = path;
     QFuture<MediaResource> loading =
-        kind == QLatin1String("video") ? prepareVideo(resource) : loadImageResource(resource);
+        kind == ContentKind::Video ? prepareVideo(resource) : loadImageResource(resource);
     // Once the editor is gone nothing here runs and the future fails with Failure.
     return whenDone(loading, &state, [&state](QFuture<MediaResource> done) {
         try {
@@ -70,10 +70,10 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
 void pickMedia(EditorState& state) {
     const ScreenConfig* screen = state.current();
     if (!screen) return;
-    const QString content = screen->content;
-    if (content != QLatin1String("image") && content != QLatin1String("video")) return;
+    if (!showsMedia(*screen)) return;
+    const ContentKind content = screen->content;
     const int screenId = screen->id;
-    whenDone(openMediaDialog(content == QLatin1String("video")), &state,
+    whenDone(openMediaDialog(content == ContentKind::Video), &state,
              [&state, screenId, content](QFuture<std::optional<QString>> chosen) {
                  const std::optional<QString> path = chosenPath(chosen);
                  if (!path) return;
@@ -101,7 +101,7 @@ void pickBackground(EditorState& state) {
     whenDone(openMediaDialog(false), &state, [&state](QFuture<std::optional<QString>> chosen) {
         const std::optional<QString> path = chosenPath(chosen);
         if (!path) return;
-        whenDone(loadResource(state, *path, QStringLiteral("image")), &state,
+        whenDone(loadResource(state, *path, ContentKind::Image), &state,
                  [&state, path = *path](QFuture<MediaResource> loading) {
                      const std::optional<MediaResource> loaded = loadedResource(loading, path);
                      if (!loaded) return;

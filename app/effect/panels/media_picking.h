@@ -9,15 +9,15 @@ namespace pavexa {
 
 class EditorState;
 
-// Reads a picture ("image") or video ("video") into the editor's resource table under the next
+// Reads a picture (kind Image) or video (Video) into the editor's resource table under the next
 // resource id. The editor's loadingCount is one higher until the load ends either way, and it
 // repaints at both ends, so the panels can say that media are being read and the exports
 // refuse to start meanwhile. The future fails with the load's Failure; it is cancelled when
 // the editor is gone before the load ends.
-QFuture<MediaResource> loadResource(EditorState& state, const QString& path, const QString& kind);
+QFuture<MediaResource> loadResource(EditorState& state, const QString& path, ContentKind kind);
 
 // The same under a resource id the caller has already taken.
-QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, const QString& kind);
+QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, ContentKind kind);
 
 // Asks for a picture or video for the selected screen (whichever its content is) and shows it
 // there once loaded, as one undo step. A screen deleted meanwhile gets nothing; the resource

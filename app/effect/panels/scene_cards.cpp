@@ -12,9 +12,9 @@ namespace pavexa {
 
 namespace {
 
-const QList<SelectField::Item> kFitItems{{QStringLiteral("cover"), QStringLiteral("等比铺满")},
-                                         {QStringLiteral("contain"), QStringLiteral("完整显示")},
-                                         {QStringLiteral("stretch"), QStringLiteral("拉伸填充")}};
+const QList<SelectField::Item> kFitItems{{choiceText(ContentFit::Cover), QStringLiteral("等比铺满")},
+                                         {choiceText(ContentFit::Contain), QStringLiteral("完整显示")},
+                                         {choiceText(ContentFit::Stretch), QStringLiteral("拉伸填充")}};
 
 QLabel* loadingLabel() {
     auto* label = new QLabel;
@@ -65,11 +65,10 @@ BackgroundCard::BackgroundCard(EditorState& state) : StateCard(state, QStringLit
     });
     remove->setObjectName(QStringLiteral("removeBackground"));
     addChild(remove);
-    fit_ = new SelectField(QStringLiteral("背景填充"), kFitItems, state.scene.backgroundFit,
-                           [this](const QString& fit) {
-                               if (!fit.isEmpty())
-                                   state_.changeScene([fit](Scene& scene) { scene.backgroundFit = fit; });
-                           });
+    fit_ = new SelectField(QStringLiteral("背景填充"), kFitItems, choiceText(state.scene.backgroundFit),
+                           whenChosen<ContentFit>([this](ContentFit fit) {
+                               state_.changeScene([fit](Scene& scene) { scene.backgroundFit = fit; });
+                           }));
     addChild(fit_);
     zoom_ = new SliderRow(QStringLiteral("背景缩放"), {0.2, 3, 0.01}, [this](double value) {
         state_.changeScene([value](Scene& scene) { scene.backgroundZoom = value; });
@@ -94,7 +93,7 @@ void BackgroundCard::refresh() {
     setTextIfChanged(loading_, loadingText(state_.loadingCount));
     loading_->setVisible(state_.loadingCount > 0);
     showColor(baseColor_, scene.baseColor);
-    fit_->setValue(scene.backgroundFit);
+    fit_->setValue(choiceText(scene.backgroundFit));
     showSlider(zoom_, scene.backgroundZoom, QStringLiteral("backgroundZoom"));
     showSlider(brightness_, scene.backgroundBrightness, QStringLiteral("backgroundBrightness"));
 }

@@ -14,11 +14,13 @@ namespace {
 // Screen names longer than this are cut with an ellipsis on their buttons.
 constexpr int kScreenNameWidth = 120;
 
-const QList<SelectField::Item> kShapeItems{{QStringLiteral("plane"), QStringLiteral("平面")},
-                                           {QStringLiteral("curve"), QStringLiteral("弧形")},
-                                           {QStringLiteral("fold"), QStringLiteral("折角")},
-                                           {QStringLiteral("cylinder"), QStringLiteral("圆柱")},
-                                           {QStringLiteral("free"), QStringLiteral("自由形状")}};
+// Every shape, labelled as the footer names it.
+QList<SelectField::Item> shapeItems() {
+    QList<SelectField::Item> items;
+    for (const ChoiceText<ScreenShape>& shape : kScreenShapeTexts)
+        items.append({QLatin1String(shape.text), EditorState::shapeLabel(shape.value)});
+    return items;
+}
 
 QLabel* countLabel() {
     auto* label = new QLabel;
@@ -102,11 +104,11 @@ PositionCard::PositionCard(EditorState& state) : StateCard(state, QStringLiteral
                       number(QStringLiteral("Y / px"), QStringLiteral("y"))}));
     addChild(evenRow({number(QStringLiteral("宽 / px"), QStringLiteral("sw")),
                       number(QStringLiteral("高 / px"), QStringLiteral("sh"))}));
-    shape_ = new SelectField(
-        QStringLiteral("形状"), kShapeItems, QStringLiteral("plane"), [this](const QString& shape) {
-            if (!shape.isEmpty())
-                state_.changeCurrent([shape](ScreenConfig& screen) { screen.shape = shape; });
-        });
+    shape_ =
+        new SelectField(QStringLiteral("形状"), shapeItems(), choiceText(ScreenShape::Plane),
+                        whenChosen<ScreenShape>([this](ScreenShape shape) {
+                            state_.changeCurrent([shape](ScreenConfig& screen) { screen.shape = shape; });
+                        }));
     addChild(evenRow({shape_, number(QStringLiteral("旋转 / °"), QStringLiteral("rotation"))}));
     bend_ = new SliderRow(QStringLiteral("弧度 / 折角强度"), {0, 1, 0.01}, [this](double value) {
         state_.changeCurrent([value](ScreenConfig& screen) { screen.bend = value; });
@@ -126,7 +128,7 @@ PositionCard::PositionCard(EditorState& state) : StateCard(state, QStringLiteral
 void PositionCard::refresh() {
     const ScreenConfig* screen = state_.current();
     if (!screen) return;
-    shape_->setValue(screen->shape);
+    shape_->setValue(choiceText(screen->shape));
     showSlider(bend_, screen->bend, QStringLiteral("bend"));
 }
 

@@ -152,7 +152,7 @@ void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenC
 }
 
 bool hasFlatText(const ScreenConfig& screen) {
-    return screen.content == QLatin1String("text") && !screen.followShape;
+    return screen.content == ContentKind::Text && !screen.followShape;
 }
 
 void drawFlatText(QPainter& canvas, const ScreenConfig& screen, double t) {

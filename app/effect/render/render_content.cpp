@@ -35,7 +35,7 @@ QSize pictureSize(const ScreenConfig& screen) {
 }
 
 bool showsMedia(const ScreenConfig& screen) {
-    return screen.content == QLatin1String("image") || screen.content == QLatin1String("video");
+    return screen.content == ContentKind::Image || screen.content == ContentKind::Video;
 }
 
 const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTable& resources) {
@@ -70,9 +70,9 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
         const QImage frame = frameAt(*resource, t);
         if (!frame.isNull()) fitMedia(canvas, frame, screen.fit, pw, ph, screen.contentZoom);
     }
-    if (screen.content == QLatin1String("text") && screen.followShape)
+    if (screen.content == ContentKind::Text && screen.followShape)
         drawScreenText(canvas, screen, QRectF(0, 0, pw, ph), ph, t);
-    if (screen.content == QLatin1String("bars")) {
+    if (screen.content == ContentKind::Bars) {
         // Each bar reaches one pixel into the next, so no seam shows between them.
         for (int i = 0; i < 7; ++i)
             canvas.fillRect(QRectF(i * pw / 7.0, 0, pw / 7.0 + 1, ph), kBarColours[i]);
@@ -81,15 +81,15 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
         label(canvas, QStringLiteral("请上传屏内素材"), kPlaceholderColour, pw / 2.0, ph / 2.0, 24);
 }
 
-void fitMedia(QPainter& canvas, const QImage& image, const QString& fit, double w, double h, double zoom) {
+void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom) {
     if (image.isNull() || !(w > 0 && h > 0 && zoom > 0) || !finite(w) || !finite(h) || !finite(zoom)) return;
     const double iw = image.width(), ih = image.height();
     QRectF target;
-    if (fit == QLatin1String("stretch")) {
+    if (fit == ContentFit::Stretch) {
         target = QRectF((1 - zoom) * w / 2, (1 - zoom) * h / 2, w * zoom, h * zoom);
     } else {
         const double s =
-            (fit == QLatin1String("cover") ? std::max(w / iw, h / ih) : std::min(w / iw, h / ih)) * zoom;
+            (fit == ContentFit::Cover ? std::max(w / iw, h / ih) : std::min(w / iw, h / ih)) * zoom;
         target = QRectF((w - iw * s) / 2, (h - ih * s) / 2, iw * s, ih * s);
     }
     if (!finite(target.left()) || !finite(target.top()) || !finite(target.width()) ||

@@ -38,11 +38,11 @@ QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources
 void recordContentPicture(QImage& picture, const ScreenConfig& screen, const ResourceTable& resources,
                           double t);
 
-// Draws the whole image into a w × h box: "stretch" fills the box scaled by zoom about its
-// centre; "cover" fills it and "contain" (any other value) fits inside it, keeping the aspect
+// Draws the whole image into a w × h box: Stretch fills the box scaled by zoom about its
+// centre; Cover fills it and Contain (any other value) fits inside it, keeping the aspect
 // ratio and scaled by zoom about the centre. Does not clip. Draws nothing for an empty image or
 // box and for sizes or a zoom that are not positive finite numbers.
-void fitMedia(QPainter& canvas, const QImage& image, const QString& fit, double w, double h, double zoom);
+void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom);
 
 // The veil `brightness` lays: white at opacity clamp((value − 1)·0.55, 0, 0.75) from 1 up, black at
 // clamp((1 − value)·0.85, 0, 0.95) below 1. Transparent at 1 and for a value that is not a number.

@@ -29,7 +29,7 @@ struct Frame {
 };
 
 bool scrolls(const ScreenConfig& screen) {
-    return screen.scroll != QLatin1String("fixed") && screen.textSpeed > 0;
+    return screen.scroll != TextScroll::Fixed && screen.textSpeed > 0;
 }
 
 // The text fields of a key, filled only for screens that show text.
@@ -58,7 +58,7 @@ ContentKey contentKey(const ScreenConfig& screen, const ResourceTable& resources
             key.fit = screen.fit;
             key.zoom = screen.contentZoom;
         }
-    } else if (screen.content == QLatin1String("text") && screen.followShape) {
+    } else if (screen.content == ContentKind::Text && screen.followShape) {
         fillTextKey(key, screen, t);
     }
     return key;

@@ -9,7 +9,7 @@
 namespace pavexa {
 
 bool drawsDirectly(const ScreenConfig& screen) {
-    if (screen.shape != QLatin1String("plane") && screen.shape != QLatin1String("free")) return false;
+    if (screen.shape != ScreenShape::Plane && screen.shape != ScreenShape::Free) return false;
     const bool flatCorners =
         std::all_of(screen.corners.begin(), screen.corners.end(),
                     [](const QPointF& corner) { return corner.x() == 0 && corner.y() == 0; });

@@ -32,15 +32,17 @@ namespace pavexa {
 struct ContentKey {
     QSize picture;
     QColor background;
-    QString content;
+    ContentKind content{};
     bool mediaFound = false;
     qint64 frame = 0;  // cacheKey of the media image shown, 0 for none
-    QString fit;
+    ContentFit fit{};
     double zoom = 0;
     QString text;
     QColor textColor;
     double fontSizePercent = 0;
-    QString textAlign, verticalAlign, scroll;
+    TextAlign textAlign{};
+    VerticalAlign verticalAlign{};
+    TextScroll scroll{};
     double textAngle = 0;
     double textSpeed = 0;
     std::optional<double> time;  // only while the text scrolls
@@ -51,7 +53,7 @@ struct ContentKey {
 // Everything the outline, coverage and mesh of a screen depend on, output size included.
 struct GeometryKey {
     double x = 0, y = 0, sw = 0, sh = 0, rotation = 0;
-    QString shape;
+    ScreenShape shape{};
     double bend = 0;
     int cols = 0, rows = 0;
     std::array<QPointF, 4> corners{};
@@ -138,7 +140,7 @@ struct ScreenEntries {
 struct BackgroundKey {
     qint64 picture = 0;
     QColor base;
-    QString fit;
+    ContentFit fit{};
     double zoom = 0, brightness = 0;
     double canvasW = 0, canvasH = 0;
     QSize target;

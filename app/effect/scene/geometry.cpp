@@ -51,9 +51,9 @@ QPointF surfacePoint(const ScreenConfig& screen, double u, double v) {
     const double c = 2 * u - 1;
     double U = u;
     double V = v;
-    if (screen.shape == QLatin1String("curve")) V = v + screen.bend * (1 - c * c) * 0.35;
-    if (screen.shape == QLatin1String("fold")) V = V + std::abs(c) * screen.bend * 0.45;
-    if (screen.shape == QLatin1String("cylinder")) {
+    if (screen.shape == ScreenShape::Curve) V = v + screen.bend * (1 - c * c) * 0.35;
+    if (screen.shape == ScreenShape::Fold) V = V + std::abs(c) * screen.bend * 0.45;
+    if (screen.shape == ScreenShape::Cylinder) {
         const double f = screen.bend * 0.65 + 0.25;
         const double g = (u - 0.5) * M_PI * f;
         U = cylinderU(u, f);
@@ -74,14 +74,14 @@ QPointF surfacePoint(const ScreenConfig& screen, double u, double v) {
         const double fu = u * cols - ci;
         const double fv = v * rows - ri;
         const struct {
-            int col, row;
+            GridNode node;
             double weight;
-        } nodes[4] = {{ci, ri, (1 - fu) * (1 - fv)},
-                      {ci + 1, ri, fu * (1 - fv)},
-                      {ci + 1, ri + 1, fu * fv},
-                      {ci, ri + 1, (1 - fu) * fv}};
+        } nodes[4] = {{{ci, ri}, (1 - fu) * (1 - fv)},
+                      {{ci + 1, ri}, fu * (1 - fv)},
+                      {{ci + 1, ri + 1}, fu * fv},
+                      {{ci, ri + 1}, (1 - fu) * fv}};
         for (const auto& node : nodes) {
-            if (const auto offset = screen.gridOffsets.value(GridOffsets::key(node.col, node.row))) {
+            if (const auto offset = screen.gridOffsets.value(node.node)) {
                 U += node.weight * offset->x();
                 V += node.weight * offset->y();
             }
@@ -149,16 +149,10 @@ bool isDrawable(const ScreenConfig& screen) {
     // Inner grid nodes can be dragged far from the outline; check every node that has an offset.
     const int cols = gridCols(screen);
     const int rows = gridRows(screen);
-    for (const QString& key : screen.gridOffsets.keys()) {
-        const QPointF offset = *screen.gridOffsets.value(key);
-        if (!finite(offset)) return false;
-        const QStringList parts = key.split(QLatin1Char(','));
-        bool colOk = false;
-        bool rowOk = false;
-        const int col = parts.size() == 2 ? parts[0].toInt(&colOk) : 0;
-        const int row = parts.size() == 2 ? parts[1].toInt(&rowOk) : 0;
-        if (!colOk || !rowOk || col < 0 || col > cols || row < 0 || row > rows) continue;
-        if (!sane(surfacePoint(screen, double(col) / cols, double(row) / rows))) return false;
+    for (const GridNode node : screen.gridOffsets.nodes()) {
+        if (!finite(*screen.gridOffsets.value(node))) return false;
+        if (node.col < 0 || node.col > cols || node.row < 0 || node.row > rows) continue;
+        if (!sane(surfacePoint(screen, double(node.col) / cols, double(node.row) / rows))) return false;
     }
     return true;
 }

@@ -2,32 +2,32 @@
 
 namespace pavexa {
 
-std::optional<QPointF> GridOffsets::value(const QString& key) const {
-    const auto found = values_.constFind(key);
+QString gridNodeText(GridNode node) {
+    return QString::number(node.col) + QLatin1Char(',') + QString::number(node.row);
+}
+
+std::optional<QPointF> GridOffsets::value(GridNode node) const {
+    const auto found = values_.constFind(node);
     if (found == values_.constEnd()) return std::nullopt;
     return *found;
 }
 
-void GridOffsets::insert(const QString& key, QPointF offset) {
-    if (!values_.contains(key)) keys_.append(key);
-    values_.insert(key, offset);
+void GridOffsets::insert(GridNode node, QPointF offset) {
+    if (!values_.contains(node)) nodes_.append(node);
+    values_.insert(node, offset);
 }
 
-void GridOffsets::remove(const QString& key) {
-    if (values_.remove(key) > 0) keys_.removeOne(key);
+void GridOffsets::remove(GridNode node) {
+    if (values_.remove(node) > 0) nodes_.removeOne(node);
 }
 
 void GridOffsets::clear() {
-    keys_.clear();
+    nodes_.clear();
     values_.clear();
 }
 
-QString GridOffsets::key(int col, int row) {
-    return QString::number(col) + QLatin1Char(',') + QString::number(row);
-}
-
 bool GridOffsets::operator==(const GridOffsets& other) const {
-    return keys_ == other.keys_ && values_ == other.values_;
+    return nodes_ == other.nodes_ && values_ == other.values_;
 }
 
 ScreenConfig ScreenConfig::create(int n) {
@@ -45,8 +45,8 @@ ScreenConfig ScreenConfig::create(int n) {
 ScreenConfig ScreenConfig::copy() const {
     ScreenConfig result = *this;
     result.gridOffsets = GridOffsets();
-    for (const QString& key : gridOffsets.keys())
-        result.gridOffsets.insert(key, *gridOffsets.value(key));
+    for (const GridNode node : gridOffsets.nodes())
+        result.gridOffsets.insert(node, *gridOffsets.value(node));
     return result;
 }
 

@@ -6,36 +6,130 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace pavexa {
 
-// Offsets of control-grid nodes in box units, keyed by "column,row" (e.g. "2,1"). Keeps the
-// order in which keys were first inserted, because the text-area cache key lists the entries
-// in that order; setting an existing key again keeps its place.
+// ---- Choices -------------------------------------------------------------------------------
+
+// How the screen's surface bends.
+enum class ScreenShape { Plane, Curve, Fold, Cylinder, Free };
+// What the screen shows.
+enum class ContentKind { Image, Video, Text, Bars };
+enum class TextAlign { Left, Center, Right, Justify };
+enum class VerticalAlign { Top, Middle, Bottom };
+// Which way the text runs when it scrolls; Fixed does not scroll.
+enum class TextScroll { Fixed, Forward, Backward };
+// How a picture fills its box.
+enum class ContentFit { Cover, Contain, Stretch };
+
+// A choice and its text in scene files. Each enum has one table; refusals of a scene file list
+// the texts in the table's order.
+template <typename Choice>
+struct ChoiceText {
+    Choice value;
+    const char* text;
+};
+
+inline constexpr ChoiceText<ScreenShape> kScreenShapeTexts[] = {{ScreenShape::Plane, "plane"},
+                                                                {ScreenShape::Curve, "curve"},
+                                                                {ScreenShape::Fold, "fold"},
+                                                                {ScreenShape::Cylinder, "cylinder"},
+                                                                {ScreenShape::Free, "free"}};
+inline constexpr ChoiceText<ContentKind> kContentKindTexts[] = {{ContentKind::Image, "image"},
+                                                                {ContentKind::Video, "video"},
+                                                                {ContentKind::Text, "text"},
+                                                                {ContentKind::Bars, "bars"}};
+inline constexpr ChoiceText<TextAlign> kTextAlignTexts[] = {{TextAlign::Left, "left"},
+                                                            {TextAlign::Center, "center"},
+                                                            {TextAlign::Right, "right"},
+                                                            {TextAlign::Justify, "justify"}};
+inline constexpr ChoiceText<VerticalAlign> kVerticalAlignTexts[] = {
+    {VerticalAlign::Top, "top"}, {VerticalAlign::Middle, "middle"}, {VerticalAlign::Bottom, "bottom"}};
+inline constexpr ChoiceText<TextScroll> kTextScrollTexts[] = {
+    {TextScroll::Fixed, "fixed"}, {TextScroll::Forward, "forward"}, {TextScroll::Backward, "backward"}};
+inline constexpr ChoiceText<ContentFit> kContentFitTexts[] = {
+    {ContentFit::Cover, "cover"}, {ContentFit::Contain, "contain"}, {ContentFit::Stretch, "stretch"}};
+
+// Each choice enum's table; other types have none.
+template <typename Choice>
+inline constexpr std::span<const ChoiceText<Choice>> kChoiceTexts{};
+template <>
+inline constexpr std::span<const ChoiceText<ScreenShape>> kChoiceTexts<ScreenShape> = kScreenShapeTexts;
+template <>
+inline constexpr std::span<const ChoiceText<ContentKind>> kChoiceTexts<ContentKind> = kContentKindTexts;
+template <>
+inline constexpr std::span<const ChoiceText<TextAlign>> kChoiceTexts<TextAlign> = kTextAlignTexts;
+template <>
+inline constexpr std::span<const ChoiceText<VerticalAlign>> kChoiceTexts<VerticalAlign> = kVerticalAlignTexts;
+template <>
+inline constexpr std::span<const ChoiceText<TextScroll>> kChoiceTexts<TextScroll> = kTextScrollTexts;
+template <>
+inline constexpr std::span<const ChoiceText<ContentFit>> kChoiceTexts<ContentFit> = kContentFitTexts;
+
+template <typename Choice>
+concept SceneChoice = !kChoiceTexts<Choice>.empty();
+
+// The text of a choice; empty for a value outside its table.
+template <SceneChoice Choice>
+QString choiceText(Choice value) {
+    for (const ChoiceText<Choice>& choice : kChoiceTexts<Choice>)
+        if (choice.value == value) return QLatin1String(choice.text);
+    return {};
+}
+
+// The choice a text names; none for any other text.
+template <SceneChoice Choice>
+std::optional<Choice> choiceFromText(QStringView text) {
+    for (const ChoiceText<Choice>& choice : kChoiceTexts<Choice>)
+        if (text == QLatin1String(choice.text)) return choice.value;
+    return std::nullopt;
+}
+
+// ---- Control grid ----------------------------------------------------------------------------
+
+// A node of a screen's control grid: column and row from the top-left node (0, 0).
+struct GridNode {
+    int col = 0;
+    int row = 0;
+
+    bool operator==(const GridNode&) const = default;
+};
+
+inline size_t qHash(GridNode node, size_t seed = 0) {
+    return qHashMulti(seed, node.col, node.row);
+}
+
+// "column,row", the node's text in scene files and in the text-area cache key.
+QString gridNodeText(GridNode node);
+
+// Offsets of control-grid nodes in box units. Keeps the order in which nodes were first
+// inserted, because the text-area cache key lists the entries in that order; setting an
+// existing node again keeps its place.
 class GridOffsets {
   public:
-    bool isEmpty() const { return keys_.isEmpty(); }
-    qsizetype size() const { return keys_.size(); }
-    bool contains(const QString& key) const { return values_.contains(key); }
-    std::optional<QPointF> value(const QString& key) const;
-    void insert(const QString& key, QPointF offset);
-    void remove(const QString& key);
+    bool isEmpty() const { return nodes_.isEmpty(); }
+    qsizetype size() const { return nodes_.size(); }
+    bool contains(GridNode node) const { return values_.contains(node); }
+    std::optional<QPointF> value(GridNode node) const;
+    void insert(GridNode node, QPointF offset);
+    void remove(GridNode node);
     void clear();
-    // Keys in insertion order.
-    const QStringList& keys() const { return keys_; }
-
-    // The key of the node in column `col` and row `row`.
-    static QString key(int col, int row);
+    // Nodes in insertion order.
+    const QList<GridNode>& nodes() const { return nodes_; }
 
     bool operator==(const GridOffsets& other) const;
 
   private:
-    QStringList keys_;
-    QHash<QString, QPointF> values_;
+    QList<GridNode> nodes_;
+    QHash<GridNode, QPointF> values_;
 };
+
+// ---- Records ---------------------------------------------------------------------------------
 
 // One LED screen placed on the scene. Positions and sizes are canvas pixels; corner and grid
 // offsets are fractions of the box width and height along the unrotated box axes.
@@ -46,27 +140,27 @@ struct ScreenConfig {
     double y = 305;
     double sw = 1050;
     double sh = 340;
-    double rotation = 0;                      // degrees, clockwise on screen
-    QString shape = QStringLiteral("plane");  // "plane", "curve", "fold", "cylinder", "free"
+    double rotation = 0;  // degrees, clockwise on screen
+    ScreenShape shape = ScreenShape::Plane;
     double bend = 0.4;
     int cols = 4;
     int rows = 2;
     // Top-left, top-right, bottom-right, bottom-left.
     std::array<QPointF, 4> corners{};
     GridOffsets gridOffsets;
-    QString content = QStringLiteral("text");  // "image", "video", "text", "bars"
+    ContentKind content = ContentKind::Text;
     std::optional<int> mediaId;
     QString text = QStringLiteral("欢迎光临");
     QColor textColor = QColor(0xff, 0x3b, 0x3b);
     double fontSizePercent = 28;
-    QString textAlign = QStringLiteral("center");      // "left", "center", "right", "justify"
-    QString verticalAlign = QStringLiteral("middle");  // "top", "middle", "bottom"
-    QString scroll = QStringLiteral("fixed");          // "fixed", "forward", "backward"
-    double textAngle = 0;                              // degrees
+    TextAlign textAlign = TextAlign::Center;
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    TextScroll scroll = TextScroll::Fixed;
+    double textAngle = 0;  // degrees
     bool followShape = true;
     QColor backgroundColor = QColor(0x05, 0x05, 0x05);
-    double textSpeed = 60;                  // px per second
-    QString fit = QStringLiteral("cover");  // "cover", "contain", "stretch"
+    double textSpeed = 60;  // px per second
+    ContentFit fit = ContentFit::Cover;
     double contentZoom = 1;
     double opacity = 1;
     double brightness = 1;
@@ -108,7 +202,7 @@ struct Scene {
     double canvasH = 1080;
     std::optional<int> backgroundId;
     QColor baseColor = QColor(0x25, 0x32, 0x48);
-    QString backgroundFit = QStringLiteral("cover");  // "cover", "contain", "stretch"
+    ContentFit backgroundFit = ContentFit::Cover;
     double backgroundZoom = 1;
     double backgroundBrightness = 1;
     QList<ScreenConfig> screens{ScreenConfig::create(1)};

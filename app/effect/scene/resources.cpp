@@ -62,7 +62,7 @@ QFuture<MediaResource> loadImageResource(MediaResource resource) {
 }
 
 QImage frameAt(const MediaResource& resource, double t) {
-    if (resource.kind != QLatin1String("video")) return resource.image;
+    if (resource.kind != ContentKind::Video) return resource.image;
     if (resource.frames.isEmpty()) return {};
     const double count = static_cast<double>(resource.frames.size());
     const double position = std::floor(t * resource.fps);

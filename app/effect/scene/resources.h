@@ -11,20 +11,21 @@
 #include <utility>
 
 #include "app/core/failure.h"
+#include "app/effect/scene/model.h"
 
 namespace pavexa {
 
 // A picture or video loaded into the effect editor, kept in its resource table under `id`.
 struct MediaResource {
     int id = 0;
-    QString name;            // file name of the source, shown in the panels
-    QString kind;            // "image" or "video"
-    QString path;            // full path of the source file
-    QImage image;            // the picture for "image"; a null image means none
-    QList<QImage> frames;    // preview frames for "video"
-    QStringList framePaths;  // every extracted frame file for "video", sorted
-    double fps = 10;         // rate at which `frames` are shown
-    double sourceFps = 30;   // rate of the frame files
+    QString name;                           // file name of the source, shown in the panels
+    ContentKind kind = ContentKind::Image;  // Image or Video
+    QString path;                           // full path of the source file
+    QImage image;                           // the picture of an image; a null image means none
+    QList<QImage> frames;                   // preview frames of a video
+    QStringList framePaths;                 // every extracted frame file of a video, sorted
+    double fps = 10;                        // rate at which `frames` are shown
+    double sourceFps = 30;                  // rate of the frame files
 };
 
 // Largest decoded picture we accept, in megabytes; a hostile file claiming a huge size fails
@@ -43,7 +44,7 @@ QFuture<QImage> decodeImageFile(const QString& path);
 // Fills `image` of the resource from its `path`; completes with the filled resource.
 QFuture<MediaResource> loadImageResource(MediaResource resource);
 
-// The image to show at time t (seconds): the picture for anything but "video"; for a video the
+// The image to show at time t (seconds): the picture for anything but a video; for a video the
 // preview frame floor(t · fps), looping endlessly. A null image means there is nothing to show.
 QImage frameAt(const MediaResource& resource, double t);
 

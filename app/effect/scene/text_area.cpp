@@ -148,15 +148,15 @@ QString jsonKey(const ScreenConfig& screen) {
     for (const QPointF& corner : screen.corners)
         corners.append(plainNumber(corner.x()) + QLatin1Char(',') + plainNumber(corner.y()));
     QStringList offsets;
-    for (const QString& key : screen.gridOffsets.keys()) {
-        const QPointF offset = *screen.gridOffsets.value(key);
-        offsets.append(key + QLatin1Char(':') + plainNumber(offset.x()) + QLatin1Char(',') +
+    for (const GridNode node : screen.gridOffsets.nodes()) {
+        const QPointF offset = *screen.gridOffsets.value(node);
+        offsets.append(gridNodeText(node) + QLatin1Char(':') + plainNumber(offset.x()) + QLatin1Char(',') +
                        plainNumber(offset.y()));
     }
-    return QStringList{
-        plainNumber(screen.sw),       plainNumber(screen.sh),         screen.shape,
-        plainNumber(screen.bend),     corners.join(QLatin1Char(';')), QString::number(screen.cols),
-        QString::number(screen.rows), offsets.join(QLatin1Char(';'))}
+    return QStringList{plainNumber(screen.sw),         plainNumber(screen.sh),
+                       choiceText(screen.shape),       plainNumber(screen.bend),
+                       corners.join(QLatin1Char(';')), QString::number(screen.cols),
+                       QString::number(screen.rows),   offsets.join(QLatin1Char(';'))}
         .join(QLatin1Char('|'));
 }
 

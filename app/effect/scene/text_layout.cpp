@@ -167,7 +167,7 @@ std::optional<ScreenTextLayout> layoutScreenText(const ScreenConfig& screen, con
     layout.descent = D;
     layout.linePitch = L;
 
-    const bool justify = screen.textAlign == QLatin1String("justify");
+    const bool justify = screen.textAlign == TextAlign::Justify;
     const double B = justify ? std::max(widest, IW / zoom) : widest;
     double minX = 0;
     double maxX = B;
@@ -178,8 +178,8 @@ std::optional<ScreenTextLayout> layoutScreenText(const ScreenConfig& screen, con
         const QString& line = lines[i];
         const double baseline = i * L + A;
         double x = 0;
-        if (screen.textAlign == QLatin1String("right")) x = B - lineMetrics[i].width;
-        if (screen.textAlign == QLatin1String("center")) x = (B - lineMetrics[i].width) / 2;
+        if (screen.textAlign == TextAlign::Right) x = B - lineMetrics[i].width;
+        if (screen.textAlign == TextAlign::Center) x = (B - lineMetrics[i].width) / 2;
 
         const QStringList characters = justify ? codePoints(line) : QStringList();
         const bool perCharacter = characters.size() >= 2;
@@ -215,19 +215,19 @@ std::optional<ScreenTextLayout> layoutScreenText(const ScreenConfig& screen, con
     layout.scale = s;
 
     double ax = area.left() + W / 2;
-    if (screen.textAlign == QLatin1String("left") || justify) ax = area.left() + m + bw * s / 2;
-    if (screen.textAlign == QLatin1String("right")) ax = area.left() + W - m - bw * s / 2;
+    if (screen.textAlign == TextAlign::Left || justify) ax = area.left() + m + bw * s / 2;
+    if (screen.textAlign == TextAlign::Right) ax = area.left() + W - m - bw * s / 2;
     double ay = area.top() + H / 2;
-    if (screen.verticalAlign == QLatin1String("top")) ay = area.top() + m + bh * s / 2;
-    if (screen.verticalAlign == QLatin1String("bottom")) ay = area.top() + H - m - bh * s / 2;
+    if (screen.verticalAlign == VerticalAlign::Top) ay = area.top() + m + bh * s / 2;
+    if (screen.verticalAlign == VerticalAlign::Bottom) ay = area.top() + H - m - bh * s / 2;
     layout.anchor = QPointF(ax, ay);
 
-    if (screen.scroll != QLatin1String("fixed") && screen.textSpeed > 0 && finite(screen.textSpeed)) {
+    if (screen.scroll != TextScroll::Fixed && screen.textSpeed > 0 && finite(screen.textSpeed)) {
         const double P = std::max(cw, IW / s) + std::max(F, 40.0);
         double Q = std::fmod(t * screen.textSpeed, P * s);
         if (Q < 0) Q += P * s;
         Q /= s;
-        if (screen.scroll == QLatin1String("forward")) Q = -Q;
+        if (screen.scroll == TextScroll::Forward) Q = -Q;
         layout.period = P;
         layout.shift = Q;
         layout.copies = {-2, -1, 0, 1, 2};

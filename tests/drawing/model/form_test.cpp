@@ -89,6 +89,36 @@ TEST_F(FormTest, ReadParamsRoundsIntegersAndMarksUnreadableInputs) {
     EXPECT_EQ(p.gap, 50);
 }
 
+TEST_F(FormTest, EveryFieldReadsIntoItsOwnParameter) {
+    // A different number in every field: a field wired to another parameter shows as a mismatch.
+    for (qsizetype i = 0; i < formKeys().size(); ++i)
+        ASSERT_TRUE(editField(state, formKeys()[i], QString::number(i + 2)));
+    const DrawParams p = readParams(state);
+    const std::pair<const char*, double> expected[] = {
+        {"cols", double(p.cols)},
+        {"rows", double(p.rows)},
+        {"gap", p.gap},
+        {"moduleWatts", p.moduleWatts},
+        {"supplyWatts", p.supplyWatts},
+        {"voltage", p.voltage},
+        {"loadPercent", p.loadPercent},
+        {"modulesPerSupply", double(p.modulesPerSupply)},
+        {"powerGroupColumns", double(p.powerGroupColumns)},
+        {"mw", p.mw},
+        {"mh", p.mh},
+        {"tubeW", p.tubeW},
+        {"tubeH", p.tubeH},
+        {"wt", p.wt},
+        {"htubes", double(p.htubes)},
+        {"vtubes", double(p.vtubes.value_or(-1))},
+        {"frameW", p.frameW},
+        {"frameH", p.frameH},
+        {"wtFrame", p.wtFrame},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(value, formKeys().indexOf(QLatin1String(key)) + 2) << key;
+}
+
 TEST_F(FormTest, UnreadableVerticalTubesMeanAutomatic) {
     for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral("  ")}) {
         type("vtubes", text);

@@ -200,16 +200,16 @@ TEST_F(EditorHistory, ANewCanvasSizeScalesScreensAndAnnotations) {
 
 TEST_F(EditorHistory, ResetShapeFlattensTheSelectedScreenOnly) {
     screen().corners[0] = QPointF(0.1, 0.1);
-    screen().gridOffsets.insert(QStringLiteral("1,1"), QPointF(0.2, 0));
+    screen().gridOffsets.insert(GridNode{1, 1}, QPointF(0.2, 0));
     screen().rotation = 30;
-    screen().shape = QStringLiteral("curve");
+    screen().shape = ScreenShape::Curve;
     screen().bend = 0.7;
     screen().cols = 6;
     state.resetShape();
     EXPECT_EQ(screen().corners, (std::array<QPointF, 4>{}));
     EXPECT_TRUE(screen().gridOffsets.isEmpty());
     EXPECT_EQ(screen().rotation, 0);
-    EXPECT_EQ(screen().shape, QStringLiteral("plane"));
+    EXPECT_EQ(screen().shape, ScreenShape::Plane);
     EXPECT_EQ(screen().bend, 0.7);
     EXPECT_EQ(screen().cols, 6);
     EXPECT_EQ(state.undoStack.size(), 1);
@@ -258,7 +258,7 @@ TEST(EditorLifetime, AreaSearchOutlivingTheEditorIsHarmless) {
     {
         EditorState state;
         screen = state.scene.screens.first();
-        screen.content = QStringLiteral("text");
+        screen.content = ContentKind::Text;
         screen.followShape = false;
         screen.sw += 3;  // an area no earlier test has cached
         state.precomputeArea(screen);

@@ -91,7 +91,7 @@ TEST_F(ScreenOperations, LayerMovesSwapNeighboursAndStopAtTheEnds) {
 }
 
 TEST_F(ScreenOperations, GridCountsAreRoundedAndForgetNodeOffsets) {
-    screen().gridOffsets.insert(QStringLiteral("1,1"), QPointF(0.1, 0.1));
+    screen().gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0.1));
     EXPECT_TRUE(state.setNum(QStringLiteral("cols"), QStringLiteral(" 2.6 ")));
     EXPECT_EQ(screen().cols, 3);
     EXPECT_TRUE(screen().gridOffsets.isEmpty());
@@ -122,19 +122,19 @@ TEST_F(ScreenOperations, NumbersReachTheirFieldsUnbounded) {
 TEST_F(ScreenOperations, SwitchingContentForgetsMediaOfAnotherKind) {
     MediaResource picture;
     picture.id = 1;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     state.resources.insert(1, picture);
-    screen().content = QStringLiteral("image");
+    screen().content = ContentKind::Image;
     screen().mediaId = 1;
 
-    state.setContent(QStringLiteral("image"));
+    state.setContent(ContentKind::Image);
     EXPECT_EQ(screen().mediaId, 1);
-    state.setContent(QStringLiteral("video"));
+    state.setContent(ContentKind::Video);
     EXPECT_FALSE(screen().mediaId.has_value());
 
     screen().mediaId = 1;
-    state.setContent(QStringLiteral("text"));
-    state.setContent(QStringLiteral("image"));
+    state.setContent(ContentKind::Text);
+    state.setContent(ContentKind::Image);
     EXPECT_FALSE(screen().mediaId.has_value());
 }
 

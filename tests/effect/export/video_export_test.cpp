@@ -33,9 +33,9 @@ Scene videoScene(int mediaId) {
     screen.y = 0;
     screen.sw = 64;
     screen.sh = 36;
-    screen.content = QStringLiteral("video");
+    screen.content = ContentKind::Video;
     screen.mediaId = mediaId;
-    screen.fit = QStringLiteral("stretch");
+    screen.fit = ContentFit::Stretch;
     screen.shadow = false;
     screen.border = 0;
     scene.screens = {screen};
@@ -92,7 +92,7 @@ class VideoExportTest : public testing::Test {
         ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
         MediaResource video;
         video.id = id;
-        video.kind = QStringLiteral("video");
+        video.kind = ContentKind::Video;
         video.path = path;
         QFuture<MediaResource> prepared = prepareVideo(video);
         resources_.insert(id, prepared.result());

@@ -20,7 +20,7 @@ Scene everyFieldScene() {
     scene.canvasH = 1350.5;
     scene.backgroundId = 3;
     scene.baseColor = colorFromHex(QStringLiteral("#102030"));
-    scene.backgroundFit = QStringLiteral("contain");
+    scene.backgroundFit = ContentFit::Contain;
     scene.backgroundZoom = 1.75;
     scene.backgroundBrightness = 0.3;
     ScreenConfig s = ScreenConfig::create(4);
@@ -30,28 +30,28 @@ Scene everyFieldScene() {
     s.sw = 777.7;
     s.sh = 123.456789012345;
     s.rotation = -33.5;
-    s.shape = QStringLiteral("cylinder");
+    s.shape = ScreenShape::Cylinder;
     s.bend = 0.85;
     s.cols = 6;
     s.rows = 3;
     s.corners = {QPointF(0.1, -0.2), QPointF(0.3, 0.4), QPointF(-0.5, 0.6), QPointF(0.7, -0.8)};
     // Keys in the order a JSON object lists them, since that is the order reading gives back.
-    s.gridOffsets.insert(QStringLiteral("0,0"), QPointF(0.01, 0.02));
-    s.gridOffsets.insert(QStringLiteral("10,1"), QPointF(-0.03, 0.04));
-    s.gridOffsets.insert(QStringLiteral("2,3"), QPointF(0.05, -0.06));
-    s.content = QStringLiteral("video");
+    s.gridOffsets.insert(GridNode{0, 0}, QPointF(0.01, 0.02));
+    s.gridOffsets.insert(GridNode{10, 1}, QPointF(-0.03, 0.04));
+    s.gridOffsets.insert(GridNode{2, 3}, QPointF(0.05, -0.06));
+    s.content = ContentKind::Video;
     s.mediaId = 5;
     s.text = QStringLiteral("第一行\n\n第三行");
     s.textColor = colorFromHex(QStringLiteral("#abcdef"));
     s.fontSizePercent = 61;
-    s.textAlign = QStringLiteral("justify");
-    s.verticalAlign = QStringLiteral("bottom");
-    s.scroll = QStringLiteral("backward");
+    s.textAlign = TextAlign::Justify;
+    s.verticalAlign = VerticalAlign::Bottom;
+    s.scroll = TextScroll::Backward;
     s.textAngle = 12.5;
     s.followShape = false;
     s.backgroundColor = colorFromHex(QStringLiteral("#0a0b0c"));
     s.textSpeed = 250;
-    s.fit = QStringLiteral("stretch");
+    s.fit = ContentFit::Stretch;
     s.contentZoom = 2.5;
     s.opacity = 0.4;
     s.brightness = 1.6;
@@ -64,7 +64,7 @@ Scene everyFieldScene() {
     s.annotationColor = colorFromHex(QStringLiteral("#00ff00"));
     s.annotationSize = 31;
     ScreenConfig second = ScreenConfig::create(9);
-    second.content = QStringLiteral("image");
+    second.content = ContentKind::Image;
     second.mediaId = 3;  // the background picture again
     scene.screens = {s, second};
     scene.annotations = {
@@ -109,8 +109,8 @@ TEST_F(SceneFileTest, RoundTripsEveryFieldWithMediaRelativeInsideTheFolderAndAbs
     EXPECT_EQ(json.value("screens").toArray()[0].toObject().size(), 37);
 
     const SceneFile read = readSceneFile(scenePath, 20);
-    const QList<SceneMediaRef> expectedMedia{{20, inside, QStringLiteral("image")},
-                                             {21, outside, QStringLiteral("video")}};
+    const QList<SceneMediaRef> expectedMedia{{20, inside, ContentKind::Image},
+                                             {21, outside, ContentKind::Video}};
     EXPECT_EQ(read.media, expectedMedia);
     Scene expected = scene;
     expected.backgroundId = 20;
@@ -136,11 +136,11 @@ TEST_F(SceneFileTest, MissingFieldsTakeTheirDefaults) {
     EXPECT_TRUE(partial.scene.screens[0] == ScreenConfig::create(1));
     ScreenConfig second = ScreenConfig::create(2);
     second.name = QStringLiteral("B");
-    second.content = QStringLiteral("video");
+    second.content = ContentKind::Video;
     second.mediaId = 1;
     EXPECT_TRUE(partial.scene.screens[1] == second);
     EXPECT_EQ(partial.media,
-              (QList<SceneMediaRef>{{1, QStringLiteral("/scenes/clips/a.mp4"), QStringLiteral("video")}}));
+              (QList<SceneMediaRef>{{1, QStringLiteral("/scenes/clips/a.mp4"), ContentKind::Video}}));
     ASSERT_EQ(partial.scene.annotations.size(), 1);
     EXPECT_EQ(partial.scene.annotations[0].start, QPointF(1, 2));
     EXPECT_EQ(partial.scene.annotations[0].text, QStringLiteral("尺寸标注"));
@@ -158,8 +158,8 @@ TEST_F(SceneFileTest, OneMediaFileUsedTwiceGetsOneIdPerKind) {
         "screens": [{"content": "image", "media": "/a.png"}, {"content": "video", "media": "/a.png"},
                     {"content": "image", "media": "/scenes/../a.png"}]})",
                        "/scenes");
-    EXPECT_EQ(file.media, (QList<SceneMediaRef>{{1, QStringLiteral("/a.png"), QStringLiteral("image")},
-                                                {2, QStringLiteral("/a.png"), QStringLiteral("video")}}));
+    EXPECT_EQ(file.media, (QList<SceneMediaRef>{{1, QStringLiteral("/a.png"), ContentKind::Image},
+                                                {2, QStringLiteral("/a.png"), ContentKind::Video}}));
     EXPECT_EQ(file.scene.backgroundId, 1);
     EXPECT_EQ(file.scene.screens[0].mediaId, 1);
     EXPECT_EQ(file.scene.screens[1].mediaId, 2);
@@ -249,6 +249,51 @@ TEST_F(SceneFileTest, SavingReplacesTheWholeFileOrFailsWithoutTouchingIt) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入场景文件")))
             << error.message().toStdString();
     }
+}
+
+// The text a screen's choice field has in the file for each of its values, both ways.
+template <typename Choice>
+void expectChoiceTexts(const char* key, Choice ScreenConfig::*member,
+                       const QList<std::pair<const char*, Choice>>& texts) {
+    for (const auto& [text, value] : texts) {
+        SCOPED_TRACE(text);
+        const QByteArray field = QByteArray("\"") + key + "\": \"" + text + '"';
+        const Scene read =
+            parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "screens": [{)" + field + "}]}", "/")
+                .scene;
+        EXPECT_EQ(read.screens[0].*member, value);
+        Scene written;
+        written.screens[0].*member = value;
+        EXPECT_TRUE(sceneFileJson(written, {}, "/").contains(field));
+    }
+}
+
+TEST(SceneFileChoices, HaveTheirFileTexts) {
+    expectChoiceTexts<ScreenShape>("shape", &ScreenConfig::shape,
+                                   {{"plane", ScreenShape::Plane},
+                                    {"curve", ScreenShape::Curve},
+                                    {"fold", ScreenShape::Fold},
+                                    {"cylinder", ScreenShape::Cylinder},
+                                    {"free", ScreenShape::Free}});
+    expectChoiceTexts<ContentKind>("content", &ScreenConfig::content,
+                                   {{"image", ContentKind::Image},
+                                    {"video", ContentKind::Video},
+                                    {"text", ContentKind::Text},
+                                    {"bars", ContentKind::Bars}});
+    expectChoiceTexts<TextAlign>("textAlign", &ScreenConfig::textAlign,
+                                 {{"left", TextAlign::Left},
+                                  {"center", TextAlign::Center},
+                                  {"right", TextAlign::Right},
+                                  {"justify", TextAlign::Justify}});
+    expectChoiceTexts<VerticalAlign>(
+        "verticalAlign", &ScreenConfig::verticalAlign,
+        {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
+    expectChoiceTexts<TextScroll>(
+        "scroll", &ScreenConfig::scroll,
+        {{"fixed", TextScroll::Fixed}, {"forward", TextScroll::Forward}, {"backward", TextScroll::Backward}});
+    expectChoiceTexts<ContentFit>(
+        "fit", &ScreenConfig::fit,
+        {{"cover", ContentFit::Cover}, {"contain", ContentFit::Contain}, {"stretch", ContentFit::Stretch}});
 }
 
 // Random damage to a valid file must end in a scene or a Failure, never anything else.

@@ -87,7 +87,7 @@ class VideoMediaTest : public testing::Test {
     static MediaResource videoResource(const QString& path) {
         MediaResource resource;
         resource.id = 7;
-        resource.kind = QStringLiteral("video");
+        resource.kind = ContentKind::Video;
         resource.path = path;
         resource.name = QFileInfo(path).fileName();
         return resource;

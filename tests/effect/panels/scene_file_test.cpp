@@ -24,7 +24,7 @@ class SceneFileTest : public EffectPanelsTest {
         click(buttonText(QStringLiteral("＋ 上传背景图片")));
         ASSERT_TRUE(waitUntil([&] { return state().scene.backgroundId.has_value(); }));
         state().selectScreen(state().scene.screens.first().id);
-        state().setContent(QStringLiteral("image"));
+        state().setContent(ContentKind::Image);
         dialogs.answer = writePicture(QStringLiteral("屏幕.png"), {64, 32}, Qt::magenta);
         click(buttonText(QStringLiteral("＋ 上传屏内素材")));
         ASSERT_TRUE(waitUntil([&] { return state().scene.screens.first().mediaId.has_value(); }));
@@ -34,12 +34,12 @@ class SceneFileTest : public EffectPanelsTest {
     void editScene() {
         state().addScreen();
         state().changeCurrent([](ScreenConfig& s) {
-            s.shape = QStringLiteral("curve");
+            s.shape = ScreenShape::Curve;
             s.bend = 0.7;
             s.corners[1] = QPointF(0.05, -0.02);
-            s.gridOffsets.insert(QStringLiteral("2,1"), QPointF(0.01, 0.03));
+            s.gridOffsets.insert(GridNode{2, 1}, QPointF(0.01, 0.03));
             s.text = QStringLiteral("第一行\n第二行");
-            s.scroll = QStringLiteral("backward");
+            s.scroll = TextScroll::Backward;
             s.followShape = false;
             s.textColor = QColor(0x12, 0x34, 0x56);
             s.showDimensions = true;
@@ -47,7 +47,7 @@ class SceneFileTest : public EffectPanelsTest {
         });
         state().changeScene([](Scene& scene) {
             scene.baseColor = QColor(0x40, 0x20, 0x10);
-            scene.backgroundFit = QStringLiteral("contain");
+            scene.backgroundFit = ContentFit::Contain;
             scene.backgroundZoom = 1.35;
             scene.annotations.append(
                 {{100, 200}, {700, 200}, QStringLiteral("6 m"), QColor(0xff, 0x5f, 0x5f), 30});

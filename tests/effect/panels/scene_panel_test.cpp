@@ -42,17 +42,17 @@ TEST_F(ScenePanelTest, BackgroundPictureIsPickedNamedAndRemoved) {
 }
 
 TEST_F(ScenePanelTest, PictureForTheSelectedScreen) {
-    state().setContent(QStringLiteral("image"));
+    state().setContent(ContentKind::Image);
     dialogs.answer = writePicture(QStringLiteral("广告.png"));
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return selected().mediaId.has_value(); }));
-    EXPECT_EQ(state().resources.value(*selected().mediaId).kind, QStringLiteral("image"));
+    EXPECT_EQ(state().resources.value(*selected().mediaId).kind, ContentKind::Image);
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("广告.png"));
 }
 
 // What the user sees after picking a file that is no picture: nothing new, no message.
 TEST_F(ScenePanelTest, UnreadableFilesChangeNothing) {
-    state().setContent(QStringLiteral("image"));
+    state().setContent(ContentKind::Image);
     const QString fake = folder.filePath(QStringLiteral("坏图.png"));
     QFile file(fake);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -75,7 +75,7 @@ TEST_F(ScenePanelTest, UnreadableFilesChangeNothing) {
 }
 
 TEST_F(ScenePanelTest, CancelledOpenDialogChangesNothing) {
-    state().setContent(QStringLiteral("video"));
+    state().setContent(ContentKind::Video);
     dialogs.answer.reset();
     const qsizetype steps = state().undoStack.size();
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
@@ -89,7 +89,7 @@ TEST_F(ScenePanelTest, CancelledOpenDialogChangesNothing) {
 TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
     const QString video = folder.filePath(QStringLiteral("片头.mp4"));
     ASSERT_TRUE(makeTestVideo(video, 1.0));
-    state().setContent(QStringLiteral("video"));
+    state().setContent(ContentKind::Video);
     dialogs.answer = video;
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));
@@ -115,7 +115,7 @@ TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 0; }, std::chrono::seconds(60)));
     ASSERT_TRUE(selected().mediaId.has_value());
     const MediaResource& loaded = state().resources.value(*selected().mediaId);
-    EXPECT_EQ(loaded.kind, QStringLiteral("video"));
+    EXPECT_EQ(loaded.kind, ContentKind::Video);
     EXPECT_FALSE(loaded.frames.isEmpty());
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("片头.mp4"));
     EXPECT_FALSE(notices.last()->isVisible());
@@ -125,7 +125,7 @@ TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
 TEST_F(ScenePanelTest, AScreenDeletedDuringItsLoadGetsNothingButTheMediaStayLoaded) {
     const QString video = folder.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(makeTestVideo(video, 1.0));
-    state().setContent(QStringLiteral("video"));
+    state().setContent(ContentKind::Video);
     dialogs.answer = video;
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));

@@ -146,7 +146,7 @@ TEST_F(ScreenPanelTest, TypingIntoOneFieldIsOneUndoStepAndNonNumbersChangeNothin
 }
 
 TEST_F(ScreenPanelTest, FractionalColumnsRoundAndClearTheGridOffsets) {
-    selected().gridOffsets.insert(QStringLiteral("1,1"), {0.1, 0.05});
+    selected().gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05});
     retype(QStringLiteral("cols"), QStringLiteral("2.6"));
     EXPECT_EQ(selected().cols, 3);
     EXPECT_TRUE(selected().gridOffsets.isEmpty());
@@ -176,19 +176,19 @@ TEST_P(ContentSwitch, ForgetsMediaOfAnotherKind) {
     const ContentCase& c = GetParam();
     MediaResource media;
     media.id = state().takeResourceId();
-    media.kind = c.mediaKind;
+    media.kind = *choiceFromText<ContentKind>(c.mediaKind);
     media.name = QStringLiteral("现场.") + (c.mediaKind == QLatin1String("video") ? "mp4" : "png");
     media.image = QImage(8, 8, QImage::Format_RGB32);
     media.frames = {media.image};
     state().resources.insert(media.id, media);
     state().changeCurrent([&](ScreenConfig& s) {
-        s.content = c.mediaKind;
+        s.content = *choiceFromText<ContentKind>(c.mediaKind);
         s.mediaId = media.id;
     });
     auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
     for (const QString& value : c.presses)
         click(contentRow->button(value));
-    EXPECT_EQ(selected().content, c.presses.last());
+    EXPECT_EQ(choiceText(selected().content), c.presses.last());
     EXPECT_EQ(selected().mediaId.has_value(), c.keepsMedia);
     if (c.presses.last() == QLatin1String("image") || c.presses.last() == QLatin1String("video")) {
         EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))),
@@ -231,7 +231,7 @@ struct FontStepCase {
 class FontSteps : public EffectPanelsTest, public testing::WithParamInterface<FontStepCase> {};
 
 TEST_P(FontSteps, StopAtOneAndTwoHundred) {
-    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     state().changeCurrent([&](ScreenConfig& s) { s.fontSizePercent = GetParam().from; });
     click(named<QWidget>(QString::fromLatin1(GetParam().button)));
     EXPECT_EQ(selected().fontSizePercent, GetParam().to);
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, FontSteps,
 
 TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
     state().changeCurrent([](ScreenConfig& s) {
-        s.content = QStringLiteral("text");
+        s.content = ContentKind::Text;
         s.contentZoom = 1.25;
         s.textAngle = -12.5;
         s.fontSizePercent = 28;
@@ -272,18 +272,18 @@ TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
 }
 
 TEST_F(ScreenPanelTest, SpeedFieldIsDisabledWhileTextStandsStill) {
-    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     auto* scroll = named<ChoiceRow>(QStringLiteral("scroll"));
     for (const char* mode : {"forward", "fixed", "backward", "fixed"}) {
         SCOPED_TRACE(mode);
         click(scroll->button(QString::fromLatin1(mode)));
-        EXPECT_EQ(selected().scroll, QString::fromLatin1(mode));
+        EXPECT_EQ(choiceText(selected().scroll), QString::fromLatin1(mode));
         EXPECT_EQ(field(QStringLiteral("textSpeed"))->isEnabled(), QByteArray(mode) != "fixed");
     }
 }
 
 TEST_F(ScreenPanelTest, DisplayTextTypingIsOneStepAndLimitedTo2000Characters) {
-    state().changeCurrent([](ScreenConfig& s) { s.content = QStringLiteral("text"); });
+    state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     auto* text = named<QPlainTextEdit>(QStringLiteral("text"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("欢迎光临"));
     const qsizetype steps = state().undoStack.size();

@@ -53,7 +53,7 @@ void PrintTo(const DegenerateCase& c, std::ostream* out) {
 
 ScreenConfig curveScreen() {
     ScreenConfig screen = ScreenConfig::create(1);
-    screen.shape = QStringLiteral("curve");
+    screen.shape = ScreenShape::Curve;
     screen.showDimensions = true;
     return screen;
 }
@@ -121,19 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ScreenConfig& s) {
                            s.cols = -4;
                            s.rows = -1;
-                           s.gridOffsets.insert(GridOffsets::key(1, 0), QPointF(0, -0.1));
+                           s.gridOffsets.insert(GridNode{1, 0}, QPointF(0, -0.1));
                        },
                        Outcome::SameAs,
                        [](ScreenConfig& s) {
                            s.cols = 1;
                            s.rows = 1;
-                           s.gridOffsets.insert(GridOffsets::key(1, 0), QPointF(0, -0.1));
+                           s.gridOffsets.insert(GridNode{1, 0}, QPointF(0, -0.1));
                        }},
         DegenerateCase{"absurdGrid",
                        [](ScreenConfig& s) {
                            s.cols = 1000000;
                            s.rows = 1000000;
-                           s.gridOffsets.insert(GridOffsets::key(3, 3), QPointF(0.01, 0));
+                           s.gridOffsets.insert(GridNode{3, 3}, QPointF(0.01, 0));
                        },
                        Outcome::Something},
         DegenerateCase{"zeroWidth", [](ScreenConfig& s) { s.sw = 0; }, Outcome::Nothing},
@@ -146,10 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"bendNaN", [](ScreenConfig& s) { s.bend = kNaN; }, Outcome::Nothing},
         DegenerateCase{"cornerNaN", [](ScreenConfig& s) { s.corners[1] = QPointF(kNaN, 0); },
                        Outcome::Nothing},
-        DegenerateCase{
-            "gridNodeHuge",
-            [](ScreenConfig& s) { s.gridOffsets.insert(GridOffsets::key(2, 1), QPointF(1e12, 0)); },
-            Outcome::Nothing},
+        DegenerateCase{"gridNodeHuge",
+                       [](ScreenConfig& s) {
+                           s.gridOffsets.insert(GridNode{2, 1}, QPointF(1e12, 0));
+                       },
+                       Outcome::Nothing},
         DegenerateCase{"boxLargerThanCanvas",
                        [](ScreenConfig& s) {
                            s.x = -20000;
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"fontHuge", [](ScreenConfig& s) { s.fontSizePercent = 1e9; }, Outcome::Something},
         DegenerateCase{"scrollSpeedInfinite",
                        [](ScreenConfig& s) {
-                           s.scroll = QStringLiteral("forward");
+                           s.scroll = TextScroll::Forward;
                            s.textSpeed = kInf;
                        },
                        Outcome::Something},

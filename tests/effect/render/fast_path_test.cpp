@@ -23,12 +23,12 @@ ResourceTable pictures() {
     ResourceTable table;
     MediaResource picture;
     picture.id = kPictureId;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     picture.image = test::syntheticPicture({640, 360}, 11, 24);
     table.insert(kPictureId, picture);
     MediaResource background;
     background.id = kBackgroundId;
-    background.kind = QStringLiteral("image");
+    background.kind = ContentKind::Image;
     background.image = test::syntheticPicture({800, 600}, 5, 64);
     table.insert(kBackgroundId, background);
     return table;
@@ -94,48 +94,48 @@ TEST_P(FastPathTest, MatchesTheReferenceRenderer) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, FastPathTest,
     testing::Values(SceneCase{"defaultScene", [](Scene&) {}},
-                    SceneCase{"curveText", [](Scene& s) { first(s).shape = QStringLiteral("curve"); }},
+                    SceneCase{"curveText", [](Scene& s) { first(s).shape = ScreenShape::Curve; }},
                     SceneCase{"foldBarsBright",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("fold");
-                                  first(s).content = QStringLiteral("bars");
+                                  first(s).shape = ScreenShape::Fold;
+                                  first(s).content = ContentKind::Bars;
                                   first(s).brightness = 1.6;
                               }},
                     SceneCase{"cylinderPictureDark",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("cylinder");
-                                  first(s).content = QStringLiteral("image");
+                                  first(s).shape = ScreenShape::Cylinder;
+                                  first(s).content = ContentKind::Image;
                                   first(s).mediaId = kPictureId;
                                   first(s).brightness = 0.5;
                               }},
                     SceneCase{"freeCornersRotated",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("free");
+                                  first(s).shape = ScreenShape::Free;
                                   first(s).corners = {QPointF(0.05, -0.05), QPointF(-0.05, 0.05),
                                                       QPointF(0.05, 0.05), QPointF(-0.05, -0.05)};
                                   first(s).rotation = 15;
-                                  first(s).content = QStringLiteral("image");
+                                  first(s).content = ContentKind::Image;
                                   first(s).mediaId = kPictureId;
                               }},
                     SceneCase{"planeRotatedBars",
                               [](Scene& s) {
                                   first(s).rotation = 15;
-                                  first(s).content = QStringLiteral("bars");
+                                  first(s).content = ContentKind::Bars;
                               }},
                     SceneCase{"gridNodes",
                               [](Scene& s) {
                                   ScreenConfig& screen = first(s);
                                   screen.cols = 8;
                                   screen.rows = 4;
-                                  screen.gridOffsets.insert(GridOffsets::key(3, 1), QPointF(0.02, 0.05));
-                                  screen.gridOffsets.insert(GridOffsets::key(5, 0), QPointF(0, -0.06));
-                                  screen.gridOffsets.insert(GridOffsets::key(8, 2), QPointF(0.04, 0));
-                                  screen.content = QStringLiteral("image");
+                                  screen.gridOffsets.insert(GridNode{3, 1}, QPointF(0.02, 0.05));
+                                  screen.gridOffsets.insert(GridNode{5, 0}, QPointF(0, -0.06));
+                                  screen.gridOffsets.insert(GridNode{8, 2}, QPointF(0.04, 0));
+                                  screen.content = ContentKind::Image;
                                   screen.mediaId = kPictureId;
                               }},
                     SceneCase{"flatTextOnCurve",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("curve");
+                                  first(s).shape = ScreenShape::Curve;
                                   first(s).followShape = false;
                                   first(s).brightness = 1.3;
                               }},
@@ -144,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.backgroundId = kBackgroundId;
                                   s.backgroundZoom = 1.2;
                                   s.backgroundBrightness = 0.9;
-                                  first(s).shape = QStringLiteral("curve");
+                                  first(s).shape = ScreenShape::Curve;
                               }},
                     SceneCase{"scaledOutput",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("fold");
-                                  first(s).content = QStringLiteral("image");
+                                  first(s).shape = ScreenShape::Fold;
+                                  first(s).content = ContentKind::Image;
                                   first(s).mediaId = kPictureId;
                               },
                               960, 600},
@@ -157,19 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Scene& s) {
                                   first(s).x = 20;
                                   first(s).sw = 2500;
-                                  first(s).content = QStringLiteral("bars");
+                                  first(s).content = ContentKind::Bars;
                               }},
                     SceneCase{"scrollingText",
                               [](Scene& s) {
-                                  first(s).shape = QStringLiteral("curve");
-                                  first(s).scroll = QStringLiteral("forward");
+                                  first(s).shape = ScreenShape::Curve;
+                                  first(s).scroll = TextScroll::Forward;
                                   first(s).text = QStringLiteral("欢迎光临\n新品上市");
                               },
                               1920, 1080, 1.37},
                     SceneCase{"dimensionsAndAnnotations",
                               [](Scene& s) {
                                   first(s).showDimensions = true;
-                                  first(s).shape = QStringLiteral("curve");
+                                  first(s).shape = ScreenShape::Curve;
                                   s.annotations.append({QPointF(100, 100), QPointF(300, 100),
                                                         QStringLiteral("尺寸标注"), QColor(0xff, 0x5f, 0x5f),
                                                         24});
@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase{"overlappingScreens",
                               [](Scene& s) {
                                   s.screens.append(ScreenConfig::create(2));
-                                  s.screens[1].shape = QStringLiteral("cylinder");
-                                  s.screens[1].content = QStringLiteral("bars");
+                                  s.screens[1].shape = ScreenShape::Cylinder;
+                                  s.screens[1].content = ContentKind::Bars;
                                   s.screens[1].x = 700;
                                   s.screens[1].y = 500;
                               }}),

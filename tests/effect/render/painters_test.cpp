@@ -29,8 +29,8 @@ QImage paintWith(Painter& painter, QSize size, QImage image = QImage()) {
 
 Scene scrollingScene() {
     Scene scene;
-    scene.screens[0].shape = QStringLiteral("curve");
-    scene.screens[0].scroll = QStringLiteral("forward");
+    scene.screens[0].shape = ScreenShape::Curve;
+    scene.screens[0].scroll = TextScroll::Forward;
     return scene;
 }
 

@@ -100,17 +100,17 @@ TEST(RenderCache, CarriedThroughADragItDrawsWhatAFreshRenderDraws) {
     ResourceTable resources;
     MediaResource picture;
     picture.id = 1;
-    picture.kind = QStringLiteral("image");
+    picture.kind = ContentKind::Image;
     picture.image = test::syntheticPicture({640, 360}, 11, 24);
     resources.insert(1, picture);
 
     Scene scene;
     ScreenConfig& curved = scene.screens.first();
-    curved.shape = QStringLiteral("curve");
-    curved.content = QStringLiteral("image");
+    curved.shape = ScreenShape::Curve;
+    curved.content = ContentKind::Image;
     curved.mediaId = 1;
     ScreenConfig text = ScreenConfig::create(2);  // flat text on a wrapped plane without shadow, on top
-    text.shape = QStringLiteral("free");
+    text.shape = ScreenShape::Free;
     text.followShape = false;
     text.border = 12;
     text.shadow = false;

@@ -20,7 +20,7 @@ using test::veiled;
 MediaResource stillPicture(int id, QImage image) {
     MediaResource resource;
     resource.id = id;
-    resource.kind = QStringLiteral("image");
+    resource.kind = ContentKind::Image;
     resource.image = std::move(image);
     return resource;
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
                                                         [](Scene& s, ResourceTable& r) {
                                                             MediaResource video;
                                                             video.id = 3;
-                                                            video.kind = QStringLiteral("video");
+                                                            video.kind = ContentKind::Video;
                                                             r.insert(3, video);
                                                             s.backgroundId = 3;
                                                         }}),
@@ -99,7 +99,7 @@ TEST_P(BrightnessRule, VeilsTheBackgroundPicture) {
     const QColor picture(40, 120, 200);
     Scene scene = emptyScene();
     scene.backgroundId = 1;
-    scene.backgroundFit = QStringLiteral("stretch");
+    scene.backgroundFit = ContentFit::Stretch;
     scene.backgroundBrightness = GetParam().value;
     const QImage image = renderToImage(scene, {{1, stillPicture(1, solid({64, 36}, picture))}});
     EXPECT_PRED3(near, image.pixel(960, 540), veiled(picture.rgb(), GetParam().veil), 1);
@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Values, BrightnessRule,
                                          BrightnessCase{-1, QColor::fromRgbF(0, 0, 0, 0.95f)}));
 
 struct FitCase {
-    const char* fit;
+    ContentFit fit;
     double zoom;
     QRect drawn;  // where a 200 × 100 image lands in a 400 × 400 box
 };
 
 void PrintTo(const FitCase& c, std::ostream* out) {
-    *out << c.fit << " zoom " << c.zoom;
+    *out << choiceText(c.fit).toStdString() << " zoom " << c.zoom;
 }
 
 class FitMedia : public testing::TestWithParam<FitCase> {};
@@ -139,19 +139,18 @@ class FitMedia : public testing::TestWithParam<FitCase> {};
 TEST_P(FitMedia, PlacesTheWholeImage) {
     QImage canvas = solid({400, 400}, Qt::transparent);
     QPainter painter(&canvas);
-    fitMedia(painter, solid({200, 100}, Qt::red), QString::fromLatin1(GetParam().fit), 400, 400,
-             GetParam().zoom);
+    fitMedia(painter, solid({200, 100}, Qt::red), GetParam().fit, 400, 400, GetParam().zoom);
     painter.end();
     EXPECT_EQ(test::colourBounds(canvas, qRgb(255, 0, 0), 0), GetParam().drawn & canvas.rect());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fits, FitMedia,
-                         testing::Values(FitCase{"cover", 1, QRect(-200, 0, 800, 400)},
-                                         FitCase{"contain", 1, QRect(0, 100, 400, 200)},
-                                         FitCase{"contain", 0.5, QRect(100, 150, 200, 100)},
-                                         FitCase{"stretch", 1, QRect(0, 0, 400, 400)},
-                                         FitCase{"stretch", 0.5, QRect(100, 100, 200, 200)},
-                                         FitCase{"anythingElse", 1, QRect(0, 100, 400, 200)}));
+                         testing::Values(FitCase{ContentFit::Cover, 1, QRect(-200, 0, 800, 400)},
+                                         FitCase{ContentFit::Contain, 1, QRect(0, 100, 400, 200)},
+                                         FitCase{ContentFit::Contain, 0.5, QRect(100, 150, 200, 100)},
+                                         FitCase{ContentFit::Stretch, 1, QRect(0, 0, 400, 400)},
+                                         FitCase{ContentFit::Stretch, 0.5, QRect(100, 100, 200, 200)},
+                                         FitCase{ContentFit(99), 1, QRect(0, 100, 400, 200)}));
 
 // ---- Screen content --------------------------------------------------------------------------
 
@@ -175,7 +174,7 @@ TEST_P(ColourBars, SevenBarsInOrderAcrossTheBox) {
     Scene scene = emptyScene();
     scene.canvasW = 2800;
     ScreenConfig screen = plainScreen();
-    screen.content = QStringLiteral("bars");
+    screen.content = ContentKind::Bars;
     screen.x = 150;
     screen.sw = GetParam().width;
     scene.screens = {screen};
@@ -196,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ColourBars,
 
 struct PlaceholderCase {
     const char* name;
-    QString content;
+    ContentKind content;
     std::optional<int> mediaId;
     bool placeholder;
 };
@@ -216,7 +215,7 @@ TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
     scene.screens = {screen};
     MediaResource video;
     video.id = 4;
-    video.kind = QStringLiteral("video");
+    video.kind = ContentKind::Video;
     video.fps = 30;
     video.frames = {solid({32, 18}, QColor(5, 5, 5))};
     const QImage image = renderToImage(scene, {{4, video}});
@@ -238,11 +237,11 @@ TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, Placeholder,
-    testing::Values(PlaceholderCase{"videoWithoutMedia", QStringLiteral("video"), std::nullopt, true},
-                    PlaceholderCase{"imageWithoutMedia", QStringLiteral("image"), std::nullopt, true},
-                    PlaceholderCase{"idNotInTable", QStringLiteral("image"), 99, true},
-                    PlaceholderCase{"videoWithFrames", QStringLiteral("video"), 4, false},
-                    PlaceholderCase{"textScreen", QStringLiteral("text"), std::nullopt, false}),
+    testing::Values(PlaceholderCase{"videoWithoutMedia", ContentKind::Video, std::nullopt, true},
+                    PlaceholderCase{"imageWithoutMedia", ContentKind::Image, std::nullopt, true},
+                    PlaceholderCase{"idNotInTable", ContentKind::Image, 99, true},
+                    PlaceholderCase{"videoWithFrames", ContentKind::Video, 4, false},
+                    PlaceholderCase{"textScreen", ContentKind::Text, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Wrap -------------------------------------------------------------------------------------
@@ -305,20 +304,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MeshCase{"defaultPlane", [](ScreenConfig&) {}, true, {16, 4}},
         MeshCase{"rotatedPlane", [](ScreenConfig& s) { s.rotation = 30; }, true, {16, 4}},
-        MeshCase{
-            "freeWithoutOffsets", [](ScreenConfig& s) { s.shape = QStringLiteral("free"); }, true, {16, 4}},
+        MeshCase{"freeWithoutOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Free; }, true, {16, 4}},
         MeshCase{"cornerOffset", [](ScreenConfig& s) { s.corners[2] = QPointF(0.1, 0); }, false, {16, 4}},
         MeshCase{"gridOffset",
-                 [](ScreenConfig& s) { s.gridOffsets.insert(GridOffsets::key(1, 1), QPointF()); },
+                 [](ScreenConfig& s) {
+                     s.gridOffsets.insert(GridNode{1, 1}, QPointF());
+                 },
                  false,
                  {16, 4}},
-        MeshCase{"curveWithoutOffsets",
-                 [](ScreenConfig& s) { s.shape = QStringLiteral("curve"); },
-                 false,
-                 {16, 4}},
+        MeshCase{
+            "curveWithoutOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Curve; }, false, {16, 4}},
         MeshCase{"finerGrid",
                  [](ScreenConfig& s) {
-                     s.shape = QStringLiteral("fold");
+                     s.shape = ScreenShape::Fold;
                      s.cols = 8;
                      s.rows = 4;
                  },
@@ -333,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {16, 4}},
         MeshCase{"absurdGridIsCapped",
                  [](ScreenConfig& s) {
-                     s.shape = QStringLiteral("curve");
+                     s.shape = ScreenShape::Curve;
                      s.cols = 1000000;
                      s.rows = 1000000;
                  },
@@ -345,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DirectOrMeshPixels, MeshReproducesTheDirectDrawing) {
     Scene scene = emptyScene();
     ScreenConfig screen = ScreenConfig::create(1);
-    screen.content = QStringLiteral("bars");
+    screen.content = ContentKind::Bars;
     scene.screens = {screen};
     const QImage direct = renderToImage(scene);
     scene.screens[0].corners[0] = QPointF(1e-9, 0);
@@ -411,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
                                                        "2999 mm", "1234 mm"},
                                          DimensionCase{"foldedCornersMoveDown",
                                                        [](ScreenConfig& s) {
-                                                           s.shape = QStringLiteral("fold");
+                                                           s.shape = ScreenShape::Fold;
                                                            s.bend = 1;
                                                        },
                                                        "3000 mm", "1000 mm"},
@@ -430,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
 // an image drawn onto it.
 TEST(Canvases, TransformedCanvasShowsTheSameScene) {
     Scene scene;
-    scene.screens[0].shape = QStringLiteral("curve");
+    scene.screens[0].shape = ScreenShape::Curve;
     const QImage direct = renderToImage(scene, {}, 0, QSize(960, 540));
     QImage shifted(1000, 600, QImage::Format_ARGB32_Premultiplied);
     shifted.fill(Qt::transparent);
@@ -454,7 +452,7 @@ TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
 
 TEST(Canvases, HighDensityCanvasIsRenderedAtItsPixelSize) {
     Scene scene;
-    scene.screens[0].content = QStringLiteral("bars");
+    scene.screens[0].content = ContentKind::Bars;
     const QImage full = renderToImage(scene, {}, 0, QSize(960, 540));
     QImage dense(960, 540, QImage::Format_ARGB32_Premultiplied);
     dense.setDevicePixelRatio(2);

@@ -47,17 +47,17 @@ TEST_P(SurfacePoint, LandsWhereTheShapePutsIt) {
 const auto keep = [](ScreenConfig&) {};
 const auto curve = [](double bend) {
     return [bend](ScreenConfig& s) {
-        s.shape = "curve";
+        s.shape = ScreenShape::Curve;
         s.bend = bend;
     };
 };
 const auto fold = [](ScreenConfig& s) {
-    s.shape = "fold";
+    s.shape = ScreenShape::Fold;
     s.bend = 1;
 };
 const auto topLeftOffset = [](ScreenConfig& s) { s.corners[0] = QPointF(0.1, 0); };
-const auto gridNode = [](const char* key, QPointF offset) {
-    return [key, offset](ScreenConfig& s) { s.gridOffsets.insert(QString::fromLatin1(key), offset); };
+const auto gridNode = [](GridNode node, QPointF offset) {
+    return [node, offset](ScreenConfig& s) { s.gridOffsets.insert(node, offset); };
 };
 const auto rotated = [](double degrees) { return [degrees](ScreenConfig& s) { s.rotation = degrees; }; };
 
@@ -95,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
                     SurfaceCase{"corner offset moves the middle by a quarter", topLeftOffset, 0.5, 0.5,
                                 [](auto& s) { return boxCentre(s) + QPointF(0.025 * s.sw, 0); }},
-                    SurfaceCase{"absent grid key adds nothing", gridNode("9,9", QPointF(0.5, 0.5)), 1, 1,
+                    SurfaceCase{"absent grid key adds nothing", gridNode({9, 9}, QPointF(0.5, 0.5)), 1, 1,
                                 [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
-                    SurfaceCase{"outer node moves the outline", gridNode("0,0", QPointF(0, 0.1)), 0, 0,
+                    SurfaceCase{"outer node moves the outline", gridNode({0, 0}, QPointF(0, 0.1)), 0, 0,
                                 [](auto& s) { return QPointF(s.x, s.y + 0.1 * s.sh); }},
-                    SurfaceCase{"outer node fades out along its cell", gridNode("0,0", QPointF(0, 0.1)),
+                    SurfaceCase{"outer node fades out along its cell", gridNode({0, 0}, QPointF(0, 0.1)),
                                 0.125, 0,
                                 [](auto& s) { return QPointF(s.x + 0.125 * s.sw, s.y + 0.05 * s.sh); }},
-                    SurfaceCase{"outer node leaves the next cell", gridNode("0,0", QPointF(0, 0.1)), 0.25, 0,
+                    SurfaceCase{"outer node leaves the next cell", gridNode({0, 0}, QPointF(0, 0.1)), 0.25, 0,
                                 [](auto& s) { return QPointF(s.x + 0.25 * s.sw, s.y); }},
                     // u = 1 falls into the last cell with full weight on its right-hand nodes.
-                    SurfaceCase{"last node reached at u = v = 1", gridNode("4,2", QPointF(0.1, 0.1)), 1, 1,
+                    SurfaceCase{"last node reached at u = v = 1", gridNode({4, 2}, QPointF(0.1, 0.1)), 1, 1,
                                 [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + 1.1 * s.sh); }},
                     SurfaceCase{"rotation 90 turns the top-left corner", rotated(90), 0, 0,
                                 [](auto& s) { return boxCentre(s) + QPointF(s.sh / 2, -s.sw / 2); }},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](ScreenConfig& s) {
                                     s.cols = 0;
                                     s.rows = -3;
-                                    s.gridOffsets.insert("1,1", QPointF(0.1, 0));
+                                    s.gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0));
                                 },
                                 1, 1, [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + s.sh); }}));
 
@@ -128,7 +128,7 @@ class Cylinder : public testing::TestWithParam<CylinderCase> {};
 
 TEST_P(Cylinder, KeepsTheEdgesAndShortensThem) {
     ScreenConfig screen = ScreenConfig::create(1);
-    screen.shape = "cylinder";
+    screen.shape = ScreenShape::Cylinder;
     screen.bend = GetParam().bend;
     for (const double u : {0.0, 1.0}) {
         const QPointF top = surfacePoint(screen, u, 0);
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Bends, Cylinder,
 
 TEST(Cylinder, BendWhereTheAngleSpanVanishesKeepsColumnsInPlace) {
     ScreenConfig screen = ScreenConfig::create(1);
-    screen.shape = "cylinder";
+    screen.shape = ScreenShape::Cylinder;
     screen.bend = -0.25 / 0.65;
     for (const double u : {0.0, 0.3, 1.0}) {
         const QPointF p = surfacePoint(screen, u, 0);
@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         DrawableCase{"huge width", [](ScreenConfig& s) { s.sw = 1e300; }, false},
         DrawableCase{"huge position", [](ScreenConfig& s) { s.y = -1e12; }, false},
         DrawableCase{"NaN corner", [](ScreenConfig& s) { s.corners[3] = QPointF(kNaN, 0); }, false},
-        DrawableCase{"inner node far away", gridNode("2,1", QPointF(1e9, 0)), false},
-        DrawableCase{"NaN node", gridNode("1,1", QPointF(0, kNaN)), false},
-        DrawableCase{"stale node key", gridNode("40,40", QPointF(3, 3)), true}));
+        DrawableCase{"inner node far away", gridNode({2, 1}, QPointF(1e9, 0)), false},
+        DrawableCase{"NaN node", gridNode({1, 1}, QPointF(0, kNaN)), false},
+        DrawableCase{"stale node key", gridNode({40, 40}, QPointF(3, 3)), true}));
 
 }  // namespace
 }  // namespace pavexa

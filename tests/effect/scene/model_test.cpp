@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "app/effect/scene/model.h"
 
 namespace pavexa {
@@ -35,26 +37,26 @@ TEST(ScreenDefaults, AreTheDocumentedOnes) {
     EXPECT_EQ(s.sw, 1050);
     EXPECT_EQ(s.sh, 340);
     EXPECT_EQ(s.rotation, 0);
-    EXPECT_EQ(s.shape, "plane");
+    EXPECT_EQ(s.shape, ScreenShape::Plane);
     EXPECT_EQ(s.bend, 0.4);
     EXPECT_EQ(s.cols, 4);
     EXPECT_EQ(s.rows, 2);
     for (const QPointF& corner : s.corners)
         EXPECT_EQ(corner, QPointF(0, 0));
     EXPECT_TRUE(s.gridOffsets.isEmpty());
-    EXPECT_EQ(s.content, "text");
+    EXPECT_EQ(s.content, ContentKind::Text);
     EXPECT_FALSE(s.mediaId.has_value());
     EXPECT_EQ(s.text, QStringLiteral("欢迎光临"));
     EXPECT_EQ(s.textColor, colorFromHex("#ff3b3b"));
     EXPECT_EQ(s.fontSizePercent, 28);
-    EXPECT_EQ(s.textAlign, "center");
-    EXPECT_EQ(s.verticalAlign, "middle");
-    EXPECT_EQ(s.scroll, "fixed");
+    EXPECT_EQ(s.textAlign, TextAlign::Center);
+    EXPECT_EQ(s.verticalAlign, VerticalAlign::Middle);
+    EXPECT_EQ(s.scroll, TextScroll::Fixed);
     EXPECT_EQ(s.textAngle, 0);
     EXPECT_TRUE(s.followShape);
     EXPECT_EQ(s.backgroundColor, colorFromHex("#050505"));
     EXPECT_EQ(s.textSpeed, 60);
-    EXPECT_EQ(s.fit, "cover");
+    EXPECT_EQ(s.fit, ContentFit::Cover);
     EXPECT_EQ(s.contentZoom, 1);
     EXPECT_EQ(s.opacity, 1);
     EXPECT_EQ(s.brightness, 1);
@@ -74,7 +76,7 @@ TEST(SceneDefaults, HoldOneScreenNumberedOneAndNoAnnotations) {
     EXPECT_EQ(scene.canvasH, 1080);
     EXPECT_FALSE(scene.backgroundId.has_value());
     EXPECT_EQ(scene.baseColor, colorFromHex("#253248"));
-    EXPECT_EQ(scene.backgroundFit, "cover");
+    EXPECT_EQ(scene.backgroundFit, ContentFit::Cover);
     EXPECT_EQ(scene.backgroundZoom, 1);
     EXPECT_EQ(scene.backgroundBrightness, 1);
     ASSERT_EQ(scene.screens.size(), 1);
@@ -88,7 +90,7 @@ class SceneCopy : public testing::Test {
     void SetUp() override {
         original.screens.append(ScreenConfig::create(2));
         original.screens[0].corners[1] = QPointF(0.2, -0.1);
-        original.screens[0].gridOffsets.insert(QStringLiteral("1,1"), QPointF(0.05, 0.02));
+        original.screens[0].gridOffsets.insert(GridNode{1, 1}, QPointF(0.05, 0.02));
         original.annotations.append(SceneAnnotation{QPointF(1, 2), QPointF(3, 4), QStringLiteral("尺寸标注"),
                                                     colorFromHex("#ff5f5f"), 24});
         snapshot = original;
@@ -105,8 +107,8 @@ TEST_F(SceneCopy, IsEqualToItsSource) {
 TEST_F(SceneCopy, ChangesToTheCopyLeaveTheSourceAlone) {
     Scene copy = original.copy();
     copy.screens[0].corners[0] = QPointF(0.1, 0);
-    copy.screens[0].gridOffsets.insert(QStringLiteral("1,1"), QPointF(9, 9));
-    copy.screens[0].gridOffsets.insert(QStringLiteral("2,0"), QPointF(1, 1));
+    copy.screens[0].gridOffsets.insert(GridNode{1, 1}, QPointF(9, 9));
+    copy.screens[0].gridOffsets.insert(GridNode{2, 0}, QPointF(1, 1));
     copy.screens[1].text = QStringLiteral("变");
     copy.screens.removeLast();
     copy.annotations[0].end = QPointF(50, 50);
@@ -131,16 +133,46 @@ TEST(ScreenCopy, CornersOfTheCopyAreItsOwn) {
 
 TEST(GridOffsets, KeepFirstInsertionOrderAndLookUpByNode) {
     GridOffsets offsets;
-    offsets.insert(GridOffsets::key(2, 1), QPointF(0.1, 0));
-    offsets.insert(GridOffsets::key(0, 0), QPointF(0, 0.2));
-    offsets.insert(GridOffsets::key(2, 1), QPointF(0.3, 0));
-    EXPECT_EQ(offsets.keys(), (QStringList{"2,1", "0,0"}));
-    EXPECT_EQ(offsets.value("2,1"), QPointF(0.3, 0));
-    EXPECT_FALSE(offsets.value("1,2").has_value());
-    offsets.remove("2,1");
-    EXPECT_EQ(offsets.keys(), QStringList{"0,0"});
-    offsets.remove("7,7");
+    offsets.insert(GridNode{2, 1}, QPointF(0.1, 0));
+    offsets.insert(GridNode{0, 0}, QPointF(0, 0.2));
+    offsets.insert(GridNode{2, 1}, QPointF(0.3, 0));
+    EXPECT_EQ(offsets.nodes(), (QList<GridNode>{{2, 1}, {0, 0}}));
+    EXPECT_EQ(offsets.value({2, 1}), QPointF(0.3, 0));
+    EXPECT_FALSE(offsets.value({1, 2}).has_value());
+    offsets.remove({2, 1});
+    EXPECT_EQ(offsets.nodes(), (QList<GridNode>{{0, 0}}));
+    offsets.remove({7, 7});
     EXPECT_EQ(offsets.size(), 1);
+}
+
+// Every choice enum: its table names each value once, in declaration order, and a text read
+// back gives the value it was written from.
+template <typename Choice>
+class ChoiceTable : public testing::Test {};
+
+using SceneChoices =
+    testing::Types<ScreenShape, ContentKind, TextAlign, VerticalAlign, TextScroll, ContentFit>;
+TYPED_TEST_SUITE(ChoiceTable, SceneChoices);
+
+TYPED_TEST(ChoiceTable, NamesEveryValueOnceAndReadsItBack) {
+    QSet<QString> texts;
+    int next = 0;
+    for (const ChoiceText<TypeParam>& choice : kChoiceTexts<TypeParam>) {
+        EXPECT_EQ(static_cast<int>(choice.value), next++);
+        const QString text = choiceText(choice.value);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+        texts.insert(text);
+        EXPECT_EQ(choiceFromText<TypeParam>(text), choice.value) << text.toStdString();
+    }
+}
+
+TYPED_TEST(ChoiceTable, KnowsNoOtherText) {
+    const QString first = choiceText(TypeParam{});
+    for (const QString& text : {QString(), first.toUpper(), QLatin1Char(' ') + first,
+                                first + QLatin1Char(' '), QStringLiteral("circle")})
+        EXPECT_FALSE(choiceFromText<TypeParam>(text).has_value()) << text.toStdString();
+    EXPECT_TRUE(choiceText(static_cast<TypeParam>(99)).isEmpty());
 }
 
 struct HexCase {

@@ -157,17 +157,18 @@ TEST_F(MediaFiles, MissingOrUndecodableFilesFail) {
 }
 
 TEST_F(MediaFiles, LoadImageResourceFillsTheImageAndKeepsTheRest) {
-    MediaResource resource{7, "site.png", "image", write("site.png", encoded(quadrants(10, 10), "png"))};
+    MediaResource resource{7, "site.png", ContentKind::Image,
+                           write("site.png", encoded(quadrants(10, 10), "png"))};
     const MediaResource loaded = waitFor(loadImageResource(resource));
     EXPECT_EQ(loaded.id, 7);
     EXPECT_EQ(loaded.name, "site.png");
-    EXPECT_EQ(loaded.kind, "image");
+    EXPECT_EQ(loaded.kind, ContentKind::Image);
     EXPECT_EQ(loaded.path, resource.path);
     EXPECT_EQ(loaded.image, quadrants(10, 10));
 }
 
 TEST_F(MediaFiles, LoadImageResourceFailsForAnUnreadableFile) {
-    MediaResource resource{8, "gone.png", "image", dir.filePath("gone.png")};
+    MediaResource resource{8, "gone.png", ContentKind::Image, dir.filePath("gone.png")};
     EXPECT_TRUE(failureOf(loadImageResource(resource)));
 }
 
@@ -188,7 +189,7 @@ struct FrameCase {
 class VideoFrameAt : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(VideoFrameAt, PicksTheFrameAndLoops) {
-    MediaResource video{1, "clip.mp4", "video", "/tmp/clip.mp4"};
+    MediaResource video{1, "clip.mp4", ContentKind::Video, "/tmp/clip.mp4"};
     video.fps = GetParam().fps;
     for (int i = 0; i < GetParam().frameCount; ++i)
         video.frames.append(filled(i));
@@ -208,16 +209,16 @@ INSTANTIATE_TEST_SUITE_P(Times, VideoFrameAt,
                                          FrameCase{10, 30, kNaN, 0}, FrameCase{10, kNaN, 2, 0}));
 
 TEST(FrameAt, PictureIsTheSameAtEveryTime) {
-    MediaResource picture{2, "a.png", "image", "/tmp/a.png"};
+    MediaResource picture{2, "a.png", ContentKind::Image, "/tmp/a.png"};
     picture.image = filled(9);
     for (const double t : {0.0, 1.5, 100.0, -3.0, kNaN})
         EXPECT_EQ(frameAt(picture, t), picture.image);
 }
 
 TEST(FrameAt, NothingToShowGivesANullImage) {
-    const MediaResource unloaded{3, "a.png", "image", "/tmp/a.png"};
+    const MediaResource unloaded{3, "a.png", ContentKind::Image, "/tmp/a.png"};
     EXPECT_TRUE(frameAt(unloaded, 1).isNull());
-    MediaResource emptyVideo{4, "v.mp4", "video", "/tmp/v.mp4"};
+    MediaResource emptyVideo{4, "v.mp4", ContentKind::Video, "/tmp/v.mp4"};
     emptyVideo.image = filled(1);  // a video shows frames only
     for (const double t : {0.0, 2.0, 1e6})
         EXPECT_TRUE(frameAt(emptyVideo, t).isNull());

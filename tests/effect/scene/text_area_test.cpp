@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, PlaneTextArea,
 
 TEST_F(TextArea, CurveAreaLiesInsideTheOutlineBelowTheSag) {
     ScreenConfig screen = screenNumbered(1002);
-    screen.shape = "curve";
+    screen.shape = ScreenShape::Curve;
     const QList<QPointF> outline = boxFrameOutline(screen);
     const QRectF area = waitForArea(screen);
 
@@ -81,7 +81,7 @@ TEST_F(TextArea, CurveAreaLiesInsideTheOutlineBelowTheSag) {
 
 TEST_F(TextArea, IsCachedPerGeometryWhateverThePositionAndRotation) {
     ScreenConfig screen = screenNumbered(1003);
-    screen.shape = "curve";
+    screen.shape = ScreenShape::Curve;
     EXPECT_FALSE(cachedTextArea(screen));
     const QRectF area = waitForArea(screen);
     ASSERT_TRUE(cachedTextArea(screen));
@@ -109,7 +109,7 @@ TEST_F(TextArea, ConcurrentComputationsAllComplete) {
     QList<QFuture<QRectF>> futures;
     for (int i = 0; i < 6; ++i) {
         ScreenConfig screen = screenNumbered(1100 + i);
-        screen.shape = i % 2 ? "fold" : "cylinder";
+        screen.shape = i % 2 ? ScreenShape::Fold : ScreenShape::Cylinder;
         screen.bend = 0.15 * i;
         futures.append(computeTextArea(screen));
     }
@@ -170,19 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     KeyCase{"sw", [](ScreenConfig& s) { s.sw = 1000; }, true},
                     KeyCase{"sh", [](ScreenConfig& s) { s.sh = 300; }, true},
-                    KeyCase{"shape", [](ScreenConfig& s) { s.shape = "fold"; }, true},
+                    KeyCase{"shape", [](ScreenConfig& s) { s.shape = ScreenShape::Fold; }, true},
                     KeyCase{"bend", [](ScreenConfig& s) { s.bend = 0.5; }, true},
                     KeyCase{"corner", [](ScreenConfig& s) { s.corners[2] = QPointF(0, 0.01); }, true},
                     KeyCase{"cols", [](ScreenConfig& s) { s.cols = 5; }, true},
                     KeyCase{"rows", [](ScreenConfig& s) { s.rows = 3; }, true},
                     KeyCase{"grid offset",
-                            [](ScreenConfig& s) { s.gridOffsets.insert("1,1", QPointF(0, 0.1)); }, true}));
+                            [](ScreenConfig& s) {
+                                s.gridOffsets.insert(GridNode{1, 1}, QPointF(0, 0.1));
+                            },
+                            true}));
 
 TEST(JsonKeyText, ListsTheGeometryInOrder) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.corners[1] = QPointF(0.25, -0.5);
-    screen.gridOffsets.insert("2,1", QPointF(0.1, 0));
-    screen.gridOffsets.insert("0,0", QPointF(0, 0.2));
+    screen.gridOffsets.insert(GridNode{2, 1}, QPointF(0.1, 0));
+    screen.gridOffsets.insert(GridNode{0, 0}, QPointF(0, 0.2));
     EXPECT_EQ(jsonKey(screen),
               "1050.0|340.0|plane|0.4|0.0,0.0;0.25,-0.5;0.0,0.0;0.0,0.0|4|2|2,1:0.1,0.0;0,0:0.0,0.2");
 }

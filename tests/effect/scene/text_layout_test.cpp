@@ -118,7 +118,7 @@ TEST_F(ScreenText, ValuesThatCannotBeLaidOutDrawNothing) {
         {"zero zoom", [](ScreenConfig& s) { s.contentZoom = 0; }},
         {"infinite zoom", [inf](ScreenConfig& s) { s.contentZoom = inf; }},
         {"NaN angle", [nan](ScreenConfig& s) { s.textAngle = nan; }},
-        {"scrolling at NaN time", [](ScreenConfig& s) { s.scroll = "forward"; }, 340, nan},
+        {"scrolling at NaN time", [](ScreenConfig& s) { s.scroll = TextScroll::Forward; }, 340, nan},
     };
     for (const Change& change : changes) {
         ScreenConfig changed = screen;
@@ -190,7 +190,7 @@ TEST_F(ScreenText, ZoomEnlargesTextThatFits) {
 }
 
 TEST_F(ScreenText, JustifySpreadsLinesToBothInnerEdges) {
-    screen.textAlign = "justify";
+    screen.textAlign = TextAlign::Justify;
     screen.text = QStringLiteral("欢迎 光临\n字");
     const auto layout = layOut();
     ASSERT_TRUE(layout);
@@ -210,22 +210,23 @@ TEST_F(ScreenText, JustifySpreadsLinesToBothInnerEdges) {
 
 TEST_F(ScreenText, OtherAlignmentsPlaceTheBlockAgainstTheirEdge) {
     struct Case {
-        const char* align;
-        const char* vertical;
+        TextAlign align;
+        VerticalAlign vertical;
         std::function<void(const QRectF&, double)> check;
     };
     const Case cases[] = {
-        {"left", "top",
+        {TextAlign::Left, VerticalAlign::Top,
          [](const QRectF& r, double m) {
              EXPECT_NEAR(r.left(), m, 1e-6);
              EXPECT_NEAR(r.top(), m, 1e-6);
          }},
-        {"right", "bottom",
+        {TextAlign::Right, VerticalAlign::Bottom,
          [this](const QRectF& r, double m) {
              EXPECT_NEAR(r.right(), area.width() - m, 1e-6);
              EXPECT_NEAR(r.bottom(), area.height() - m, 1e-6);
          }},
-        {"center", "middle", [this](const QRectF& r, double) { EXPECT_NEAR(r.center().x(), 525, 1e-6); }},
+        {TextAlign::Center, VerticalAlign::Middle,
+         [this](const QRectF& r, double) { EXPECT_NEAR(r.center().x(), 525, 1e-6); }},
     };
     for (const Case& c : cases) {
         screen.textAlign = c.align;
@@ -236,7 +237,7 @@ TEST_F(ScreenText, OtherAlignmentsPlaceTheBlockAgainstTheirEdge) {
 }
 
 TEST_F(ScreenText, RightAlignmentLinesUpLineEnds) {
-    screen.textAlign = "right";
+    screen.textAlign = TextAlign::Right;
     screen.text = QStringLiteral("欢迎光临\n好");
     const auto layout = layOut();
     ASSERT_TRUE(layout);
@@ -262,7 +263,7 @@ TEST_F(ScreenText, QuarterTurnFitsTheHeightAcrossAndTheWidthDown) {
 
 // Scrolling text moves at its speed in the area's frame and repeats after one cycle.
 struct ScrollCase {
-    const char* scroll;
+    TextScroll scroll;
     double direction;  // −1 to the left, +1 to the right
 };
 
@@ -290,10 +291,11 @@ TEST_P(ScrollingText, MovesSixtyPixelsPerSecondAndRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, ScrollingText,
-                         testing::Values(ScrollCase{"forward", -1}, ScrollCase{"backward", 1}));
+                         testing::Values(ScrollCase{TextScroll::Forward, -1},
+                                         ScrollCase{TextScroll::Backward, 1}));
 
 TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
-    screen.scroll = "forward";
+    screen.scroll = TextScroll::Forward;
     const auto layout = layOut(0);
     const double cycle = layout->period * layout->scale / 60;
     const QImage at = draw(0.7);
@@ -310,7 +312,7 @@ TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
 // Copies that scroll out of view are skipped; what is in view must be exactly what drawing every
 // copy onto a larger canvas leaves there.
 TEST_F(ScreenText, SkippingCopiesOutOfViewChangesNothingInView) {
-    screen.scroll = "backward";
+    screen.scroll = TextScroll::Backward;
     screen.text = QStringLiteral("欢迎光临\n第二行");
     struct View {
         const char* name;
@@ -338,7 +340,7 @@ TEST_F(ScreenText, SkippingCopiesOutOfViewChangesNothingInView) {
 }
 
 TEST_F(ScreenText, SpeedZeroKeepsScrollingTextStill) {
-    screen.scroll = "backward";
+    screen.scroll = TextScroll::Backward;
     screen.textSpeed = 0;
     const auto layout = layOut(3.7);
     ASSERT_TRUE(layout);
@@ -354,7 +356,7 @@ TEST_F(ScreenText, DrawingLeavesThePainterAsItWas) {
     painter.setPen(Qt::green);
     const QTransform before = painter.transform();
     const QFont font = painter.font();
-    screen.scroll = "forward";
+    screen.scroll = TextScroll::Forward;
     drawScreenText(painter, screen, area, 340, 1.2);
     EXPECT_EQ(painter.transform(), before);
     EXPECT_EQ(painter.pen().color(), QColor(Qt::green));

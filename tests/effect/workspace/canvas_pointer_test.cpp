@@ -93,14 +93,14 @@ TEST_F(SceneBoxPointer, ACornerHandleOfTheSelectionWinsOverAScreenAboveIt) {
 TEST_F(SceneBoxPointer, GridNodesAreTheHandlesInGridMode) {
     state.gridEdit = true;
     screen(0).rotation = 90;  // box units turn with the screen
-    screen(0).gridOffsets.insert(QStringLiteral("2,1"), QPointF(0.05, 0));
+    screen(0).gridOffsets.insert(GridNode{2, 1}, QPointF(0.05, 0));
     const QList<Handle> handles = state.computeHandles();
     ASSERT_EQ(handles.size(), (4 + 1) * (2 + 1));
     const Handle& node = handles[1 * 5 + 2];  // column 2, row 1: the centre
-    EXPECT_EQ(node.node, QStringLiteral("2,1"));
+    EXPECT_EQ(node.node, (GridNode{2, 1}));
     drag(node.point, node.point + QPointF(0, 105));  // down on screen = +u for a quarter turn
-    EXPECT_NEAR(screen(0).gridOffsets.value(QStringLiteral("2,1"))->x(), 0.15, 1e-9);
-    EXPECT_NEAR(screen(0).gridOffsets.value(QStringLiteral("2,1"))->y(), 0, 1e-9);
+    EXPECT_NEAR(screen(0).gridOffsets.value(GridNode{2, 1})->x(), 0.15, 1e-9);
+    EXPECT_NEAR(screen(0).gridOffsets.value(GridNode{2, 1})->y(), 0, 1e-9);
     EXPECT_EQ(screen(0).corners, (std::array<QPointF, 4>{}));
 
     state.showHandles = false;  // hidden handles cannot be dragged

@@ -93,7 +93,7 @@ TEST_F(Workspace, TheHeaderBarFollowsTheState) {
 TEST_F(Workspace, TheFooterNamesTheSelectionAndHowItIsEdited) {
     auto* status = child<QLabel>("EffectFooterStatus");
     EXPECT_EQ(status->text(), QStringLiteral("屏体 1 · 平面 · 拖动四角调整形状"));
-    state.changeCurrent([](ScreenConfig& s) { s.shape = QStringLiteral("cylinder"); });
+    state.changeCurrent([](ScreenConfig& s) { s.shape = ScreenShape::Cylinder; });
     state.gridEdit = true;
     state.repaint();
     EXPECT_EQ(status->text(), QStringLiteral("屏体 1 · 圆柱 · 拖动网格点局部变形"));

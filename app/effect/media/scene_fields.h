@@ -1,0 +1,109 @@
+#pragma once
+
+// The fields of a scene file, one table per record, shared by the reader and the writer so that
+// a field is named in one place. Internal to the scene file.
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <variant>
+
+#include "app/effect/scene/model.h"
+
+namespace pavexa {
+
+// The member a field holds; its type decides how the field is written and checked: a number,
+// an integer, true or false, a text, a "#rrggbb" colour, a [du, dv] pair, four pairs, an object
+// from "column,row" to a pair, a media file's path (the optional resource id), one of a choice's
+// texts, or a list of screens or annotations.
+template <typename Owner>
+using SceneMember =
+    std::variant<double Owner::*, int Owner::*, bool Owner::*, QString Owner::*, QColor Owner::*,
+                 QPointF Owner::*, std::array<QPointF, 4> Owner::*, GridOffsets Owner::*,
+                 std::optional<int> Owner::*, ScreenShape Owner::*, ContentKind Owner::*, TextAlign Owner::*,
+                 VerticalAlign Owner::*, TextScroll Owner::*, ContentFit Owner::*,
+                 QList<ScreenConfig> Owner::*, QList<SceneAnnotation> Owner::*>;
+
+// The values a number field accepts, both ends included.
+struct SceneRange {
+    double minimum;
+    double maximum;
+};
+
+template <typename Owner>
+struct SceneField {
+    const char* key;
+    SceneMember<Owner> member;
+    std::optional<SceneRange> range = std::nullopt;
+};
+
+// The canvas sizes the editor accepts; anything else in a file is not one of our scenes.
+inline constexpr double kMinCanvasW = 320;
+inline constexpr double kMinCanvasH = 240;
+inline constexpr double kMaxCanvasSide = 3840;
+
+// In the order the reader checks them, so the first bad field of a file is the one reported.
+inline constexpr SceneField<Scene> kSceneFields[] = {
+    {"canvasW", &Scene::canvasW, SceneRange{kMinCanvasW, kMaxCanvasSide}},
+    {"canvasH", &Scene::canvasH, SceneRange{kMinCanvasH, kMaxCanvasSide}},
+    {"baseColor", &Scene::baseColor},
+    {"backgroundFit", &Scene::backgroundFit},
+    {"backgroundZoom", &Scene::backgroundZoom},
+    {"backgroundBrightness", &Scene::backgroundBrightness},
+    {"background", &Scene::backgroundId},
+    {"screens", &Scene::screens},
+    {"annotations", &Scene::annotations},
+};
+
+// "media" comes after "content", which decides whether the file is read as a picture or a video.
+inline constexpr SceneField<ScreenConfig> kScreenFields[] = {
+    {"id", &ScreenConfig::id},
+    {"name", &ScreenConfig::name},
+    {"x", &ScreenConfig::x},
+    {"y", &ScreenConfig::y},
+    {"sw", &ScreenConfig::sw},
+    {"sh", &ScreenConfig::sh},
+    {"rotation", &ScreenConfig::rotation},
+    {"shape", &ScreenConfig::shape},
+    {"bend", &ScreenConfig::bend},
+    {"cols", &ScreenConfig::cols},
+    {"rows", &ScreenConfig::rows},
+    {"corners", &ScreenConfig::corners},
+    {"gridOffsets", &ScreenConfig::gridOffsets},
+    {"content", &ScreenConfig::content},
+    {"media", &ScreenConfig::mediaId},
+    {"text", &ScreenConfig::text},
+    {"textColor", &ScreenConfig::textColor},
+    {"fontSizePercent", &ScreenConfig::fontSizePercent},
+    {"textAlign", &ScreenConfig::textAlign},
+    {"verticalAlign", &ScreenConfig::verticalAlign},
+    {"scroll", &ScreenConfig::scroll},
+    {"textAngle", &ScreenConfig::textAngle},
+    {"followShape", &ScreenConfig::followShape},
+    {"backgroundColor", &ScreenConfig::backgroundColor},
+    {"textSpeed", &ScreenConfig::textSpeed},
+    {"fit", &ScreenConfig::fit},
+    {"contentZoom", &ScreenConfig::contentZoom},
+    {"opacity", &ScreenConfig::opacity},
+    {"brightness", &ScreenConfig::brightness},
+    {"border", &ScreenConfig::border},
+    {"borderColor", &ScreenConfig::borderColor},
+    {"shadow", &ScreenConfig::shadow},
+    {"showDimensions", &ScreenConfig::showDimensions},
+    {"physicalW", &ScreenConfig::physicalW},
+    {"physicalH", &ScreenConfig::physicalH},
+    {"annotationColor", &ScreenConfig::annotationColor},
+    {"annotationSize", &ScreenConfig::annotationSize},
+};
+
+inline constexpr SceneField<SceneAnnotation> kAnnotationFields[] = {
+    {"start", &SceneAnnotation::start}, {"end", &SceneAnnotation::end},   {"text", &SceneAnnotation::text},
+    {"color", &SceneAnnotation::color}, {"size", &SceneAnnotation::size},
+};
+
+}  // namespace pavexa
