@@ -14,6 +14,7 @@
 #include "app/effect/panels/media_picking.h"
 #include "app/widgets/side_column.h"
 #include "app/widgets/theme.h"
+#include "app/widgets/wheel_guard.h"
 
 namespace pavexa {
 
@@ -100,7 +101,7 @@ ContentCard::ContentCard(EditorState& state) : StateCard(state, QStringLiteral("
 
 QWidget* ContentCard::buildMediaRows() {
     auto* upload = new SideButton(QStringLiteral("＋ 上传屏内素材"), [this] { pickMedia(state_); },
-                                  {.foreground = QColor(0x3D, 0x8B, 0xFD)});
+                                  {.foreground = theme::kPrimary});
     upload->setObjectName(QStringLiteral("pickMedia"));
     mediaName_ = hint({});
     mediaName_->setObjectName(QStringLiteral("mediaName"));
@@ -116,15 +117,33 @@ QWidget* ContentCard::buildTextRows() {
     text_->setObjectName(QStringLiteral("text"));
     text_->setTabChangesFocus(true);
     text_->setFont(theme::font(12));
-    text_->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: #101828; border: 1px solid #263044;"
-                       " border-radius: 7px; padding: 2px 4px; color: #E8EEF7; }"
-                       "QPlainTextEdit:focus { border: 1.4px solid #3D8BFD; }"));
+    text_->setStyleSheet(theme::styled(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2;"
+                                                      " border-radius: 7px; padding: 2px 4px; color: %3; }"
+                                                      "QPlainTextEdit:focus { border: 1.4px solid %4; }"),
+                                       {theme::kInputFill, theme::kDivider, theme::kText, theme::kPrimary}));
     text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 3 + 16);
     text_->installEventFilter(this);
     connect(text_, &QPlainTextEdit::textChanged, this, &ContentCard::textTyped);
     textField_ = new FieldLabel(QStringLiteral("显示文字"), text_, lengthCounter(0, kMaxTextLength));
+    buildAlignRows();
+    speed_ = numberField(QStringLiteral("滚动速度 / px·s⁻¹"), QStringLiteral("textSpeed"),
+                         [this](const QString& text) { state_.setNum(QStringLiteral("textSpeed"), text); },
+                         {.min = 0, .max = 600});
+    QWidget* sizeRow = buildFontSizeRow();
+    angle_ = new SliderRow(QStringLiteral("水平角度"), {-180, 180, 0.5}, [this](double value) {
+        state_.changeCurrent([value](ScreenConfig& screen) { screen.textAngle = value; });
+    });
+    angle_->setObjectName(QStringLiteral("textAngle"));
 
+    return column(
+        {textField_, groupLabel(QStringLiteral("水平对齐")), align_, groupLabel(QStringLiteral("垂直对齐")),
+         verticalAlign_, groupLabel(QStringLiteral("滚动特效")), scroll_, speed_, sizeRow, fontSlider_,
+         hint(QStringLiteral("字号百分比以屏体高度为基准；文字放不下时自动缩小，多行文字支持换行。")),
+         angle_});
+}
+
+// The three choice rows of the text: horizontal and vertical alignment and scrolling.
+void ContentCard::buildAlignRows() {
     auto choices = [this]<typename Choice>(const QList<ChoiceRow::Item>& items,
                                            Choice ScreenConfig::*member) {
         return new ChoiceRow(
@@ -148,10 +167,10 @@ QWidget* ContentCard::buildTextRows() {
                        {choiceText(TextScroll::Backward), QStringLiteral("向后滚动循环")}},
                       &ScreenConfig::scroll);
     scroll_->setObjectName(QStringLiteral("scroll"));
-    speed_ = numberField(QStringLiteral("滚动速度 / px·s⁻¹"), QStringLiteral("textSpeed"),
-                         [this](const QString& text) { state_.setNum(QStringLiteral("textSpeed"), text); },
-                         {.min = 0, .max = 600});
+}
 
+// The font size as "−  28%  +" over its slider (the slider goes into the column by itself).
+QWidget* ContentCard::buildFontSizeRow() {
     auto* sizeRow = new QWidget;
     auto* sizeLayout = new QHBoxLayout(sizeRow);
     sizeLayout->setContentsMargins(0, 0, 0, 0);
@@ -164,31 +183,22 @@ QWidget* ContentCard::buildTextRows() {
     fontSize_->setFont(theme::font(12));
     fontSize_->setAlignment(Qt::AlignCenter);
     fontSize_->setMinimumWidth(44);
-    fontSize_->setStyleSheet(QStringLiteral("color: #3D8BFD; background: transparent;"));
+    fontSize_->setStyleSheet(
+        theme::styled(QStringLiteral("color: %1; background: transparent;"), {theme::kPrimary}));
     QPushButton* larger = signButton(true, [this] { state_.fontStep(2); });
     larger->setObjectName(QStringLiteral("fontLarger"));
     sizeLayout->addWidget(smaller);
     sizeLayout->addWidget(fontSize_);
     sizeLayout->addWidget(larger);
 
-    fontSlider_ = new QSlider(Qt::Horizontal);
+    fontSlider_ = new PanelSlider(Qt::Horizontal);
     fontSlider_->setObjectName(QStringLiteral("fontSizePercent"));
     fontSlider_->setRange(1, 200);  // 199 steps of one percent
     connect(fontSlider_, &QSlider::actionTriggered, this, [this](int) {
         const int value = fontSlider_->sliderPosition();
         state_.changeCurrent([value](ScreenConfig& screen) { screen.fontSizePercent = value; });
     });
-
-    angle_ = new SliderRow(QStringLiteral("水平角度"), {-180, 180, 0.5}, [this](double value) {
-        state_.changeCurrent([value](ScreenConfig& screen) { screen.textAngle = value; });
-    });
-    angle_->setObjectName(QStringLiteral("textAngle"));
-
-    return column(
-        {textField_, groupLabel(QStringLiteral("水平对齐")), align_, groupLabel(QStringLiteral("垂直对齐")),
-         verticalAlign_, groupLabel(QStringLiteral("滚动特效")), scroll_, speed_, sizeRow, fontSlider_,
-         hint(QStringLiteral("字号百分比以屏体高度为基准；文字放不下时自动缩小，多行文字支持换行。")),
-         angle_});
+    return sizeRow;
 }
 
 void ContentCard::textTyped() {

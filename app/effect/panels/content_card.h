@@ -25,6 +25,8 @@ class ContentCard : public StateCard {
   private:
     QWidget* buildMediaRows();
     QWidget* buildTextRows();
+    void buildAlignRows();
+    QWidget* buildFontSizeRow();
     void textTyped();
 
     ChoiceRow* content_;

@@ -130,6 +130,117 @@ QTransform ScreenTextLayout::transform() const {
     return transform;
 }
 
+namespace {
+
+// The lines of a screen's text with their metrics at font size F, and the tallest ascent and
+// descent and the widest line among them.
+struct LineSet {
+    QStringList lines;
+    QList<Metrics> metrics;
+    double ascent = 0;
+    double descent = 0;
+    double widest = 0;
+};
+
+LineSet measureLines(const ScreenConfig& screen, double F) {
+    LineSet set;
+    set.lines = screen.text.split(QLatin1Char('\n'));
+    for (const QString& line : set.lines) {
+        const Metrics metrics = measure(line, screen.textColor, F);
+        set.metrics.append(metrics);
+        set.ascent = std::max(set.ascent, metrics.ascent);
+        set.descent = std::max(set.descent, metrics.descent);
+        set.widest = std::max(set.widest, metrics.width);
+    }
+    return set;
+}
+
+// Places every run of every line in block coordinates (the first baseline at the tallest
+// ascent), line by line at the layout's pitch within a block `B` wide, and returns the block
+// that holds all their ink.
+QRectF placeRuns(ScreenTextLayout& layout, const ScreenConfig& screen, const LineSet& set, double B) {
+    const bool justify = screen.textAlign == TextAlign::Justify;
+    const double L = layout.linePitch;
+    double minX = 0;
+    double maxX = B;
+    double minY = 0;
+    double maxY = (set.lines.size() - 1) * L + set.ascent + set.descent;
+    for (qsizetype i = 0; i < set.lines.size(); ++i) {
+        const QString& line = set.lines[i];
+        const double baseline = i * L + set.ascent;
+        double x = 0;
+        if (screen.textAlign == TextAlign::Right) x = B - set.metrics[i].width;
+        if (screen.textAlign == TextAlign::Center) x = (B - set.metrics[i].width) / 2;
+
+        const QStringList characters = justify ? codePoints(line) : QStringList();
+        const bool perCharacter = characters.size() >= 2;
+        const QStringList pieces = perCharacter ? characters : QStringList{line};
+        QList<Metrics> pieceMetrics;
+        double total = 0;
+        for (const QString& piece : pieces) {
+            pieceMetrics.append(pieces.size() == 1 ? set.metrics[i]
+                                                   : measure(piece, screen.textColor, layout.fontSize));
+            total += pieceMetrics.last().width;
+        }
+        const double gap = perCharacter ? std::max((B - total) / (pieces.size() - 1), 0.0) : 0.0;
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            const Metrics& metrics = pieceMetrics[k];
+            layout.runs.append(Run{pieces[k], x, baseline});
+            layout.runWidths.append(metrics.width);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x + metrics.width);
+            minY = std::min(minY, baseline - metrics.ascent);
+            maxY = std::max(maxY, baseline + metrics.descent);
+            x += metrics.width + gap;
+        }
+    }
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+// Turns the block by the text angle, scales it down (never up, beyond the content zoom) to fit
+// the inner area IW × IH, and anchors it by the alignments.
+void placeBlock(ScreenTextLayout& layout, const ScreenConfig& screen, const QRectF& area, double IW,
+                double IH) {
+    const double m = layout.margin;
+    const double zoom = screen.contentZoom;
+    const double theta = screen.textAngle * M_PI / 180;
+    layout.angle = theta;
+    const double cw = layout.block.width();
+    const double ch = layout.block.height();
+    const double bw = std::abs(std::cos(theta)) * cw + std::abs(std::sin(theta)) * ch;
+    const double bh = std::abs(std::sin(theta)) * cw + std::abs(std::cos(theta)) * ch;
+    // An empty block (all pieces zero-sized) fits at any scale; the divisions give +inf then.
+    const double s = std::min({1.0, IW / (bw * zoom), IH / (bh * zoom)}) * zoom;
+    layout.scale = s;
+
+    const bool justify = screen.textAlign == TextAlign::Justify;
+    const double W = area.width();
+    const double H = area.height();
+    double ax = area.left() + W / 2;
+    if (screen.textAlign == TextAlign::Left || justify) ax = area.left() + m + bw * s / 2;
+    if (screen.textAlign == TextAlign::Right) ax = area.left() + W - m - bw * s / 2;
+    double ay = area.top() + H / 2;
+    if (screen.verticalAlign == VerticalAlign::Top) ay = area.top() + m + bh * s / 2;
+    if (screen.verticalAlign == VerticalAlign::Bottom) ay = area.top() + H - m - bh * s / 2;
+    layout.anchor = QPointF(ax, ay);
+}
+
+// The scroll period and the shift at time t; a fixed or stopped text keeps none.
+void applyScroll(ScreenTextLayout& layout, const ScreenConfig& screen, double IW, double t) {
+    if (screen.scroll == TextScroll::Fixed || !(screen.textSpeed > 0) || !finite(screen.textSpeed)) return;
+    const double s = layout.scale;
+    const double P = std::max(layout.block.width(), IW / s) + std::max(layout.fontSize, 40.0);
+    double Q = std::fmod(t * screen.textSpeed, P * s);
+    if (Q < 0) Q += P * s;
+    Q /= s;
+    if (screen.scroll == TextScroll::Forward) Q = -Q;
+    layout.period = P;
+    layout.shift = Q;
+    layout.copies = {-2, -1, 0, 1, 2};
+}
+
+}  // namespace
+
 std::optional<ScreenTextLayout> layoutScreenText(const ScreenConfig& screen, const QRectF& area,
                                                  double heightReference, double t) {
     if (screen.text.trimmed().isEmpty()) return std::nullopt;
@@ -150,91 +261,19 @@ std::optional<ScreenTextLayout> layoutScreenText(const ScreenConfig& screen, con
     if (IW <= 0 || IH <= 0) return std::nullopt;
     layout.margin = m;
 
-    const QStringList lines = screen.text.split(QLatin1Char('\n'));
-    QList<Metrics> lineMetrics;
-    double A = 0;
-    double D = 0;
-    double widest = 0;
-    for (const QString& line : lines) {
-        const Metrics metrics = measure(line, screen.textColor, F);
-        lineMetrics.append(metrics);
-        A = std::max(A, metrics.ascent);
-        D = std::max(D, metrics.descent);
-        widest = std::max(widest, metrics.width);
-    }
-    const double L = std::max(1.25 * F, A + D);
-    layout.ascent = A;
-    layout.descent = D;
-    layout.linePitch = L;
+    const LineSet set = measureLines(screen, F);
+    layout.ascent = set.ascent;
+    layout.descent = set.descent;
+    layout.linePitch = std::max(1.25 * F, set.ascent + set.descent);
 
     const bool justify = screen.textAlign == TextAlign::Justify;
-    const double B = justify ? std::max(widest, IW / zoom) : widest;
-    double minX = 0;
-    double maxX = B;
-    double minY = 0;
-    double maxY = (lines.size() - 1) * L + A + D;
+    layout.block = placeRuns(layout, screen, set, justify ? std::max(set.widest, IW / zoom) : set.widest);
+    placeBlock(layout, screen, area, IW, IH);
+    applyScroll(layout, screen, IW, t);
 
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const double baseline = i * L + A;
-        double x = 0;
-        if (screen.textAlign == TextAlign::Right) x = B - lineMetrics[i].width;
-        if (screen.textAlign == TextAlign::Center) x = (B - lineMetrics[i].width) / 2;
-
-        const QStringList characters = justify ? codePoints(line) : QStringList();
-        const bool perCharacter = characters.size() >= 2;
-        const QStringList pieces = perCharacter ? characters : QStringList{line};
-        QList<Metrics> pieceMetrics;
-        double total = 0;
-        for (const QString& piece : pieces) {
-            pieceMetrics.append(pieces.size() == 1 ? lineMetrics[i] : measure(piece, screen.textColor, F));
-            total += pieceMetrics.last().width;
-        }
-        const double gap = perCharacter ? std::max((B - total) / (pieces.size() - 1), 0.0) : 0.0;
-        for (qsizetype k = 0; k < pieces.size(); ++k) {
-            const Metrics& metrics = pieceMetrics[k];
-            layout.runs.append(Run{pieces[k], x, baseline});
-            layout.runWidths.append(metrics.width);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x + metrics.width);
-            minY = std::min(minY, baseline - metrics.ascent);
-            maxY = std::max(maxY, baseline + metrics.descent);
-            x += metrics.width + gap;
-        }
-    }
-    layout.block = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
-
-    const double theta = screen.textAngle * M_PI / 180;
-    layout.angle = theta;
-    const double cw = maxX - minX;
-    const double ch = maxY - minY;
-    const double bw = std::abs(std::cos(theta)) * cw + std::abs(std::sin(theta)) * ch;
-    const double bh = std::abs(std::sin(theta)) * cw + std::abs(std::cos(theta)) * ch;
-    // An empty block (all pieces zero-sized) fits at any scale; the divisions give +inf then.
-    const double s = std::min({1.0, IW / (bw * zoom), IH / (bh * zoom)}) * zoom;
-    layout.scale = s;
-
-    double ax = area.left() + W / 2;
-    if (screen.textAlign == TextAlign::Left || justify) ax = area.left() + m + bw * s / 2;
-    if (screen.textAlign == TextAlign::Right) ax = area.left() + W - m - bw * s / 2;
-    double ay = area.top() + H / 2;
-    if (screen.verticalAlign == VerticalAlign::Top) ay = area.top() + m + bh * s / 2;
-    if (screen.verticalAlign == VerticalAlign::Bottom) ay = area.top() + H - m - bh * s / 2;
-    layout.anchor = QPointF(ax, ay);
-
-    if (screen.scroll != TextScroll::Fixed && screen.textSpeed > 0 && finite(screen.textSpeed)) {
-        const double P = std::max(cw, IW / s) + std::max(F, 40.0);
-        double Q = std::fmod(t * screen.textSpeed, P * s);
-        if (Q < 0) Q += P * s;
-        Q /= s;
-        if (screen.scroll == TextScroll::Forward) Q = -Q;
-        layout.period = P;
-        layout.shift = Q;
-        layout.copies = {-2, -1, 0, 1, 2};
-    }
-
-    const bool usable = finite(s) && s > 0 && finite(cw) && finite(ch) && finite(ax) && finite(ay) &&
-                        finite(layout.period) && finite(layout.shift);
+    const bool usable = finite(layout.scale) && layout.scale > 0 && finite(layout.block.width()) &&
+                        finite(layout.block.height()) && finite(layout.anchor.x()) &&
+                        finite(layout.anchor.y()) && finite(layout.period) && finite(layout.shift);
     if (!usable) return std::nullopt;
     return layout;
 }
