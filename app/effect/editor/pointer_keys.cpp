@@ -77,6 +77,8 @@ void EditorState::pointerMove(QPointF p) {
             screen->gridOffsets.insert(node, base.gridOffsets.value(node).value_or(QPointF()) + local);
         }
     }
+    // The X and Y fields follow the drag as it happens, not only once another screen is chosen.
+    if (!drag->handle) syncControls();
     repaint();
 }
 
