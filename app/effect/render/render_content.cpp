@@ -68,7 +68,13 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
     const MediaResource* resource = showsMedia(screen) ? screenResource(screen, resources) : nullptr;
     if (resource) {
         const QImage frame = frameAt(*resource, t);
-        if (!frame.isNull()) fitMedia(canvas, frame, screen.fit, pw, ph, screen.contentZoom);
+        if (!frame.isNull()) {
+            // The picture or video lies at the screen's opacity over its background colour.
+            canvas.save();
+            canvas.setOpacity(std::clamp(finite(screen.opacity) ? screen.opacity : 1.0, 0.0, 1.0));
+            fitMedia(canvas, frame, screen.fit, pw, ph, screen.contentZoom);
+            canvas.restore();
+        }
     }
     if (screen.content == ContentKind::Text && screen.followShape)
         drawScreenText(canvas, screen, QRectF(0, 0, pw, ph), ph, t);

@@ -57,6 +57,7 @@ ContentKey contentKey(const ScreenConfig& screen, const ResourceTable& resources
             key.frame = frameAt(*resource, t).cacheKey();
             key.fit = screen.fit;
             key.zoom = screen.contentZoom;
+            key.opacity = screen.opacity;
         }
     } else if (screen.content == ContentKind::Text && screen.followShape) {
         fillTextKey(key, screen, t);

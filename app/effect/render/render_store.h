@@ -37,6 +37,7 @@ struct ContentKey {
     qint64 frame = 0;  // cacheKey of the media image shown, 0 for none
     ContentFit fit{};
     double zoom = 0;
+    double opacity = 0;
     QString text;
     QColor textColor;
     double fontSizePercent = 0;
