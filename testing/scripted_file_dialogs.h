@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,8 @@ namespace pavexa::test {
 // user cancelled) and remembers what it was asked. Installed for its own lifetime.
 class ScriptedFileDialogs final : public FileDialogs {
   public:
-    ScriptedFileDialogs() : previous_(setFileDialogs(this)) {}
+    // Each starts from the default folders, whatever an earlier case chose.
+    ScriptedFileDialogs() : previous_(setFileDialogs(this)) { forgetDialogFolders(); }
     ~ScriptedFileDialogs() override { setFileDialogs(previous_); }
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
@@ -24,6 +26,9 @@ class ScriptedFileDialogs final : public FileDialogs {
     std::optional<SaveDialogRequest> lastSave;
     std::optional<OpenDialogRequest> lastOpen;
     int saveQuestions = 0;
+    // Cases that are not about the question go on as after "不保存".
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
+    QStringList unsavedQuestions;  // the titles asked, in order
 
     QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) override {
         lastSave = request;
@@ -33,6 +38,10 @@ class ScriptedFileDialogs final : public FileDialogs {
     QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) override {
         lastOpen = request;
         return QtFuture::makeReadyFuture(answer);
+    }
+    QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString&) override {
+        unsavedQuestions << title;
+        return QtFuture::makeReadyFuture(unsavedAnswer);
     }
 
   private:

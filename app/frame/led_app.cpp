@@ -1,9 +1,13 @@
 #include "app/frame/led_app.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/core/async.h"
 #include "app/drawing/workspace/drawing_workspace.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/scene_file_flow.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/update_flow.h"
@@ -76,8 +80,27 @@ void LedApp::pollMaximized() {
     titleBar_->setMaximized(now);
 }
 
+bool LedApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window() || event->type() != QEvent::Close || closeConfirmed_ ||
+        !effect_->state().modified())
+        return QWidget::eventFilter(watched, event);
+    event->ignore();
+    if (askingToClose_) return true;
+    askingToClose_ = true;
+    whenDone(effect_->sceneFiles().confirmDiscard(), this, [this](QFuture<bool> proceed) {
+        askingToClose_ = false;
+        if (proceed.resultCount() == 0 || !proceed.result()) return;
+        closeConfirmed_ = true;
+        // An answer given at once arrives while the refused close is still being handled, when a
+        // second close would be taken for the same one; close once that is over.
+        QTimer::singleShot(0, this, [this] { window()->close(); });
+    });
+    return true;
+}
+
 void LedApp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    window()->installEventFilter(this);
     if (started_) return;
     started_ = true;
     maximizePoll_.start();

@@ -44,6 +44,8 @@ class LedApp : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the window (title bar, Alt+F4, the window manager) with unsaved work asks first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     int tab_ = 0;
@@ -51,6 +53,8 @@ class LedApp : public QWidget {
     bool updateBusy_ = false;
     double updateProgress_ = 0;
     bool started_ = false;
+    bool closeConfirmed_ = false;
+    bool askingToClose_ = false;
     MaximizedProbe probe_;
     QTimer maximizePoll_;
     UpdateFlow* updateFlow_;

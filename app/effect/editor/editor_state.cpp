@@ -70,6 +70,7 @@ EditorState::EditorState(QObject* parent) : QObject(parent) {
         emit toastChanged();
     });
     connectTicker();
+    markSaved(scene);
     syncControls();
 }
 

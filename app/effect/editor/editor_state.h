@@ -91,6 +91,9 @@ class EditorState : public QObject {
     double exportProgress = 0;             // 0..1
     std::optional<DragState> drag;
     QString annotationMode;  // "", "horizontal", "vertical" or "free"
+    // The scene as last saved or opened (the default scene at start). Undoing back to it counts
+    // as unchanged.
+    Scene savedScene;
     QList<Scene> undoStack;  // oldest first, at most kHistoryLimit
     QList<Scene> redoStack;
     QString editingKey;  // empty: none
@@ -108,6 +111,9 @@ class EditorState : public QObject {
     int selectedIndex() const;
     // The text of the panel field with this form key.
     QString field(const QString& key) const;
+    // Whether the scene differs from the last save or open.
+    bool modified() const { return !(scene == savedScene); }
+    void markSaved(const Scene& saved) { savedScene = saved.copy(); }
     // Whether a video export runs (the editor then refuses input silently).
     bool exportRunning() const { return recording; }
     // The handles of the selected screen: grid nodes row by row with grid editing on, else the

@@ -40,7 +40,7 @@ QHash<int, QString> SceneFileFlow::mediaPaths() const {
     return paths;
 }
 
-QFuture<void> SceneFileFlow::saveScene() {
+QFuture<bool> SceneFileFlow::saveScene() {
     SaveDialogRequest request =
         saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
     request.typeLabel = QStringLiteral("JSON 场景");
@@ -50,28 +50,56 @@ QFuture<void> SceneFileFlow::saveScene() {
                         const std::optional<QString> path = chosenPath(chosen);
                         if (!path) {
                             state_.notify(QStringLiteral("已取消保存"));
-                            return done();
+                            return QtFuture::makeReadyFuture(false);
                         }
                         // The scene as it is when the user confirmed, written off the UI thread.
+                        const Scene scene = state_.scene.copy();
                         QFuture<void> writing =
-                            QtConcurrent::run([path = *path, scene = state_.scene.copy(),
-                                               media = mediaPaths()] { writeSceneFile(path, scene, media); });
-                        return whenDone(writing, this, [this, path = *path](QFuture<void> written) {
+                            QtConcurrent::run([path = *path, scene, media = mediaPaths()] {
+                                writeSceneFile(path, scene, media);
+                            });
+                        return whenDone(writing, this, [this, path = *path, scene](QFuture<void> written) {
                             try {
                                 written.waitForFinished();
-                                state_.notify(QStringLiteral("场景已保存：") + path);
                             } catch (...) {
                                 state_.notify(
                                     QStringLiteral("场景保存失败：") + failureText(std::current_exception()),
                                     true);
+                                return false;
                             }
+                            state_.markSaved(scene);
+                            state_.notify(QStringLiteral("场景已保存：") + path);
+                            return true;
                         });
+                    })
+        .unwrap();
+}
+
+QFuture<bool> SceneFileFlow::confirmDiscard() {
+    if (!state_.modified()) return QtFuture::makeReadyFuture(true);
+    return whenDone(fileDialogs().askUnsaved(QStringLiteral("场景尚未保存"),
+                                             QStringLiteral("当前场景有未保存的修改，是否先保存？")),
+                    this,
+                    [this](QFuture<UnsavedAnswer> answered) {
+                        const UnsavedAnswer answer =
+                            answered.resultCount() > 0 ? answered.result() : UnsavedAnswer::Cancel;
+                        if (answer == UnsavedAnswer::Save) return saveScene();
+                        return QtFuture::makeReadyFuture(answer == UnsavedAnswer::Discard);
                     })
         .unwrap();
 }
 
 QFuture<void> SceneFileFlow::openScene() {
     if (state_.recording) return done();
+    return whenDone(confirmDiscard(), this,
+                    [this](QFuture<bool> proceed) {
+                        if (proceed.resultCount() == 0 || !proceed.result()) return done();
+                        return chooseAndOpen();
+                    })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::chooseAndOpen() {
     const OpenDialogRequest request{
         QStringLiteral("场景"), {QStringLiteral("json")}, FileKind::Scene, defaultDirectory(false)};
     return whenDone(askOpenPath(request), this,
@@ -109,6 +137,7 @@ QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile
         state_.nextResourceId = std::max(state_.nextResourceId, media.id + 1);
     if (!state_.current())
         state_.selectedId = state_.scene.screens.isEmpty() ? 0 : state_.scene.screens.last().id;
+    state_.markSaved(state_.scene);
     state_.syncControls();
     state_.repaint();
 

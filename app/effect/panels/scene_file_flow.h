@@ -23,11 +23,16 @@ class SceneFileFlow : public QObject {
   public:
     explicit SceneFileFlow(EditorState& state, QObject* parent = nullptr);
 
-    // Both complete when everything is done and told (an opened scene's media all read or failed).
-    QFuture<void> saveScene();
+    // Both complete when everything is done and told (an opened scene's media all read or failed);
+    // saving answers whether the file was written. Opening over unsaved changes asks first.
+    QFuture<bool> saveScene();
     QFuture<void> openScene();
+    // Before unsaved changes would be lost: asks "场景尚未保存" (保存 / 不保存 / 取消) and answers
+    // whether to go on; "保存" goes on only once the scene was saved. Without changes: yes at once.
+    QFuture<bool> confirmDiscard();
 
   private:
+    QFuture<void> chooseAndOpen();
     QFuture<void> applySceneFile(const QString& path, const SceneFile& file);
     // The file of every media id the editor knows, loaded or not.
     QHash<int, QString> mediaPaths() const;

@@ -9,6 +9,7 @@ namespace pavexa {
 
 class CanvasArea;
 class EditorState;
+class SceneFileFlow;
 class EffectHeaderBar;
 class EffectFooterBar;
 class MessageBar;
@@ -28,6 +29,7 @@ class EffectWorkspace : public QWidget {
     void setActive(bool active);
 
     EditorState& state() { return *state_; }
+    SceneFileFlow& sceneFiles() { return *sceneFiles_; }
     CanvasArea* canvasArea() const { return canvasArea_; }
 
   protected:
@@ -35,6 +37,7 @@ class EffectWorkspace : public QWidget {
 
   private:
     EditorState* state_ = nullptr;
+    SceneFileFlow* sceneFiles_ = nullptr;
     QVBoxLayout* centerLayout_ = nullptr;
     QHBoxLayout* columns_ = nullptr;
     EffectHeaderBar* header_ = nullptr;

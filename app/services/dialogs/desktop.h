@@ -44,6 +44,9 @@ struct OpenDialogRequest {
 SaveDialogRequest saveDialogRequest(const QString& extension, const QString& baseName, bool video);
 OpenDialogRequest openDialogRequest(bool video);
 
+// The answer to "save the changes first?".
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 // The native dialogs, behind one seam that tests replace. Each answers the chosen path exactly as
 // the user gave it, or nothing when the dialog was cancelled.
 class FileDialogs {
@@ -51,6 +54,9 @@ class FileDialogs {
     virtual ~FileDialogs() = default;
     virtual QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) = 0;
     virtual QFuture<std::optional<QString>> askOpenPath(const OpenDialogRequest& request) = 0;
+    // Asks whether to save unsaved work before it would be lost: titled `title` ("场景尚未保存"),
+    // with "保存", "不保存" and "取消"; closing the question counts as "取消".
+    virtual QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString& text) = 0;
 };
 
 // The dialogs in use: the native ones unless replaced.

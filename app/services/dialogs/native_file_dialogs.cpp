@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPromise>
+#include <QPushButton>
 
 #include <memory>
 
@@ -50,6 +52,28 @@ class NativeFileDialogs final : public FileDialogs {
         dialog->setNameFilter(
             QStringLiteral("%1 (%2)").arg(request.groupLabel, patterns.join(QLatin1Char(' '))));
         return ask(dialog);
+    }
+
+    QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString& text) override {
+        auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton,
+                                    QApplication::activeWindow());
+        QAbstractButton* save = box->addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+        QAbstractButton* discard = box->addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+        box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box->setDefaultButton(qobject_cast<QPushButton*>(save));
+        auto promise = std::make_shared<QPromise<UnsavedAnswer>>();
+        promise->start();
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QDialog::finished, box, [box, promise, save, discard](int) {
+            const QAbstractButton* pressed = box->clickedButton();
+            promise->addResult(pressed == save      ? UnsavedAnswer::Save
+                               : pressed == discard ? UnsavedAnswer::Discard
+                                                    : UnsavedAnswer::Cancel);
+            promise->finish();
+        });
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        return promise->future();
     }
 };
 
