@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QString>
+
 #include <string>
+#include <string_view>
 
 namespace pavexa::test {
 
@@ -15,5 +19,37 @@ struct ByName {
         return std::string(info.param.name);
     }
 };
+
+// A case name spelled from a short text such as "-1.5e3" or "0x1F": letters, digits and
+// underscores stay, signs and blanks become words, a point an underscore ("Minus1_5e3"), the
+// empty text "Empty" and any other character X.
+inline std::string identifier(std::string_view text) {
+    if (text.empty()) return "Empty";
+    std::string name;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            name += c;
+        else if (c == '-')
+            name += "Minus";
+        else if (c == '+' && !name.empty() && (name.back() == 'e' || name.back() == 'E'))
+            continue;  // 1e+21 is 1e21
+        else if (c == '+')
+            name += "Plus";
+        else if (c == '.')
+            name += '_';
+        else if (c == ',')
+            name += "Comma";
+        else if (c == ' ')
+            name += "Space";
+        else
+            name += "X";
+    }
+    return name;
+}
+
+// A case name spelled from a number in its shortest form: 0.125 is "0_125", -0.0 "Minus0".
+inline std::string identifier(double value) {
+    return identifier(QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString());
+}
 
 }  // namespace pavexa::test
