@@ -20,6 +20,19 @@ struct ByName {
     }
 };
 
+// Names each case after its `file` member without the extension, dashes as underscores:
+// "power-default.svg" is `power_default`.
+struct ByFile {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        std::string name(info.param.file);
+        name = name.substr(0, name.rfind('.'));
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    }
+};
+
 // A case name spelled from a short text such as "-1.5e3" or "0x1F": letters, digits and
 // underscores stay, signs and blanks become words, a point an underscore ("Minus1_5e3"), the
 // empty text "Empty" and any other character X.
