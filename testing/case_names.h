@@ -10,13 +10,24 @@
 
 namespace pavexa::test {
 
-// Names each case of a parameterised test after its `name` member, a short identifier of
-// letters, digits and underscores, so the case is listed as e.g. `Suite.Test/ColsOver200`
-// rather than by its position.
+// Names each case of a parameterised test after its `name` member, so the case is listed as
+// e.g. `Suite.Test/ColsOver200` rather than by its position. A name written as words has them
+// joined in camel case: "NaN width" is `NaNWidth`, "curve 0.4 sags" `Curve04Sags`.
 struct ByName {
     template <class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return std::string(info.param.name);
+        std::string name;
+        bool wordStart = true;
+        for (const char c : std::string_view(info.param.name)) {
+            const bool letterOrDigit =
+                (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (letterOrDigit && wordStart && c >= 'a' && c <= 'z')
+                name += char(c - 'a' + 'A');
+            else if (letterOrDigit)
+                name += c;
+            wordStart = !letterOrDigit && c != '.';
+        }
+        return name;
     }
 };
 
@@ -34,8 +45,8 @@ struct ByFile {
 };
 
 // A case name spelled from a short text such as "-1.5e3" or "0x1F": letters, digits and
-// underscores stay, signs and blanks become words, a point an underscore ("Minus1_5e3"), the
-// empty text "Empty" and any other character X.
+// underscores stay, signs, blanks and # become words, a point an underscore ("Minus1_5e3"),
+// the empty text "Empty" and any other character X.
 inline std::string identifier(std::string_view text) {
     if (text.empty()) return "Empty";
     std::string name;
@@ -52,6 +63,8 @@ inline std::string identifier(std::string_view text) {
             name += '_';
         else if (c == ',')
             name += "Comma";
+        else if (c == '#')
+            name += "Hash";
         else if (c == ' ')
             name += "Space";
         else
