@@ -6,6 +6,7 @@
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_mesh.h"
+#include "testing/case_names.h"
 #include "testing/image_compare.h"
 #include "tests/effect/render/render_helpers.h"
 
@@ -59,9 +60,10 @@ void PrintTo(const BackgroundCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class BaseColourOnly : public testing::TestWithParam<BackgroundCase> {};
+class BaseColour : public testing::TestWithParam<BackgroundCase> {};
 
-TEST_P(BaseColourOnly, FillsTheWholeCanvas) {
+// Without a background picture to show, the base colour fills the whole canvas.
+TEST_P(BaseColour, Fills) {
     Scene scene = emptyScene();
     scene.baseColor = QColor(0x25, 0x32, 0x48);
     ResourceTable resources;
@@ -70,11 +72,11 @@ TEST_P(BaseColourOnly, FillsTheWholeCanvas) {
     EXPECT_EQ(image, solid(image.size(), scene.baseColor));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
+INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColour,
                          testing::Values(BackgroundCase{"noBackground", [](Scene&, ResourceTable&) {}},
-                                         BackgroundCase{"missingResource",
+                                         BackgroundCase{"unknownId",
                                                         [](Scene& s, ResourceTable&) { s.backgroundId = 7; }},
-                                         BackgroundCase{"videoWithoutFrames",
+                                         BackgroundCase{"noFrames",
                                                         [](Scene& s, ResourceTable& r) {
                                                             MediaResource video;
                                                             video.id = 3;
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
                                                             r.insert(3, video);
                                                             s.backgroundId = 3;
                                                         }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 struct BrightnessCase {
     double value;
@@ -95,7 +97,8 @@ void PrintTo(const BrightnessCase& c, std::ostream* out) {
 
 class BrightnessRule : public testing::TestWithParam<BrightnessCase> {};
 
-TEST_P(BrightnessRule, VeilsTheBackgroundPicture) {
+// Veils the background picture.
+TEST_P(BrightnessRule, Background) {
     const QColor picture(40, 120, 200);
     Scene scene = emptyScene();
     scene.backgroundId = 1;
@@ -105,7 +108,8 @@ TEST_P(BrightnessRule, VeilsTheBackgroundPicture) {
     EXPECT_PRED3(near, image.pixel(960, 540), veiled(picture.rgb(), GetParam().veil), 1);
 }
 
-TEST_P(BrightnessRule, VeilsExactlyTheScreen) {
+// Veils exactly the screen.
+TEST_P(BrightnessRule, Screen) {
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen();
     screen.brightness = GetParam().value;
@@ -122,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Values, BrightnessRule,
                                          BrightnessCase{2, QColor::fromRgbF(1, 1, 1, 0.55f)},
                                          BrightnessCase{0.1, QColor::fromRgbF(0, 0, 0, 0.765f)},
                                          BrightnessCase{3, QColor::fromRgbF(1, 1, 1, 0.75f)},
-                                         BrightnessCase{-1, QColor::fromRgbF(0, 0, 0, 0.95f)}));
+                                         BrightnessCase{-1, QColor::fromRgbF(0, 0, 0, 0.95f)}),
+                         [](const testing::TestParamInfo<BrightnessCase>& info) {
+                             return test::identifier(info.param.value);
+                         });
 
 struct FitCase {
     const char* fit;
@@ -136,7 +143,8 @@ void PrintTo(const FitCase& c, std::ostream* out) {
 
 class FitMedia : public testing::TestWithParam<FitCase> {};
 
-TEST_P(FitMedia, PlacesTheWholeImage) {
+// Places the whole image as the fit and the zoom say.
+TEST_P(FitMedia, Places) {
     QImage canvas = solid({400, 400}, Qt::transparent);
     QPainter painter(&canvas);
     fitMedia(painter, solid({200, 100}, Qt::red), QString::fromLatin1(GetParam().fit), 400, 400,
@@ -151,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Fits, FitMedia,
                                          FitCase{"contain", 0.5, QRect(100, 150, 200, 100)},
                                          FitCase{"stretch", 1, QRect(0, 0, 400, 400)},
                                          FitCase{"stretch", 0.5, QRect(100, 100, 200, 200)},
-                                         FitCase{"anythingElse", 1, QRect(0, 100, 400, 200)}));
+                                         FitCase{"anythingElse", 1, QRect(0, 100, 400, 200)}),
+                         [](const testing::TestParamInfo<FitCase>& info) {
+                             return info.param.fit + std::string("Zoom") + test::identifier(info.param.zoom);
+                         });
 
 // ---- Screen content --------------------------------------------------------------------------
 
@@ -170,8 +181,9 @@ void PrintTo(const BarsCase& c, std::ostream* out) {
 
 class ColourBars : public testing::TestWithParam<BarsCase> {};
 
-// A screen wider than the largest picture (1920 px) still shows its content across the box.
-TEST_P(ColourBars, SevenBarsInOrderAcrossTheBox) {
+// Seven bars in order across the box. A screen wider than the largest picture (1920 px) still
+// shows its content across the box.
+TEST_P(ColourBars, InOrder) {
     Scene scene = emptyScene();
     scene.canvasW = 2800;
     ScreenConfig screen = plainScreen();
@@ -191,8 +203,8 @@ TEST_P(ColourBars, SevenBarsInOrderAcrossTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColourBars,
-                         testing::Values(BarsCase{"defaultWidth", 1050}, BarsCase{"widerThanPicture", 2500}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(BarsCase{"defaultWidth", 1050}, BarsCase{"widerThan1920", 2500}),
+                         test::ByName());
 
 struct PlaceholderCase {
     const char* name;
@@ -207,7 +219,8 @@ void PrintTo(const PlaceholderCase& c, std::ostream* out) {
 
 class Placeholder : public testing::TestWithParam<PlaceholderCase> {};
 
-TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
+// Shown in the middle when the media is missing, and only then.
+TEST_P(Placeholder, Shown) {
     const PlaceholderCase c = GetParam();
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen(QColor(5, 5, 5));
@@ -238,12 +251,12 @@ TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, Placeholder,
-    testing::Values(PlaceholderCase{"videoWithoutMedia", QStringLiteral("video"), std::nullopt, true},
-                    PlaceholderCase{"imageWithoutMedia", QStringLiteral("image"), std::nullopt, true},
+    testing::Values(PlaceholderCase{"videoNoMedia", QStringLiteral("video"), std::nullopt, true},
+                    PlaceholderCase{"imageNoMedia", QStringLiteral("image"), std::nullopt, true},
                     PlaceholderCase{"idNotInTable", QStringLiteral("image"), 99, true},
-                    PlaceholderCase{"videoWithFrames", QStringLiteral("video"), 4, false},
+                    PlaceholderCase{"videoFrames", QStringLiteral("video"), 4, false},
                     PlaceholderCase{"textScreen", QStringLiteral("text"), std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // ---- Wrap -------------------------------------------------------------------------------------
 
@@ -259,8 +272,9 @@ void PrintTo(const WrapCase& c, std::ostream* out) {
 class Wrap : public testing::TestWithParam<WrapCase> {};
 
 // The outline is filled with the border colour under the content (seen here through a
-// transparent content background); the wrap stroke adds half its width outside.
-TEST_P(Wrap, FillsTheOutlineAndStrokesOnlyAPositiveBorder) {
+// transparent content background); only a positive border is stroked, and the stroke adds half
+// its width outside.
+TEST_P(Wrap, Stroke) {
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen(colorFromHex(QStringLiteral("#00000000")));
     screen.border = GetParam().border;
@@ -274,7 +288,10 @@ TEST_P(Wrap, FillsTheOutlineAndStrokesOnlyAPositiveBorder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Borders, Wrap,
-                         testing::Values(WrapCase{0, false}, WrapCase{12, true}, WrapCase{-5, false}));
+                         testing::Values(WrapCase{0, false}, WrapCase{12, true}, WrapCase{-5, false}),
+                         [](const testing::TestParamInfo<WrapCase>& info) {
+                             return test::identifier(info.param.border);
+                         });
 
 // ---- Direct drawing and the mesh ------------------------------------------------------------
 
@@ -291,7 +308,8 @@ void PrintTo(const MeshCase& c, std::ostream* out) {
 
 class DirectOrMesh : public testing::TestWithParam<MeshCase> {};
 
-TEST_P(DirectOrMesh, ChoosesThePathAndTheCells) {
+// Chooses between drawing directly and the mesh, and the mesh's cells.
+TEST_P(DirectOrMesh, Cells) {
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().setUp(screen);
     EXPECT_EQ(drawsDirectly(screen), GetParam().direct);
@@ -305,17 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MeshCase{"defaultPlane", [](ScreenConfig&) {}, true, {16, 4}},
         MeshCase{"rotatedPlane", [](ScreenConfig& s) { s.rotation = 30; }, true, {16, 4}},
-        MeshCase{
-            "freeWithoutOffsets", [](ScreenConfig& s) { s.shape = QStringLiteral("free"); }, true, {16, 4}},
+        MeshCase{"freeNoOffsets", [](ScreenConfig& s) { s.shape = QStringLiteral("free"); }, true, {16, 4}},
         MeshCase{"cornerOffset", [](ScreenConfig& s) { s.corners[2] = QPointF(0.1, 0); }, false, {16, 4}},
         MeshCase{"gridOffset",
                  [](ScreenConfig& s) { s.gridOffsets.insert(GridOffsets::key(1, 1), QPointF()); },
                  false,
                  {16, 4}},
-        MeshCase{"curveWithoutOffsets",
-                 [](ScreenConfig& s) { s.shape = QStringLiteral("curve"); },
-                 false,
-                 {16, 4}},
+        MeshCase{
+            "curveNoOffsets", [](ScreenConfig& s) { s.shape = QStringLiteral("curve"); }, false, {16, 4}},
         MeshCase{"finerGrid",
                  [](ScreenConfig& s) {
                      s.shape = QStringLiteral("fold");
@@ -324,14 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false,
                  {24, 8}},
-        MeshCase{"noColumnsCountsAsOne",
+        MeshCase{"noColumns",  // counts as one
                  [](ScreenConfig& s) {
                      s.cols = 0;
                      s.rows = -2;
                  },
                  true,
                  {16, 4}},
-        MeshCase{"absurdGridIsCapped",
+        MeshCase{"absurdGrid",  // is capped
                  [](ScreenConfig& s) {
                      s.shape = QStringLiteral("curve");
                      s.cols = 1000000;
@@ -339,10 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false,
                  {192, 128}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // A screen made to use the mesh by a vanishing corner offset looks like the directly drawn one.
-TEST(DirectOrMeshPixels, MeshReproducesTheDirectDrawing) {
+TEST(DirectOrMeshPixels, MeshLooksDirect) {
     Scene scene = emptyScene();
     ScreenConfig screen = ScreenConfig::create(1);
     screen.content = QStringLiteral("bars");
@@ -373,7 +388,7 @@ class Dimensions : public testing::TestWithParam<DimensionCase> {};
 
 // The dimensions are exactly two annotations: 35 px above the top corners and 40 px right of
 // the right-hand corners, wherever rotation and deformation put those corners.
-TEST_P(Dimensions, DrawTwoAnnotationsOffTheCorners) {
+TEST_P(Dimensions, Drawn) {
     Scene scene = emptyScene();
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().setUp(screen);
@@ -409,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
                                                            s.physicalH = 1234.5;
                                                        },
                                                        "2999 mm", "1234 mm"},
-                                         DimensionCase{"foldedCornersMoveDown",
+                                         DimensionCase{"foldedDown",  // the corners move down
                                                        [](ScreenConfig& s) {
                                                            s.shape = QStringLiteral("fold");
                                                            s.bend = 1;
@@ -422,13 +437,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
                                                            s.y = 100;
                                                        },
                                                        "3000 mm", "1000 mm"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // ---- Canvases ----------------------------------------------------------------------------------
 
 // A canvas that is not a plain image (here one with a transform) gets the same picture through
 // an image drawn onto it.
-TEST(Canvases, TransformedCanvasShowsTheSameScene) {
+TEST(Canvases, Transformed) {
     Scene scene;
     scene.screens[0].shape = QStringLiteral("curve");
     const QImage direct = renderToImage(scene, {}, 0, QSize(960, 540));
@@ -443,7 +458,8 @@ TEST(Canvases, TransformedCanvasShowsTheSameScene) {
     EXPECT_EQ(shifted.pixel(5, 5), 0u) << "nothing outside the scene";
 }
 
-TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
+// The scene image is the canvas size times the scale.
+TEST(Canvases, SceneImageSize) {
     Scene scene;
     scene.canvasW = 1280;
     scene.canvasH = 720;
@@ -452,7 +468,8 @@ TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
     EXPECT_EQ(image, test::renderToImage(scene, {}, 0, QSize(640, 360)));
 }
 
-TEST(Canvases, HighDensityCanvasIsRenderedAtItsPixelSize) {
+// A high-density canvas is rendered at its pixel size.
+TEST(Canvases, HighDensity) {
     Scene scene;
     scene.screens[0].content = QStringLiteral("bars");
     const QImage full = renderToImage(scene, {}, 0, QSize(960, 540));
