@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,7 @@ inline std::string identifier(std::string_view text) {
 
 // A case name spelled from a number in its shortest form: 0.125 is "0_125", -0.0 "Minus0".
 inline std::string identifier(double value) {
+    if (value == 0 && std::signbit(value)) return "Minus0";  // QString::number drops the sign
     return identifier(QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString());
 }
 
