@@ -73,7 +73,8 @@ TEST_F(DrawCommand, SvgToStandardOutput) {
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
-TEST_F(DrawCommand, PngOfTheChosenSize) {
+// Writes a PNG of the chosen size.
+TEST_F(DrawCommand, PngSize) {
     const Outcome run = draw({"--view", "steel", "--png-size", "2400", "-o", "steel.PNG"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QImage image(QDir(folder.path()).filePath("steel.PNG"), "png");

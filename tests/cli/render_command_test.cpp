@@ -157,7 +157,8 @@ TEST_F(RenderCommand, BadSceneExitsWithTwo) {
     EXPECT_FALSE(QFile::exists(output("x.png")));
 }
 
-TEST_F(RenderCommand, OtherFailuresExitWithOne) {
+// Other failures exit with 1.
+TEST_F(RenderCommand, OtherFailures) {
     const QStringList badArguments[] = {
         {scenePath()},
         {scenePath(), "-o", output("x.gif")},

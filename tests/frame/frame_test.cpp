@@ -13,7 +13,8 @@
 namespace pavexa {
 namespace {
 
-TEST(TitleBar, CompactBelow1150Pixels) {
+// Compact below 1150 pixels.
+TEST(TitleBar, Compact) {
     struct Case {
         int width;
         bool compact;

@@ -305,7 +305,8 @@ TEST_F(UpdateFlowTest, NoWindowsRelease) {
     EXPECT_FALSE(flow->busy());
 }
 
-TEST_F(UpdateFlowTest, PressesWhileBusyDoNothing) {
+// Presses while busy do nothing.
+TEST_F(UpdateFlowTest, WhileBusy) {
     subscribe();
     offerInstaller({.body = installerBytes(256 * 1024), .pieces = 8});
     serveManifest(R"({"version":"1.3.2","windows":{"downloadUrl":")" +

@@ -23,7 +23,8 @@ TEST(NumberField, UnitInLabel) {
     EXPECT_EQ(plain.labelText(), QStringLiteral("列数"));
 }
 
-TEST(NumberField, PlaceholderNeedsBothBounds) {
+// The placeholder needs both bounds.
+TEST(NumberField, Placeholder) {
     struct Case {
         std::optional<double> min, max;
         QString expected;
@@ -54,7 +55,8 @@ TEST(NumberField, RawTextOfEdits) {
     EXPECT_EQ(seen.last(), QStringLiteral("999"));
 }
 
-TEST(NumberField, DisabledFieldTakesNoTyping) {
+// A disabled field takes no typing.
+TEST(NumberField, Disabled) {
     QStringList seen;
     NumberField field("x", [&](const QString& text) { seen << text; }, {.enabled = false});
     QTest::keyClicks(field.editor(), "1");
@@ -144,7 +146,8 @@ TEST(SideButton, NoAction) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST(ColorField, HexShowsRgbDigitsOnly) {
+// The hex text shows the RGB digits only.
+TEST(ColorField, HexIsRgb) {
     struct Case {
         QColor color;
         QString hex;

@@ -112,7 +112,8 @@ TEST_F(PdfFile, A3Fraction) {
     EXPECT_TRUE(test::crossReferencesHold(pdf));
 }
 
-TEST_F(PdfFile, EmbedsTheBundledFont) {
+// Embeds the bundled font.
+TEST_F(PdfFile, EmbedsFont) {
     const QStringList fonts = test::embeddedFonts(pdf);
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& font : fonts)

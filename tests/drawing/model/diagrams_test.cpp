@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Views, Page,
                                          PageCase{"power", 820, "模组排列"}),
                          [](const testing::TestParamInfo<PageCase>& info) { return info.param.view; });
 
-TEST(StructureDiagram, PageHeightAtLeast540) {
+// The page is at least 540 high.
+TEST(StructureDiagram, MinimumHeight) {
     const DrawModel flat = modelWith([](DrawParams& p) {
         p.cols = 40;
         p.rows = 4;
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Tubes, Spans,
                              return vtubes ? "Vtubes" + std::to_string(*vtubes) : std::string("Automatic");
                          });
 
-TEST(StructureDiagram, SingleTubesAreCentred) {
+// Single tubes are centred.
+TEST(StructureDiagram, SingleTubes) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.vtubes = 1;
         p.htubes = 1;

@@ -73,7 +73,8 @@ TEST(OperationSvg, Attributes) {
         R"s(<path d="M 1.0,2.0 H 3.5" fill="none" stroke="#228822" stroke-width="0.9" marker-start="url(#arrow)" marker-end="url(#arrow)"/>)s");
 }
 
-TEST(OperationSvg, EscapesOnlyTextContent) {
+// Escapes only the text content.
+TEST(OperationSvg, Escaping) {
     EXPECT_EQ(
         svgOf(TextOp(5, 6, 12, "A<B&C \"q\" >", "#555555", "end")),
         R"s(<text x="5.0" y="6.0" font-size="12.0" fill="#555555" text-anchor="end">A&lt;B&amp;C "q" &gt;</text>)s");

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, AnnotationHeads,
                          test::ByName());
 
 // The label sits centred on the midpoint, the top of its line box 12 + size above the line.
-TEST(AnnotationLabel, CentredAboveTheMiddle) {
+TEST(AnnotationLabel, Centred) {
     for (const double size : {24.0, 40.0}) {
         QFont font(QStringLiteral("Microsoft YaHei"));
         font.setPixelSize(int(size));

@@ -105,7 +105,8 @@ class SceneCopy : public testing::Test {
     Scene snapshot;
 };
 
-TEST_F(SceneCopy, IsEqualToItsSource) {
+// A copy is equal to its source.
+TEST_F(SceneCopy, EqualsSource) {
     EXPECT_EQ(original.copy(), original);
 }
 

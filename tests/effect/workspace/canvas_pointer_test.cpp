@@ -189,7 +189,8 @@ TEST_F(SceneBoxPointer, ArrowKeys) {
     EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
 }
 
-TEST_F(SceneBoxPointer, UndoRedoAndDeleteKeys) {
+// The undo, redo and delete keys.
+TEST_F(SceneBoxPointer, UndoRedoDelete) {
     QTest::keyClick(&box, Qt::Key_Right);
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(screen(0).x, 360);

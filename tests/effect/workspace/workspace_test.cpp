@@ -35,7 +35,8 @@ class Workspace : public testing::Test {
     EditorState& state = workspace.state();
 };
 
-TEST_F(Workspace, ThreeColumnsAroundTheCanvas) {
+// Three columns around the canvas.
+TEST_F(Workspace, ThreeColumns) {
     EXPECT_EQ(child<QWidget>("EffectLeftPanel")->width(), 260);
     EXPECT_EQ(child<QWidget>("EffectRightPanel")->width(), 300);
     EXPECT_EQ(child<QWidget>("EffectHeaderBar")->height(), 54);

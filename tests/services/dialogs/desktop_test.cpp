@@ -190,7 +190,8 @@ TEST_F(SavingFiles, ReplacesOldFile) {
     EXPECT_EQ(entries(), QStringList{"plan.pdf"});
 }
 
-TEST_F(SavingFiles, CancelWritesNothing) {
+// Cancel writes nothing.
+TEST_F(SavingFiles, Cancel) {
     dialogs.answer.reset();
     const SaveOutcome outcome = save("bytes");
     EXPECT_TRUE(outcome.cancelled());
