@@ -10,6 +10,7 @@
 #include "app/cli/draw_command.h"
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/power.h"
+#include "testing/case_names.h"
 #include "testing/drawing_documents.h"
 #include "testing/pdf_readers.h"
 #include "testing/printers.h"
@@ -26,7 +27,7 @@ struct Outcome {
 };
 
 // Runs the command in this process, inside a fresh current folder.
-class DrawCommandTest : public testing::Test {
+class DrawCommand : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -53,7 +54,8 @@ QStringList lines(const QByteArray& out) {
     return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
 }
 
-TEST_F(DrawCommandTest, WritesTheProposedNameWithoutOutputOption) {
+// Without an output option, writes the drawing under the proposed name and prints that name.
+TEST_F(DrawCommand, ProposedName) {
     const Outcome run = draw({});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     ASSERT_EQ(filesWritten(), QStringList({kDefaultName}));
@@ -64,14 +66,15 @@ TEST_F(DrawCommandTest, WritesTheProposedNameWithoutOutputOption) {
     EXPECT_EQ(lines(run.out), QStringList({kDefaultName}));
 }
 
-TEST_F(DrawCommandTest, SvgToStandardOutput) {
+TEST_F(DrawCommand, SvgToStandardOutput) {
     const Outcome run = draw({"--view", "power", "-o", "-"});
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(QString::fromUtf8(run.out), renderPower(computeModel(DrawParams())).toSvg());
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
-TEST_F(DrawCommandTest, PngOfTheChosenSize) {
+// Writes a PNG of the chosen size.
+TEST_F(DrawCommand, PngSize) {
     const Outcome run = draw({"--view", "steel", "--png-size", "2400", "-o", "steel.PNG"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QImage image(QDir(folder.path()).filePath("steel.PNG"), "png");
@@ -80,7 +83,8 @@ TEST_F(DrawCommandTest, PngOfTheChosenSize) {
     EXPECT_EQ(image.height(), renderDrawing(computeModel(DrawParams()), "steel").rasterSize(2400).height());
 }
 
-TEST_F(DrawCommandTest, StatisticsRowsSeparatedByTabs) {
+// Prints the statistics rows, their cells separated by tabs, and writes no file.
+TEST_F(DrawCommand, Statistics) {
     const Outcome structure = draw({"--stats"});
     ASSERT_EQ(structure.code, 0);
     const QStringList rows = lines(structure.out);
@@ -97,15 +101,16 @@ TEST_F(DrawCommandTest, StatisticsRowsSeparatedByTabs) {
 }
 
 struct OrderCase {
+    const char* name;
     QStringList args;
     QString displayArea;
     QString resolution;
 };
 
-class OptionOrderTest : public DrawCommandTest, public testing::WithParamInterface<OrderCase> {};
+class DrawOptions : public DrawCommand, public testing::WithParamInterface<OrderCase> {};
 
 // Options act as the same edits in the form would, in the order given.
-TEST_P(OptionOrderTest, AppliedLikeFormEdits) {
+TEST_P(DrawOptions, LikeFormEdits) {
     const Outcome run = draw(GetParam().args + QStringList({"--stats"}));
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QStringList rows = lines(run.out);
@@ -114,24 +119,31 @@ TEST_P(OptionOrderTest, AppliedLikeFormEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionOrderTest,
+    Cases, DrawOptions,
     testing::Values(
-        OrderCase{{"--preset", "8", "--mw", "330"}, "7260×6144", QStringLiteral("自定义尺寸\t")},
-        OrderCase{{"--mw", "330", "--preset", "8"}, "5632×6144", "1408×1536\tpx"},
-        OrderCase{{"--portrait"}, "3520×7680", "1892×4128\tpx"},
-        OrderCase{{"--preset", "custom", "--cols", "0x0A"}, "3200×3840", QStringLiteral("自定义尺寸\t")},
-        OrderCase{{"--vtubes", "5", "--vtubes", ""}, "7040×3840", "3784×2064\tpx"}));
+        OrderCase{
+            "PresetThenWidth", {"--preset", "8", "--mw", "330"}, "7260×6144", QStringLiteral("自定义尺寸\t")},
+        OrderCase{"WidthThenPreset", {"--mw", "330", "--preset", "8"}, "5632×6144", "1408×1536\tpx"},
+        OrderCase{"Portrait", {"--portrait"}, "3520×7680", "1892×4128\tpx"},
+        OrderCase{"HexColumns",
+                  {"--preset", "custom", "--cols", "0x0A"},
+                  "3200×3840",
+                  QStringLiteral("自定义尺寸\t")},
+        OrderCase{"VtubesCleared", {"--vtubes", "5", "--vtubes", ""}, "7040×3840", "3784×2064\tpx"}),
+    test::ByName());
 
 struct ErrorCase {
+    const char* name;
     QStringList args;
     int code;
     QString message;  // the whole standard error for parameter errors; a part of it otherwise
     bool exact;
 };
 
-class DrawErrorTest : public DrawCommandTest, public testing::WithParamInterface<ErrorCase> {};
+class DrawErrors : public DrawCommand, public testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(DrawErrorTest, ReportsAndWritesNothing) {
+// Reports each error on standard error with its exit code, and writes nothing.
+TEST_P(DrawErrors, Reported) {
     const Outcome run = draw(GetParam().args);
     EXPECT_EQ(run.code, GetParam().code);
     if (GetParam().exact)
@@ -143,25 +155,31 @@ TEST_P(DrawErrorTest, ReportsAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawErrorTest,
-    testing::Values(ErrorCase{{"--cols", "201", "-o", "a.svg"},
-                              2,
-                              QStringLiteral("行数、列数和横管数应为 1–200 的整数。"),
-                              true},
-                    ErrorCase{{"--wt", "10"}, 2, QStringLiteral("壁厚必须小于对应管材短边的一半。"), true},
-                    ErrorCase{{"--view", "power", "--loadPercent", "120", "--stats"},
-                              2,
-                              QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"),
-                              true},
-                    ErrorCase{{"--cols", "NaN"}, 1, "cols: NaN is not a whole number", true},
-                    ErrorCase{{"--colour", "red"}, 2, "unknown option \"--colour\"", false},
-                    ErrorCase{{"--cols"}, 2, "--cols needs a value", false},
-                    ErrorCase{{"--view", "3d"}, 2, "unknown view \"3d\"", false},
-                    ErrorCase{{"--preset", "16"}, 2, "unknown preset \"16\"", false},
-                    ErrorCase{{"--png-size", "1000"}, 2, "PNG size must be 2400, 4800 or 8000", false},
-                    ErrorCase{{"-o", "drawing.gif"}, 2, "cannot write \"drawing.gif\"", false}));
+    Cases, DrawErrors,
+    testing::Values(
+        ErrorCase{"ColsOver200",
+                  {"--cols", "201", "-o", "a.svg"},
+                  2,
+                  QStringLiteral("行数、列数和横管数应为 1–200 的整数。"),
+                  true},
+        ErrorCase{
+            "WallTooThick", {"--wt", "10"}, 2, QStringLiteral("壁厚必须小于对应管材短边的一半。"), true},
+        ErrorCase{"LoadOver100",
+                  {"--view", "power", "--loadPercent", "120", "--stats"},
+                  2,
+                  QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"),
+                  true},
+        ErrorCase{"ColsNaN", {"--cols", "NaN"}, 1, "cols: NaN is not a whole number", true},
+        ErrorCase{"UnknownOption", {"--colour", "red"}, 2, "unknown option \"--colour\"", false},
+        ErrorCase{"MissingValue", {"--cols"}, 2, "--cols needs a value", false},
+        ErrorCase{"UnknownView", {"--view", "3d"}, 2, "unknown view \"3d\"", false},
+        ErrorCase{"UnknownPreset", {"--preset", "16"}, 2, "unknown preset \"16\"", false},
+        ErrorCase{"PngSize", {"--png-size", "1000"}, 2, "PNG size must be 2400, 4800 or 8000", false},
+        ErrorCase{"Gif", {"-o", "drawing.gif"}, 2, "cannot write \"drawing.gif\"", false}),
+    test::ByName());
 
-TEST_F(DrawCommandTest, HelpListsTheFormKeys) {
+// The help lists the form keys.
+TEST_F(DrawCommand, Help) {
     const Outcome run = draw({"--help"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.startsWith("usage: pavexa draw"));
@@ -170,7 +188,7 @@ TEST_F(DrawCommandTest, HelpListsTheFormKeys) {
 }
 
 // The real program, started without a display and without a platform chosen for it.
-class PavexaProgramTest : public testing::Test {
+class PavexaProgram : public testing::Test {
   protected:
     Outcome pavexa(const QStringList& args) {
         const QString program = QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa");
@@ -193,7 +211,8 @@ class PavexaProgramTest : public testing::Test {
     QTemporaryDir runtime;
 };
 
-TEST_F(PavexaProgramTest, WritesAnSvgThatARealReaderRenders) {
+// Writes an SVG that a real reader renders.
+TEST_F(PavexaProgram, SvgForRealReader) {
     const Outcome run = pavexa({"--view", "power", "--cols", "5", "--rows", "2", "-o", "power.svg"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QFile svg(QDir(folder.path()).filePath("power.svg"));
@@ -208,7 +227,8 @@ TEST_F(PavexaProgramTest, WritesAnSvgThatARealReaderRenders) {
     EXPECT_LT(qRed(outline), 100);
 }
 
-TEST_F(PavexaProgramTest, PrintsStatisticsAndFailsWithExitCodeTwo) {
+// Prints statistics, and fails with exit code 2 on an invalid parameter.
+TEST_F(PavexaProgram, StatsAndExitCode) {
     const Outcome stats = pavexa({"--stats", "--gap", "30"});
     ASSERT_EQ(stats.code, 0) << stats.err.toStdString();
     EXPECT_TRUE(lines(stats.out).contains(QStringLiteral("结构形式\t内嵌式\t")));
@@ -219,7 +239,8 @@ TEST_F(PavexaProgramTest, PrintsStatisticsAndFailsWithExitCodeTwo) {
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(PdfDrawCommand, WritesAPdfByTheFileExtension) {
+// Writes a PDF when the output file name ends in .pdf.
+TEST(PdfDrawCommand, ByFileExtension) {
     QTemporaryDir folder;
     const QString path = folder.filePath("power.pdf");
     QBuffer out, err;

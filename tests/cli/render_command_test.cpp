@@ -53,7 +53,7 @@ const QColor kBackground(30, 160, 90);
 
 // A scene folder with a background photo and a video, both named relative to the scene file,
 // and a private temporary directory so leftover frame folders can be seen.
-class RenderCommandTest : public testing::Test {
+class RenderCommand : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid() && tempRoot_.isValid());
@@ -102,7 +102,8 @@ class RenderCommandTest : public testing::Test {
     test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
 };
 
-TEST_F(RenderCommandTest, RendersAPngAtTheChosenTimeAndResolution) {
+// Renders a PNG at the chosen time and resolution.
+TEST_F(RenderCommand, Png) {
     ASSERT_EQ(render({scenePath(), "-o", output("at 1280.png"), "--time", "0.5", "--resolution", "1280"}), 0);
     const QImage picture(output("at 1280.png"));
     EXPECT_EQ(picture.size(), QSize(1280, 960));
@@ -119,7 +120,8 @@ struct VideoCase {
     const char* codec;
 };
 
-TEST_F(RenderCommandTest, RendersMp4AndWebmVideosWithProgressOnStandardError) {
+// Renders MP4 and WebM videos with progress on standard error.
+TEST_F(RenderCommand, Videos) {
     for (const VideoCase& c : {VideoCase{"out.mp4", "h264"}, VideoCase{"out.webm", "vp8"}}) {
         QString messages;
         ASSERT_EQ(render({scenePath(), "-o", output(c.file), "--resolution", "scene", "--duration", "5"},
@@ -140,7 +142,8 @@ TEST_F(RenderCommandTest, RendersMp4AndWebmVideosWithProgressOnStandardError) {
     }
 }
 
-TEST_F(RenderCommandTest, AnInvalidSceneOrUnreadableMediaExitsWithTwo) {
+// An invalid scene or unreadable media exits with 2.
+TEST_F(RenderCommand, BadSceneExitsWithTwo) {
     writeScene(QJsonObject{
         {"format", "pavexa-scene"}, {"version", 1}, {"screens", QJsonArray{QJsonObject{{"sw", "wide"}}}}});
     QString messages;
@@ -155,7 +158,8 @@ TEST_F(RenderCommandTest, AnInvalidSceneOrUnreadableMediaExitsWithTwo) {
     EXPECT_FALSE(QFile::exists(output("x.png")));
 }
 
-TEST_F(RenderCommandTest, OtherFailuresExitWithOne) {
+// Other failures exit with 1.
+TEST_F(RenderCommand, OtherFailures) {
     const QStringList badArguments[] = {
         {scenePath()},
         {scenePath(), "-o", output("x.gif")},

@@ -14,7 +14,8 @@
 namespace pavexa {
 namespace {
 
-TEST(BundledFont, RegistersUnderOneFamilyWithBoldFace) {
+// Registers under one family with a bold face.
+TEST(BundledFont, OneFamilyWithBold) {
     ASSERT_TRUE(registerBundledFonts());
     QFont regular(kUiFontFamily, 13);
     EXPECT_EQ(QFontInfo(regular).family(), kUiFontFamily);
@@ -27,7 +28,7 @@ TEST(BundledFont, RegistersUnderOneFamilyWithBoldFace) {
 
 // Every character the program shows or writes must have a glyph in the face we embed, or a
 // PDF would carry empty boxes. The texts live in the program's sources.
-TEST(BundledFont, CoversEveryCharacterOfTheProgramTexts) {
+TEST(BundledFont, CoversProgramTexts) {
     QFile fontFile(kUiFontResource);
     ASSERT_TRUE(fontFile.open(QIODevice::ReadOnly));
     QRawFont raw(fontFile.readAll(), 12);

@@ -13,7 +13,8 @@
 namespace pavexa {
 namespace {
 
-TEST(TitleBar, CompactBelow1150Pixels) {
+// Compact below 1150 pixels.
+TEST(TitleBar, Compact) {
     struct Case {
         int width;
         bool compact;
@@ -29,7 +30,8 @@ TEST(TitleBar, CompactBelow1150Pixels) {
     }
 }
 
-TEST(LedApp, SwitchingKeepsBothWorkspacesAndDrivesTheEffectClock) {
+// Switching keeps both workspaces and drives the effect clock.
+TEST(LedApp, Switching) {
     LedApp app;
     DrawingWorkspace* drawing = app.drawingWorkspace();
     EffectWorkspace* effect = app.effectWorkspace();
@@ -53,7 +55,8 @@ TEST(LedApp, SwitchingKeepsBothWorkspacesAndDrivesTheEffectClock) {
     EXPECT_EQ(app.titleBar()->subtitleText(), QStringLiteral("参数化绘图 · 本地图片导出"));
 }
 
-TEST(TitleBar, UpdateButtonFollowsBusyAndProgress) {
+// The update button follows busy and progress.
+TEST(TitleBar, UpdateButton) {
     struct Case {
         bool busy;
         double progress;
@@ -74,7 +77,8 @@ TEST(TitleBar, UpdateButtonFollowsBusyAndProgress) {
     }
 }
 
-TEST(LedApp, MaximizeButtonFollowsThePolledState) {
+// The maximize button follows the polled state.
+TEST(LedApp, MaximizeButton) {
     bool windowMaximized = false;
     LedApp app(nullptr, [&] { return windowMaximized; });
     app.show();
@@ -100,7 +104,8 @@ TEST(LedApp, MaximizeButtonFollowsThePolledState) {
     EXPECT_FALSE(app.maximized());
 }
 
-TEST(TitleBar, ShowsTheVersionAndWindowButtonTooltips) {
+// Shows the version and the window buttons' tooltips.
+TEST(TitleBar, Tooltips) {
     LedApp app;
     app.resize(1280, 720);
     auto* version = app.titleBar()->findChild<QLabel*>("VersionLabel");

@@ -155,7 +155,8 @@ class UpdateFlowTest : public ::testing::Test {
         updater, &frame, [this](bool busy, double progress) { states.emplace_back(busy, progress); });
 };
 
-TEST_F(UpdateFlowTest, ManualCheckOfTheRunningVersionSaysItIsTheLatest) {
+// A manual check of the running version says it is the latest.
+TEST_F(UpdateFlowTest, ManualCheckLatest) {
     subscribe();
     serveManifest(R"({"version":"1.3.1+7"})");
     flow->checkUpdate();
@@ -170,7 +171,8 @@ TEST_F(UpdateFlowTest, ManualCheckOfTheRunningVersionSaysItIsTheLatest) {
     EXPECT_TRUE(waitUntil([] { return visibleDialogs().isEmpty(); }));
 }
 
-TEST_F(UpdateFlowTest, SilentCheckOfTheRunningVersionShowsNothing) {
+// A silent check of the running version shows nothing.
+TEST_F(UpdateFlowTest, SilentCheckLatest) {
     subscribe();
     serveManifest(R"({"version":"1.3.1"})");
     flow->checkUpdate(true);
@@ -178,7 +180,8 @@ TEST_F(UpdateFlowTest, SilentCheckOfTheRunningVersionShowsNothing) {
     EXPECT_TRUE(visibleDialogs().isEmpty());
 }
 
-TEST_F(UpdateFlowTest, FailedChecksShowUpdateFailedSilentOrNot) {
+// Failed checks show "update failed", silent or not.
+TEST_F(UpdateFlowTest, FailedChecks) {
     subscribe();
     server.serve(QStringLiteral("/latest.json"), {.status = 404, .body = "{}"});
     for (bool silent : {true, false}) {
@@ -191,7 +194,8 @@ TEST_F(UpdateFlowTest, FailedChecksShowUpdateFailedSilentOrNot) {
     }
 }
 
-TEST_F(UpdateFlowTest, DecliningTheNewVersionDownloadsNothing) {
+// Declining the new version downloads nothing.
+TEST_F(UpdateFlowTest, Declined) {
     subscribe();
     offerInstaller({.body = installerBytes(1024)});
     flow->checkUpdate(true);
@@ -207,7 +211,8 @@ TEST_F(UpdateFlowTest, DecliningTheNewVersionDownloadsNothing) {
     EXPECT_FALSE(flow->busy());
 }
 
-TEST_F(UpdateFlowTest, DownloadsWithProgressThenInstallsWhenAsked) {
+// Downloads with progress, then installs when asked.
+TEST_F(UpdateFlowTest, DownloadAndInstall) {
     subscribe();
     const QByteArray installer = installerBytes(256 * 1024);
     offerInstaller({.body = installer, .pieces = 8});
@@ -238,7 +243,8 @@ TEST_F(UpdateFlowTest, DownloadsWithProgressThenInstallsWhenAsked) {
     EXPECT_EQ(QFileInfo(started).fileName(), QStringLiteral("Pavexa-Setup-1.3.2.exe"));
 }
 
-TEST_F(UpdateFlowTest, WithoutADeclaredLengthTheProgressStaysAtZero) {
+// Without a declared length the progress stays at zero.
+TEST_F(UpdateFlowTest, NoLengthNoProgress) {
     subscribe();
     offerInstaller({.body = installerBytes(128 * 1024), .declareLength = false, .pieces = 6});
     downloadOffered();
@@ -249,7 +255,8 @@ TEST_F(UpdateFlowTest, WithoutADeclaredLengthTheProgressStaysAtZero) {
     EXPECT_FALSE(states.back().first);
 }
 
-TEST_F(UpdateFlowTest, InstallingLaterKeepsTheDownloadedFile) {
+// Installing later keeps the downloaded file.
+TEST_F(UpdateFlowTest, InstallLater) {
     subscribe();
     offerInstaller({.body = installerBytes(4096)});
     downloadOffered();
@@ -265,7 +272,8 @@ TEST_F(UpdateFlowTest, InstallingLaterKeepsTheDownloadedFile) {
         QDir(temp.path()).filePath(folders[0] + QStringLiteral("/Pavexa-Setup-1.3.2.exe"))));
 }
 
-TEST_F(UpdateFlowTest, AnInstallerThatFailsTheCheckIsReportedNotStarted) {
+// An installer that fails the check is reported, not started.
+TEST_F(UpdateFlowTest, FailedCheckNotStarted) {
     subscribe();
     launcher->refuseWith("安装包没有有效的代码签名");
     offerInstaller({.body = installerBytes(4096)});
@@ -280,7 +288,8 @@ TEST_F(UpdateFlowTest, AnInstallerThatFailsTheCheckIsReportedNotStarted) {
     EXPECT_FALSE(findDialog(QStringLiteral("正在安装")));
 }
 
-TEST_F(UpdateFlowTest, ANewVersionWithoutAWindowsReleaseFailsWithBothDialogs) {
+// A new version without a Windows release fails with both dialogs.
+TEST_F(UpdateFlowTest, NoWindowsRelease) {
     subscribe();
     serveManifest(R"({"version":"1.3.2","macos":{"downloadUrl":"https://example.com/a.dmg"}})");
     downloadOffered();
@@ -296,7 +305,8 @@ TEST_F(UpdateFlowTest, ANewVersionWithoutAWindowsReleaseFailsWithBothDialogs) {
     EXPECT_FALSE(flow->busy());
 }
 
-TEST_F(UpdateFlowTest, PressesWhileBusyDoNothing) {
+// Presses while busy do nothing.
+TEST_F(UpdateFlowTest, WhileBusy) {
     subscribe();
     offerInstaller({.body = installerBytes(256 * 1024), .pieces = 8});
     serveManifest(R"({"version":"1.3.2","windows":{"downloadUrl":")" +
@@ -317,7 +327,8 @@ TEST_F(UpdateFlowTest, PressesWhileBusyDoNothing) {
     EXPECT_EQ(server.requestCount(QStringLiteral("/setup.exe")), 1);
 }
 
-TEST_F(UpdateFlowTest, StartChecksSilentlyTwoSecondsLater) {
+// Start checks silently two seconds later.
+TEST_F(UpdateFlowTest, StartChecksLater) {
     serveManifest(R"({"version":"1.3.2"})");
     flow->start();
     QTest::qWait(1500);
@@ -326,7 +337,8 @@ TEST_F(UpdateFlowTest, StartChecksSilentlyTwoSecondsLater) {
     EXPECT_EQ(server.requestCount(QStringLiteral("/latest.json")), 1);
 }
 
-TEST_F(UpdateFlowTest, AFlowThatIsGoneShowsNothingAndClosesTheStream) {
+// A flow that is gone shows nothing and closes the stream.
+TEST_F(UpdateFlowTest, FlowGone) {
     subscribe();
     serveManifest(R"({"version":"1.3.2"})", 4);
     flow->checkUpdate();

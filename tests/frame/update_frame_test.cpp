@@ -45,7 +45,9 @@ void press(QDialog* dialog, const QString& text) {
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
-TEST(UpdateInFrame, StartupCheckButtonTooltipAndShutdown) {
+// The silent check at startup, the button's progress tooltip and manual check, and the
+// updater's stream closed when the frame goes.
+TEST(UpdateInFrame, Lifecycle) {
     QTemporaryDir temp;
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());

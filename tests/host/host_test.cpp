@@ -9,7 +9,8 @@
 namespace pavexa {
 namespace {
 
-TEST(Host, WindowOpensWithItsTitleAndGeometryAndClosingExitsWithZero) {
+// The window opens with its title and geometry, and closing it exits with 0.
+TEST(Host, OpensAndCloses) {
     QString title;
     QRect geometry;
     int argc = 1;
@@ -25,7 +26,8 @@ TEST(Host, WindowOpensWithItsTitleAndGeometryAndClosingExitsWithZero) {
     EXPECT_EQ(geometry.size(), QSize(1280, 720));
 }
 
-TEST(Host, HelpRunsHeadlessAndSucceeds) {
+// The help runs headless and succeeds.
+TEST(Host, HeadlessHelp) {
     QProcess program;
     program.start(QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"), {"--help"});
     ASSERT_TRUE(program.waitForFinished(30000));

@@ -15,14 +15,16 @@
 namespace pavexa {
 namespace {
 
-TEST(NumberField, LabelCarriesTheUnitAfterTwoSpaces) {
+// The label carries the unit after two spaces.
+TEST(NumberField, UnitInLabel) {
     NumberField withUnit("包边尺寸", {}, {.unit = "mm"});
     EXPECT_EQ(withUnit.labelText(), QStringLiteral("包边尺寸  mm"));
     NumberField plain("列数", {}, {});
     EXPECT_EQ(plain.labelText(), QStringLiteral("列数"));
 }
 
-TEST(NumberField, PlaceholderNeedsBothBounds) {
+// The placeholder needs both bounds.
+TEST(NumberField, Placeholder) {
     struct Case {
         std::optional<double> min, max;
         QString expected;
@@ -39,7 +41,8 @@ TEST(NumberField, PlaceholderNeedsBothBounds) {
     }
 }
 
-TEST(NumberField, PassesTheRawTextOfEveryEditAndNeverItsOwnSets) {
+// Passes the raw text of every edit, and never of its own sets.
+TEST(NumberField, RawTextOfEdits) {
     QStringList seen;
     NumberField field("x", [&](const QString& text) { seen << text; }, {.min = 1, .max = 200});
     field.setText("5");
@@ -52,14 +55,16 @@ TEST(NumberField, PassesTheRawTextOfEveryEditAndNeverItsOwnSets) {
     EXPECT_EQ(seen.last(), QStringLiteral("999"));
 }
 
-TEST(NumberField, DisabledFieldTakesNoTyping) {
+// A disabled field takes no typing.
+TEST(NumberField, Disabled) {
     QStringList seen;
     NumberField field("x", [&](const QString& text) { seen << text; }, {.enabled = false});
     QTest::keyClicks(field.editor(), "1");
     EXPECT_TRUE(seen.isEmpty());
 }
 
-TEST(SelectField, ShowsTheValueAndReportsChoices) {
+// Shows the value, and reports the user's choices but not its own sets.
+TEST(SelectField, ValueAndChoices) {
     QStringList seen;
     SelectField field("视图", {{"a", "甲"}, {"b", "乙"}, {"c", "丙"}}, "b",
                       [&](const QString& value) { seen << value; });
@@ -70,7 +75,8 @@ TEST(SelectField, ShowsTheValueAndReportsChoices) {
     EXPECT_EQ(seen, QStringList{"a"});
 }
 
-TEST(SliderRow, DivisionsRoundHalfAwayFromZero) {
+// The number of divisions rounds half away from zero.
+TEST(SliderRow, Divisions) {
     struct Case {
         SliderRow::Range range;
         int divisions;
@@ -84,7 +90,8 @@ TEST(SliderRow, DivisionsRoundHalfAwayFromZero) {
         EXPECT_EQ(SliderRow::divisionsFor(c.range), c.divisions) << c.range.min << " " << c.range.max;
 }
 
-TEST(SliderRow, ValueOutsideTheRangeSitsAtTheNearerEndWithoutReporting) {
+// A value outside the range sits at the nearer end, without reporting.
+TEST(SliderRow, OutOfRange) {
     int reports = 0;
     SliderRow row("亮度", {0.1, 2, 0.05}, [&](double) { ++reports; });
     row.setValue(5, "500%");
@@ -95,7 +102,8 @@ TEST(SliderRow, ValueOutsideTheRangeSitsAtTheNearerEndWithoutReporting) {
     EXPECT_EQ(reports, 0);
 }
 
-TEST(SliderRow, MovingTheThumbReportsTheSnappedValue) {
+// Moving the thumb reports the snapped value.
+TEST(SliderRow, ThumbSnaps) {
     QList<double> seen;
     SliderRow row("角度", {-45, 45, 0.5}, [&](double v) { seen << v; });
     row.setValue(0, "0°");
@@ -104,7 +112,8 @@ TEST(SliderRow, MovingTheThumbReportsTheSnappedValue) {
     EXPECT_DOUBLE_EQ(seen[0], 0.5);
 }
 
-TEST(CheckRow, RowClickTogglesAndBoxClickReportsItsNewState) {
+// A click on the row toggles, and a click on the box reports its new state.
+TEST(CheckRow, Clicks) {
     QList<bool> seen;
     CheckRow row("显示尺寸", false, [&](bool v) { seen << v; });
     row.resize(200, 24);
@@ -118,7 +127,8 @@ TEST(CheckRow, RowClickTogglesAndBoxClickReportsItsNewState) {
     EXPECT_EQ(seen.last(), false);
 }
 
-TEST(SideButton, WithoutActionItIsDisabledAndLooksIt) {
+// Without an action it is disabled, and looks it.
+TEST(SideButton, NoAction) {
     int presses = 0;
     const SideButtonLook orange{QColor("#F5A623"), QColor("#201503"), true};
     SideButton idle("导出", {}, orange);
@@ -136,7 +146,8 @@ TEST(SideButton, WithoutActionItIsDisabledAndLooksIt) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST(ColorField, HexShowsRgbDigitsOnly) {
+// The hex text shows the RGB digits only.
+TEST(ColorField, HexIsRgb) {
     struct Case {
         QColor color;
         QString hex;
@@ -152,7 +163,8 @@ TEST(ColorField, HexShowsRgbDigitsOnly) {
     }
 }
 
-TEST(ColorField, SwatchAndTextSitInTheBoxUnderTheLabel) {
+// The swatch and the text sit in the box under the label.
+TEST(ColorField, BoxUnderLabel) {
     ColorField field("边框颜色", QColor("#3D8BFD"), {});
     auto* box = field.findChild<QFrame*>("ColorFieldBox");
     ASSERT_NE(box, nullptr);
@@ -162,7 +174,8 @@ TEST(ColorField, SwatchAndTextSitInTheBoxUnderTheLabel) {
     EXPECT_TRUE(field.labelWidget()->findChildren<QLabel*>().isEmpty());
 }
 
-TEST(ColorPicker, ChannelKeepsAlphaAndSwatchSetsItOpaque) {
+// A channel keeps the alpha, and a swatch sets it opaque.
+TEST(ColorPicker, Alpha) {
     QList<QColor> picked;
     ColorPicker picker(QColor::fromRgba(0x80102030), [&](const QColor& c) { picked << c; });
     picker.setChannel(16, 255);
@@ -187,7 +200,8 @@ void whenDialogShows(std::function<void(QDialog&)> how) {
     });
 }
 
-TEST(ColorField, DialogClosedWithoutConfirmChangesNothing) {
+// The dialog closed without confirming changes nothing.
+TEST(ColorField, DialogCancelled) {
     int changes = 0;
     ColorField field("边框颜色", QColor("#3D8BFD"), [&](const QColor&) { ++changes; });
     QString title;
@@ -203,7 +217,8 @@ TEST(ColorField, DialogClosedWithoutConfirmChangesNothing) {
     EXPECT_EQ(field.hexText(), QStringLiteral("#3D8BFD"));
 }
 
-TEST(ColorField, ConfirmReportsThePickedColour) {
+// Confirming the dialog reports the picked colour.
+TEST(ColorField, DialogConfirmed) {
     QList<QColor> seen;
     ColorField field("底色", QColor("#000000"), [&](const QColor& c) { seen << c; });
     whenDialogShows([](QDialog& dialog) {

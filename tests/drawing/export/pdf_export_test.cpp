@@ -11,6 +11,7 @@
 
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/diagrams.h"
+#include "testing/case_names.h"
 #include "testing/pdf_readers.h"
 
 namespace pavexa {
@@ -40,7 +41,8 @@ struct PageCase {
 
 class PdfPageSize : public testing::TestWithParam<PageCase> {};
 
-TEST_P(PdfPageSize, LongSideIsA3AndNoSideBelowSixtyMillimetres) {
+// The long side is A3's, and no side is below sixty millimetres.
+TEST_P(PdfPageSize, Millimetres) {
     const PageCase& c = GetParam();
     const PdfPage page = pdfPageFor(c.docWidth, c.docHeight);
     EXPECT_NEAR(page.widthMm, c.widthMm, 0.005);
@@ -54,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Pdf, PdfPageSize,
                                          PageCase{"Power", 820, 540, 420, 276.59},
                                          PageCase{"VeryWide", 2000, 200, 420, 60},
                                          PageCase{"VeryTall", 100, 1500, 60, 420}),
-                         [](const auto& info) { return info.param.name; });
+                         test::ByName());
 
-TEST(PdfTextEstimate, CountsCodePointsAndAnchorsByTheEstimate) {
+// Counts code points, and anchors texts by the estimate.
+TEST(PdfTextEstimate, CodePointsAndAnchors) {
     EXPECT_EQ(estimatedCharacterCount("AB"), 2);
     EXPECT_EQ(estimatedCharacterCount("模组"), 2);
     EXPECT_EQ(estimatedCharacterCount(QString::fromUtf8("\xF0\x9D\x9F\x98x")), 2);  // a surrogate pair and x
@@ -98,7 +101,8 @@ class PdfFile : public testing::Test {
     }
 };
 
-TEST_F(PdfFile, PageIsTheExactA3FractionAndTheFileIsWellFormed) {
+// The page is the exact A3 fraction, and the file is well formed.
+TEST_F(PdfFile, A3Fraction) {
     QByteArray complaints;
     const QSizeF size = test::pdfPageSize(pdf, &complaints);
     // 420 × 159.05 mm; pdfinfo writes up to six digits (1190.55 × 450.847).
@@ -108,14 +112,16 @@ TEST_F(PdfFile, PageIsTheExactA3FractionAndTheFileIsWellFormed) {
     EXPECT_TRUE(test::crossReferencesHold(pdf));
 }
 
-TEST_F(PdfFile, EmbedsTheBundledFont) {
+// Embeds the bundled font.
+TEST_F(PdfFile, EmbedsFont) {
     const QStringList fonts = test::embeddedFonts(pdf);
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& font : fonts)
         EXPECT_TRUE(font.contains("NotoSansSC")) << font.toStdString();
 }
 
-TEST_F(PdfFile, TextsStartWhereTheEstimatePutsThemWithTheBaselineAtY) {
+// Texts start where the estimate puts them, with the baseline at y.
+TEST_F(PdfFile, TextPlacement) {
     const QList<test::WordBox> words = test::wordBoxes(pdf);
     const auto find = [&](const QString& text) {
         for (const test::WordBox& word : words)
@@ -134,7 +140,8 @@ TEST_F(PdfFile, TextsStartWhereTheEstimatePutsThemWithTheBaselineAtY) {
     EXPECT_NEAR(find("模组排列").xMin, 800 * k, 0.02);
 }
 
-TEST_F(PdfFile, FillsBeforeStrokingAndDrawsFilledArrowHeads) {
+// Fills before stroking, and draws filled arrow heads.
+TEST_F(PdfFile, FillsAndArrowHeads) {
     ASSERT_FALSE(page().isNull());
     EXPECT_EQ(pixelAt(140, 90), QColor("#0000ff"));   // the filled rectangle
     EXPECT_EQ(pixelAt(40, 90), QColor("#ff0000"));    // its outline, over the fill
@@ -148,7 +155,8 @@ TEST_F(PdfFile, FillsBeforeStrokingAndDrawsFilledArrowHeads) {
 }
 
 // What a user gets for the default combined view: an A3-wide page that readers open and show.
-TEST(PdfDefaultCombinedView, OpensInPopplerAtTheA3FractionWithTheFontEmbedded) {
+// It opens in poppler at the A3 fraction, with the font embedded.
+TEST(PdfDefaultView, OpensInPoppler) {
     const DrawDoc doc = renderDrawing(computeModel(DrawParams{}), "combined");
     const QByteArray pdf = renderPdf(doc).result();
     const QSizeF size = test::pdfPageSize(pdf);
@@ -165,7 +173,7 @@ TEST(PdfDefaultCombinedView, OpensInPopplerAtTheA3FractionWithTheFontEmbedded) {
 }
 
 // Dashes are 5 points on and 4 off on paper, so the pattern does not follow the page scale.
-TEST(PdfDashes, KeepFivePointsOnAndFourOffAtAnyScale) {
+TEST(PdfDashes, AnyScale) {
     for (const double width : {1600.0, 400.0}) {
         SCOPED_TRACE(width);
         const double k = pdfPageFor(width, width / 4).scale;
@@ -189,7 +197,8 @@ TEST(PdfDashes, KeepFivePointsOnAndFourOffAtAnyScale) {
     }
 }
 
-TEST(PdfFailures, AnUnreadableFontFailsTheExport) {
+// An unreadable font fails the export.
+TEST(PdfFailures, UnreadableFont) {
     DocBuilder doc(100, 50);
     doc.add<TextOp>(10, 10, 12, "AB", "black", "start");
     const DrawDoc drawing = doc.build();
@@ -197,7 +206,8 @@ TEST(PdfFailures, AnUnreadableFontFailsTheExport) {
     EXPECT_THROW(writePdf(drawing, QString::fromUtf8(PAVEXA_SOURCE_DIR "/CMakeLists.txt")), Failure);
 }
 
-TEST(PdfFailures, ABadColourFailsThroughTheFuture) {
+// A bad colour fails through the future.
+TEST(PdfFailures, BadColour) {
     DocBuilder doc(100, 50);
     doc.add<LineOp>(0, 0, 10, 10, 1, "#zzzzzz", false);
     QFuture<QByteArray> future = renderPdf(doc.build());

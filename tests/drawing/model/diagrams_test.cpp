@@ -6,6 +6,7 @@
 
 #include "app/core/number_text.h"
 #include "app/drawing/model/diagrams.h"
+#include "testing/case_names.h"
 #include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
@@ -30,7 +31,8 @@ struct Scale {
     double top() const { return 210 + f; }
 };
 
-TEST(StructureDiagram, DefaultCombinedPageAndHeader) {
+// The default combined page and its header.
+TEST(StructureDiagram, CombinedPage) {
     const DrawModel model = modelWith();
     const DrawDoc doc = renderDrawing(model, "combined");
     const Scale g(model);
@@ -63,9 +65,10 @@ struct PageCase {
     const char* footer;
 };
 
-class PageTest : public testing::TestWithParam<PageCase> {};
+class Page : public testing::TestWithParam<PageCase> {};
 
-TEST_P(PageTest, NarrowViewsAndFooter) {
+// The single views are narrower than the combined one, and every page ends with the footer.
+TEST_P(Page, WidthAndFooter) {
     const DrawDoc doc = renderDrawing(modelWith(), GetParam().view);
     EXPECT_EQ(doc.width(), GetParam().width);
     const auto lines = opsOf<LineOp>(doc);
@@ -83,13 +86,15 @@ TEST_P(PageTest, NarrowViewsAndFooter) {
     EXPECT_EQ(texts.last()->x, GetParam().width - 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, PageTest,
+INSTANTIATE_TEST_SUITE_P(Views, Page,
                          testing::Values(PageCase{"combined", 1600, "模组排列 / 钢结构"},
                                          PageCase{"steel", 820, "钢结构"},
                                          PageCase{"modules", 820, "模组排列"},
-                                         PageCase{"power", 820, "模组排列"}));
+                                         PageCase{"power", 820, "模组排列"}),
+                         [](const testing::TestParamInfo<PageCase>& info) { return info.param.view; });
 
-TEST(StructureDiagram, PageHeightAtLeast540) {
+// The page is at least 540 high.
+TEST(StructureDiagram, MinimumHeight) {
     const DrawModel flat = modelWith([](DrawParams& p) {
         p.cols = 40;
         p.rows = 4;
@@ -116,9 +121,10 @@ struct SpanCase {
     QList<int> dimensionedSpans;
 };
 
-class SpanTest : public testing::TestWithParam<SpanCase> {};
+class Spans : public testing::TestWithParam<SpanCase> {};
 
-TEST_P(SpanTest, DimensionsEverySpanOnlyWhenWideEnough) {
+// Dimensions every span only when the spans are wide enough, otherwise the first and the last.
+TEST_P(Spans, Dimensioned) {
     const DrawModel model = modelWith([](DrawParams& p) { p.vtubes = GetParam().vtubes; });
     const DrawDoc doc = renderDrawing(model, "steel");
     const Scale g(model);
@@ -137,15 +143,20 @@ TEST_P(SpanTest, DimensionsEverySpanOnlyWhenWideEnough) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tubes, SpanTest,
+INSTANTIATE_TEST_SUITE_P(Tubes, Spans,
                          testing::Values(SpanCase{std::nullopt, {0, 21}},  // 23 tubes: d = 22.4 < 35
                                          SpanCase{10, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                                          SpanCase{
                                              15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},  // d = 35.2
                                          SpanCase{16, {0, 14}},                                    // d = 32.9
-                                         SpanCase{2, {0}}, SpanCase{1, {}}));
+                                         SpanCase{2, {0}}, SpanCase{1, {}}),
+                         [](const testing::TestParamInfo<SpanCase>& info) {
+                             const auto& vtubes = info.param.vtubes;
+                             return vtubes ? "Vtubes" + std::to_string(*vtubes) : std::string("Automatic");
+                         });
 
-TEST(StructureDiagram, SingleTubesAreCentred) {
+// Single tubes are centred.
+TEST(StructureDiagram, SingleTubes) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.vtubes = 1;
         p.htubes = 1;
@@ -165,7 +176,8 @@ TEST(StructureDiagram, SingleTubesAreCentred) {
     EXPECT_DOUBLE_EQ(centreLines[0]->x1, g.ox() + g.wd / 2);
 }
 
-TEST(StructureDiagram, TubesSpreadFromEdgeToEdgeWithFrameAfterThem) {
+// Tubes spread from edge to edge, with the frame drawn after them.
+TEST(StructureDiagram, TubesEdgeToEdge) {
     const DrawModel model = modelWith();
     const Scale g(model);
     const double tube = model.params.tubeW * g.s;
@@ -186,7 +198,8 @@ TEST(StructureDiagram, TubesSpreadFromEdgeToEdgeWithFrameAfterThem) {
     EXPECT_DOUBLE_EQ(rects[28]->x, g.ox() + g.wd + g.f - t);
 }
 
-TEST(StructureDiagram, EmbeddedSteelPanelHasNoFrameNorOuterSize) {
+// An embedded steel panel has no frame nor outer size.
+TEST(StructureDiagram, EmbeddedSteelPanel) {
     const DrawModel model = modelWith([](DrawParams& p) { p.gap = 30; });
     const DrawDoc steel = renderDrawing(model, "steel");
     for (const RectOp* rect : opsOf<RectOp>(steel))
@@ -201,7 +214,8 @@ TEST(StructureDiagram, EmbeddedSteelPanelHasNoFrameNorOuterSize) {
     EXPECT_TRUE(modules.contains(fmt(model.outerH)));
 }
 
-TEST(StructureDiagram, ModulePanelGridWrapAndDimensions) {
+// The module panel's grid, wrap and dimensions.
+TEST(StructureDiagram, ModulePanel) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.cols = 3;
         p.rows = 2;
@@ -233,7 +247,8 @@ TEST(StructureDiagram, ModulePanelGridWrapAndDimensions) {
     EXPECT_EQ(texts[9], QStringLiteral("3 列 × 2 行 · 模组 320×160mm"));
 }
 
-TEST(StructureDiagram, CustomModuleLeavesTheResolutionOut) {
+// A custom module leaves the resolution out of the header.
+TEST(StructureDiagram, CustomModule) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.preset = "custom";
         p.mw = 330;
@@ -256,16 +271,17 @@ struct GoldenCase {
     std::function<void(DrawParams&)> change;
 };
 
-class GoldenTest : public testing::TestWithParam<GoldenCase> {};
+class Golden : public testing::TestWithParam<GoldenCase> {};
 
-// Whole documents, reviewed once as pictures; any change to a diagram shows up as a diff.
-TEST_P(GoldenTest, SvgMatchesTheReviewedFile) {
+// The SVG matches the reviewed file. Whole documents, reviewed once as pictures; any change to
+// a diagram shows up as a diff.
+TEST_P(Golden, Svg) {
     const DrawDoc doc = renderDrawing(modelWith(GetParam().change), GetParam().view);
     const QString difference = test::compareWithExpected(GetParam().file, doc.toSvg());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, GoldenTest,
+INSTANTIATE_TEST_SUITE_P(Files, Golden,
                          testing::Values(GoldenCase{"combined-default.svg", "combined", {}},
                                          GoldenCase{"steel-embedded.svg", "steel",
                                                     [](DrawParams& p) {
@@ -279,9 +295,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, GoldenTest,
                                                         p.preset = "custom";
                                                         p.cols = 6;
                                                         p.rows = 3;
-                                                    }}));
+                                                    }}),
+                         test::ByFile());
 
-TEST(StructureDiagram, SvgRendersInARealReader) {
+// The SVG renders in a real reader.
+TEST(StructureDiagram, RealReader) {
     const DrawDoc doc = renderDrawing(modelWith(), "combined");
     QString error;
     const QImage image = test::renderWithRsvg(doc.toSvg().toUtf8(), 1600, &error);

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "app/drawing/model/drawing_doc.h"
+#include "testing/case_names.h"
 #include "testing/printers.h"
 #include "testing/test_support.h"
 
@@ -51,7 +52,8 @@ TEST(HexColor, ReadsColourTexts) {
     EXPECT_THROW(hexColor("#12345g"), std::invalid_argument);
 }
 
-TEST(OperationSvg, WritesAttributesInOrderWithPlainNumbers) {
+// Writes the attributes in order, with plain numbers.
+TEST(OperationSvg, Attributes) {
     EXPECT_EQ(
         svgOf(LineOp(1, 2.5, 40, 0.9, 0.9, "#aa7711", true)),
         R"s(<line x1="1.0" y1="2.5" x2="40.0" y2="0.9" stroke="#aa7711" stroke-width="0.9" stroke-dasharray="5 4"/>)s");
@@ -71,13 +73,15 @@ TEST(OperationSvg, WritesAttributesInOrderWithPlainNumbers) {
         R"s(<path d="M 1.0,2.0 H 3.5" fill="none" stroke="#228822" stroke-width="0.9" marker-start="url(#arrow)" marker-end="url(#arrow)"/>)s");
 }
 
-TEST(OperationSvg, EscapesOnlyTextContent) {
+// Escapes only the text content.
+TEST(OperationSvg, Escaping) {
     EXPECT_EQ(
         svgOf(TextOp(5, 6, 12, "A<B&C \"q\" >", "#555555", "end")),
         R"s(<text x="5.0" y="6.0" font-size="12.0" fill="#555555" text-anchor="end">A&lt;B&amp;C "q" &gt;</text>)s");
 }
 
-TEST(DocumentSvg, WholeDocumentInOneLine) {
+// The whole document in one line.
+TEST(DocumentSvg, OneLine) {
     const DrawDoc doc = makeDoc(820.4, 605.5, LineOp(0, 0, 1, 1, 0.9, "#228822", false));
     EXPECT_EQ(
         doc.toSvg(),
@@ -91,7 +95,8 @@ TEST(DocumentSvg, WholeDocumentInOneLine) {
             R"s(</g></svg>)s"));
 }
 
-TEST(DocumentSvg, IsWellFormedXmlWithTheTextBack) {
+// Is well-formed XML that gives the text back.
+TEST(DocumentSvg, WellFormedXml) {
     const DrawDoc doc = makeDoc(100, 50, TextOp(50, 25, 12, "A<B&C", "#228822", "middle"),
                                 RectOp(1, 1, 10, 10, 1, "#cc2222"));
     QXmlStreamReader xml(doc.toSvg());
@@ -109,19 +114,25 @@ struct RasterSizeCase {
     QSize pixels;
 };
 
-class RasterSizeTest : public testing::TestWithParam<RasterSizeCase> {};
+class RasterSize : public testing::TestWithParam<RasterSizeCase> {};
 
-TEST_P(RasterSizeTest, LongerSideGetsTheSize) {
+// The longer side gets the size.
+TEST_P(RasterSize, Pixels) {
     const RasterSizeCase& c = GetParam();
     EXPECT_EQ(makeDoc(c.width, c.height).rasterSize(c.size), c.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RasterSizeTest,
+INSTANTIATE_TEST_SUITE_P(Cases, RasterSize,
                          testing::Values(RasterSizeCase{1600, 700, 2400, {2400, 1050}},
                                          RasterSizeCase{820, 545, 2400, {2400, 1595}},  // 1595.12
                                          RasterSizeCase{545, 820, 4800, {3190, 4800}},
                                          RasterSizeCase{1600, 605.9, 8000, {8000, 3030}},  // 3029.5
-                                         RasterSizeCase{100, 100, 2400, {2400, 2400}}));
+                                         RasterSizeCase{100, 100, 2400, {2400, 2400}}),
+                         [](const testing::TestParamInfo<RasterSizeCase>& info) {
+                             const RasterSizeCase& c = info.param;
+                             return test::identifier(c.width) + "x" + test::identifier(c.height) + "To" +
+                                    std::to_string(c.size);
+                         });
 
 QImage decodePng(const QByteArray& bytes) {
     QBuffer buffer;
@@ -130,7 +141,8 @@ QImage decodePng(const QByteArray& bytes) {
     return reader.read();
 }
 
-TEST(DocumentPng, WhitePageOfTheRoundedSizeWithAlpha) {
+// A white page of the rounded size, with alpha.
+TEST(DocumentPng, WhitePage) {
     const DrawDoc doc = makeDoc(820, 545, RectOp(10, 10, 100, 100, 2, "#cc2222", QStringLiteral("#123456")));
     QFuture<QByteArray> png = doc.toPng(2400);
     const QImage image = decodePng(png.result());
@@ -144,7 +156,8 @@ TEST(DocumentPng, WhitePageOfTheRoundedSizeWithAlpha) {
     EXPECT_EQ(qRed(image.pixel(10 * scale, 60 * scale)), 0xcc);   // the outline on top of it
 }
 
-TEST(DocumentPng, PaintsOnAWorkerThread) {
+// Paints on a worker thread.
+TEST(DocumentPng, WorkerThread) {
     // An operation that notes the thread it is painted on.
     class ThreadProbe final : public DrawOp {
       public:
@@ -167,7 +180,8 @@ TEST(DocumentPng, PaintsOnAWorkerThread) {
     EXPECT_NE(seen.load(), QThread::currentThread());
 }
 
-TEST(DocumentPng, EightThousandPixelsInOnePicture) {
+// Eight thousand pixels in one picture.
+TEST(DocumentPng, Size8000) {
     const DrawDoc doc =
         makeDoc(1600, 605.9, RectOp(0, 0, 1600, 605.9, 4, "#cc2222"),
                 TextOp(800, 300, 40, QStringLiteral("整屏尺寸 7040×3840mm"), "#228822", "middle"));
@@ -191,7 +205,8 @@ TEST(DocumentPng, EightThousandPixelsInOnePicture) {
     EXPECT_GT(textPixels, 5000);
 }
 
-TEST(DocumentPng, BadColourFailsTheFuture) {
+// A bad colour fails the future.
+TEST(DocumentPng, BadColour) {
     QFuture<QByteArray> png = makeDoc(10, 10, LineOp(0, 0, 5, 5, 1, "teal", false)).toPng(100);
     try {
         png.waitForFinished();
@@ -217,7 +232,8 @@ QList<std::pair<double, double>> darkRuns(const QImage& image, double y, double 
     return runs;
 }
 
-TEST(DocumentRaster, DashedLineIsCutIntoPiecesOfFiveWithGapsOfFour) {
+// A dashed line is cut into pieces of five with gaps of four.
+TEST(DocumentRaster, Dashes) {
     const DrawDoc doc = makeDoc(40, 10, LineOp(10, 5, 30, 5, 1, "#000000", true));
     const QImage image = doc.rasterize(400);  // 10 pixels per unit
     const auto runs = darkRuns(image, 5, 10);
@@ -229,14 +245,16 @@ TEST(DocumentRaster, DashedLineIsCutIntoPiecesOfFiveWithGapsOfFour) {
     }
 }
 
-TEST(DocumentRaster, ZeroLengthDashedLineDrawsNothing) {
+// A zero-length dashed line draws nothing.
+TEST(DocumentRaster, ZeroLengthDash) {
     const QImage image = makeDoc(20, 20, LineOp(10, 10, 10, 10, 4, "#000000", true)).rasterize(200);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
 }
 
-TEST(DocumentRaster, ArrowHeadsPointInwardsFromBothEnds) {
+// Arrow heads point inwards from both ends.
+TEST(DocumentRaster, ArrowHeads) {
     // Drawn green whatever the operation's own colour and width say.
     const DrawDoc doc = makeDoc(20, 100, ArrowOp(10, 20, 10, 80, 5, "#000000", true));
     const double scale = 10;
@@ -255,7 +273,8 @@ TEST(DocumentRaster, ArrowHeadsPointInwardsFromBothEnds) {
     EXPECT_TRUE(isWhite(at(12.5, 80.5)));
 }
 
-TEST(DocumentRaster, HorizontalArrowFromRightToLeft) {
+// A horizontal arrow from right to left.
+TEST(DocumentRaster, ArrowRightToLeft) {
     const DrawDoc doc = makeDoc(100, 20, ArrowOp(80, 10, 20, 10, 0.9, "#228822", false));
     const QImage image = doc.rasterize(1000);
     const auto at = [&](double x, double y) { return image.pixel(x * 10, y * 10); };
@@ -265,7 +284,8 @@ TEST(DocumentRaster, HorizontalArrowFromRightToLeft) {
     EXPECT_TRUE(isWhite(at(28.6, 10.5)));
 }
 
-TEST(DocumentRaster, FilledRectangleHidesWhatLiesUnder) {
+// A filled rectangle hides what lies under it.
+TEST(DocumentRaster, FilledRect) {
     const DrawDoc doc = makeDoc(100, 100, LineOp(0, 50, 100, 50, 4, "#000000", false),
                                 RectOp(20, 20, 60, 60, 2, "#228822", QStringLiteral("white")));
     const QImage image = doc.rasterize(100);
@@ -283,7 +303,8 @@ std::pair<double, double> inkColumns(const QImage& image, double scale) {
     return {left / scale, (right + 1) / scale};
 }
 
-TEST(DocumentRaster, TextAnchorsPlaceTheTextAtX) {
+// Text anchors place the text at x.
+TEST(DocumentRaster, TextAnchors) {
     const QString text = QStringLiteral("HIH 钢结构");
     const auto ink = [&](const char* anchor) {
         return inkColumns(makeDoc(300, 60, TextOp(150, 40, 20, text, "#000000", anchor)).rasterize(600), 2);
@@ -301,7 +322,8 @@ TEST(DocumentRaster, TextAnchorsPlaceTheTextAtX) {
               ink("middle"));
 }
 
-TEST(DocumentRaster, TextBaselineSitsNearY) {
+// The text baseline sits near y.
+TEST(DocumentRaster, TextBaseline) {
     const QImage image = makeDoc(200, 100, TextOp(20, 60, 40, "HHH", "#000000", "start")).rasterize(200);
     int bottom = -1, top = image.height();
     for (int y = 0; y < image.height(); ++y)
@@ -312,7 +334,8 @@ TEST(DocumentRaster, TextBaselineSitsNearY) {
     EXPECT_NEAR(bottom - top, 0.7 * 40, 5);
 }
 
-TEST(DocPainter, ScalesTheDocumentIntoTheBoxAndRestoresTheCanvas) {
+// Scales the document into the box and restores the canvas.
+TEST(DocPainter, ScalesIntoBox) {
     const DrawDoc doc = makeDoc(200, 100, RectOp(50, 25, 100, 50, 1, "#000000", QStringLiteral("#0000ff")));
     QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
@@ -328,7 +351,8 @@ TEST(DocPainter, ScalesTheDocumentIntoTheBoxAndRestoresTheCanvas) {
     EXPECT_EQ(image.pixel(105, 100), 0xFF0000FFu);
 }
 
-TEST(DocPainter, RepaintsOnlyForAnotherDocument) {
+// Repaints only for another document.
+TEST(DocPainter, Repaints) {
     const DrawDoc doc = makeDoc(10, 10, LineOp(0, 0, 1, 1, 1, "#000000", false));
     const DrawDoc sameContent = makeDoc(10, 10, LineOp(0, 0, 1, 1, 1, "#000000", false));
     const DrawDoc copy = doc;

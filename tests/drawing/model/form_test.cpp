@@ -4,15 +4,16 @@
 
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/power.h"
+#include "testing/case_names.h"
 #include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
 namespace pavexa {
 namespace {
 
-class FormTest : public testing::Test {
+class Form : public testing::Test {
   protected:
-    FormTest() { fillDefaults(state); }
+    Form() { fillDefaults(state); }
 
     void type(const char* key, const QString& text) {
         ASSERT_TRUE(editField(state, QString::fromLatin1(key), text));
@@ -21,7 +22,7 @@ class FormTest : public testing::Test {
     DrawingState state;
 };
 
-TEST_F(FormTest, DefaultsAsTexts) {
+TEST_F(Form, DefaultsAsTexts) {
     QStringList texts;
     for (const QString& key : formKeys())
         texts << *state.texts.find(key);
@@ -41,9 +42,10 @@ struct NumberCase {
     std::optional<FormNumber> value;
 };
 
-class NumberTest : public testing::TestWithParam<NumberCase> {};
+class Number : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberTest, IntegerOrRealOrNone) {
+// Reads a text as an integer, a real or nothing.
+TEST_P(Number, Kind) {
     FormTexts texts;
     texts.gap = QString::fromLatin1(GetParam().text);
     const std::optional<FormNumber> read = number(texts, u"gap");
@@ -58,7 +60,7 @@ TEST_P(NumberTest, IntegerOrRealOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberTest,
+    Cases, Number,
     testing::Values(NumberCase{"22", FormNumber(qint64(22))}, NumberCase{"  -7 ", FormNumber(qint64(-7))},
                     NumberCase{"0x1F", FormNumber(qint64(31))}, NumberCase{"+0X10", FormNumber(qint64(16))},
                     NumberCase{"50.0", FormNumber(50.0)}, NumberCase{"1.5e3", FormNumber(1500.0)},
@@ -67,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"99999999999999999999", FormNumber(1e20)},  // too long for an integer
                     NumberCase{"", std::nullopt}, NumberCase{"   ", std::nullopt},
                     NumberCase{"abc", std::nullopt}, NumberCase{"1 2", std::nullopt},
-                    NumberCase{"12mm", std::nullopt}, NumberCase{"0x1.8", std::nullopt}));
+                    NumberCase{"12mm", std::nullopt}, NumberCase{"0x1.8", std::nullopt}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return test::identifier(info.param.text); });
 
-TEST_F(FormTest, ReadParamsRoundsIntegersAndMarksUnreadableInputs) {
+// Reading the parameters rounds integers and marks unreadable inputs.
+TEST_F(Form, ReadParams) {
     type("cols", "21.5");
     type("rows", "-2.5");
     type("htubes", "");
@@ -89,7 +93,8 @@ TEST_F(FormTest, ReadParamsRoundsIntegersAndMarksUnreadableInputs) {
     EXPECT_EQ(p.gap, 50);
 }
 
-TEST_F(FormTest, EveryFieldReadsIntoItsOwnParameter) {
+// Every field reads into its own parameter.
+TEST_F(Form, OwnParameter) {
     // A different number in every field: a field wired to another parameter shows as a mismatch.
     for (qsizetype i = 0; i < formKeys().size(); ++i)
         ASSERT_TRUE(editField(state, formKeys()[i], QString::number(i + 2)));
@@ -119,7 +124,8 @@ TEST_F(FormTest, EveryFieldReadsIntoItsOwnParameter) {
         EXPECT_EQ(value, formKeys().indexOf(QLatin1String(key)) + 2) << key;
 }
 
-TEST_F(FormTest, UnreadableVerticalTubesMeanAutomatic) {
+// Unreadable vertical tubes mean automatic.
+TEST_F(Form, AutoVtubes) {
     for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral("  ")}) {
         type("vtubes", text);
         EXPECT_EQ(readParams(state).vtubes, std::nullopt);
@@ -128,7 +134,8 @@ TEST_F(FormTest, UnreadableVerticalTubesMeanAutomatic) {
     }
 }
 
-TEST_F(FormTest, NonFiniteIntegerFieldFailsTheReading) {
+// A non-finite integer field fails the reading.
+TEST_F(Form, NonFiniteInteger) {
     type("cols", "NaN");
     EXPECT_THROW(readParams(state), std::domain_error);
     EXPECT_FALSE(generate(state));
@@ -141,7 +148,8 @@ TEST_F(FormTest, NonFiniteIntegerFieldFailsTheReading) {
     EXPECT_EQ(state.error, QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。"));
 }
 
-TEST_F(FormTest, GenerateStoresModelAndDocumentOrTheMessage) {
+// Generating stores the model and the document, or the message.
+TEST_F(Form, Generate) {
     ASSERT_TRUE(generate(state));
     ASSERT_TRUE(state.model && state.doc);
     EXPECT_EQ(state.doc->width(), 1600);
@@ -161,7 +169,8 @@ TEST_F(FormTest, GenerateStoresModelAndDocumentOrTheMessage) {
     EXPECT_EQ(state.model->params.cols, 10);
 }
 
-TEST_F(FormTest, PowerInputsOnlyFailThePowerView) {
+// Power inputs fail only the power view.
+TEST_F(Form, PowerInputs) {
     type("loadPercent", "120");
     EXPECT_TRUE(generate(state));
     state.view = "power";
@@ -172,7 +181,8 @@ TEST_F(FormTest, PowerInputsOnlyFailThePowerView) {
     EXPECT_EQ(state.doc->height(), 24 * 48 + 240);  // the power diagram
 }
 
-TEST(FailureMessage, ParameterMessageAloneOtherwiseTheDescription) {
+// A parameter failure gives its message alone, any other failure its description.
+TEST(FailureMessage, Text) {
     EXPECT_EQ(failureMessage(Failure(QStringLiteral("包边尺寸应为 0–2000mm。"))),
               QStringLiteral("包边尺寸应为 0–2000mm。"));
     EXPECT_EQ(failureMessage(std::runtime_error("FormatException: Invalid double")), "FormatInvalid double");
@@ -180,7 +190,8 @@ TEST(FailureMessage, ParameterMessageAloneOtherwiseTheDescription) {
     EXPECT_EQ(failureMessage(std::runtime_error("disk full")), "disk full");
 }
 
-TEST_F(FormTest, PresetsWriteTheModuleSize) {
+// Presets write the module size.
+TEST_F(Form, Presets) {
     type("mw", "330");
     EXPECT_EQ(state.preset, "custom");
     state.dirty = false;
@@ -202,7 +213,8 @@ TEST_F(FormTest, PresetsWriteTheModuleSize) {
     EXPECT_FALSE(editField(state, u"colour", "red"));
 }
 
-TEST_F(FormTest, StatisticsOfTheDefaultStructure) {
+// Statistics of the default structure.
+TEST_F(Form, DefaultStatistics) {
     ASSERT_TRUE(generate(state));
     const QList<StatRow> expected = {
         {"模组排列", "22 列 × 24 行", ""}, {"显示区域", "7040×3840", "mm"},
@@ -228,7 +240,8 @@ TEST_F(FormTest, StatisticsOfTheDefaultStructure) {
     EXPECT_EQ(totals.tonnes, "0.145 t");
 }
 
-TEST_F(FormTest, StatisticsForACustomModuleAndInvalidPower) {
+// Statistics for a custom module and invalid power inputs.
+TEST_F(Form, CustomStatistics) {
     type("mw", "330");
     type("gap", "20");
     type("voltage", "0");
@@ -239,7 +252,7 @@ TEST_F(FormTest, StatisticsForACustomModuleAndInvalidPower) {
     EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", ""}));
 }
 
-TEST_F(FormTest, ExportFileNames) {
+TEST_F(Form, ExportFileNames) {
     ASSERT_TRUE(generate(state));
     EXPECT_EQ(exportBaseName(*state.model, "combined"), QStringLiteral("LED-完整图-横装-22x24-7040x3840mm"));
     setPortrait(state, true);

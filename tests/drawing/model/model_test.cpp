@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/drawing/model/model.h"
+#include "testing/case_names.h"
 #include "testing/printers.h"
 
 namespace pavexa {
@@ -26,9 +27,10 @@ struct ValidationCase {
     QString message;  // empty: valid
 };
 
-class ValidationTest : public testing::TestWithParam<ValidationCase> {};
+class Validation : public testing::TestWithParam<ValidationCase> {};
 
-TEST_P(ValidationTest, GivesTheFirstFailedCheck) {
+// Validation gives the message of the first failed check, and computing the model fails with it.
+TEST_P(Validation, Check) {
     DrawParams params;
     GetParam().change(params);
     EXPECT_EQ(validate(params), GetParam().message);
@@ -45,7 +47,7 @@ TEST_P(ValidationTest, GivesTheFirstFailedCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bounds, ValidationTest,
+    Bounds, Validation,
     testing::Values(ValidationCase{"Defaults", [](DrawParams&) {}, {}},
                     ValidationCase{"Cols200", [](DrawParams& p) { p.cols = 200; }, {}},
                     ValidationCase{"Cols201", [](DrawParams& p) { p.cols = 201; }, kCount},
@@ -66,31 +68,31 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.tubeW = 0;
                                    },
                                    kVtubes},
-                    ValidationCase{"ModuleWidthNaNBeforeWrap",
+                    ValidationCase{"SizeBeforeGap",
                                    [](DrawParams& p) {
                                        p.mw = kNaN;
                                        p.gap = -1;
                                    },
                                    kSize},
-                    ValidationCase{"TubeHeightInfinite",
+                    ValidationCase{"TubeHeightInf",
                                    [](DrawParams& p) { p.tubeH = std::numeric_limits<double>::infinity(); },
                                    kSize},
-                    ValidationCase{"FrameWidthAbove10000", [](DrawParams& p) { p.frameW = 10000.01; }, kSize},
+                    ValidationCase{"FrameOver10000", [](DrawParams& p) { p.frameW = 10000.01; }, kSize},
                     ValidationCase{"WallZero", [](DrawParams& p) { p.wtFrame = 0; }, kSize},
                     ValidationCase{"Gap2000", [](DrawParams& p) { p.gap = 2000; }, {}},
                     ValidationCase{"Gap2000Point5", [](DrawParams& p) { p.gap = 2000.5; }, kGap},
                     ValidationCase{"GapNegative", [](DrawParams& p) { p.gap = -0.1; }, kGap},
                     ValidationCase{"GapNaN", [](DrawParams& p) { p.gap = kNaN; }, kGap},
-                    ValidationCase{"Wall10On40By20", [](DrawParams& p) { p.wt = 10; }, kWall},
-                    ValidationCase{"Wall9Point99On40By20", [](DrawParams& p) { p.wt = 9.99; }, {}},
-                    ValidationCase{"FrameWall50On50By100", [](DrawParams& p) { p.wtFrame = 25; }, kWall},
-                    ValidationCase{"TubeWiderThanDisplay",
+                    ValidationCase{"Wall10", [](DrawParams& p) { p.wt = 10; }, kWall},
+                    ValidationCase{"Wall9_99", [](DrawParams& p) { p.wt = 9.99; }, {}},
+                    ValidationCase{"FrameWall25", [](DrawParams& p) { p.wtFrame = 25; }, kWall},
+                    ValidationCase{"TubeTooWide",
                                    [](DrawParams& p) {
                                        p.cols = 1;
                                        p.mw = 30;
                                    },
                                    kTubeWidth},
-                    ValidationCase{"TubeWidthUsesMountedSize",
+                    ValidationCase{"MountedTubeWidth",
                                    [](DrawParams& p) {
                                        p.rows = 1;
                                        p.mh = 39;
@@ -99,34 +101,34 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.portrait = true;  // the display height is now 320
                                    },
                                    {}},
-                    ValidationCase{"VerticalTubesTooDense", [](DrawParams& p) { p.vtubes = 177; }, kDensity},
-                    ValidationCase{"VerticalTubesJustFit", [](DrawParams& p) { p.vtubes = 176; }, {}},
-                    ValidationCase{"HorizontalTubesTooDense", [](DrawParams& p) { p.htubes = 97; }, kDensity},
-                    ValidationCase{"EmbeddedSkipsFrameCheck",
+                    ValidationCase{"VtubesTooDense", [](DrawParams& p) { p.vtubes = 177; }, kDensity},
+                    ValidationCase{"VtubesJustFit", [](DrawParams& p) { p.vtubes = 176; }, {}},
+                    ValidationCase{"HtubesTooDense", [](DrawParams& p) { p.htubes = 97; }, kDensity},
+                    ValidationCase{"EmbeddedNoFrame",
                                    [](DrawParams& p) {
                                        p.gap = 49.9;
                                        p.frameW = 1971;
                                    },
                                    {}},
-                    ValidationCase{"FramedChecksFrameWidth",
+                    ValidationCase{"FramedChecksFrame",
                                    [](DrawParams& p) {
                                        p.gap = 50;
                                        p.frameW = 1971;  // 3942 > 3840 + 100
                                    },
                                    kFrame},
-                    ValidationCase{"FrameWidthAtTheLimit",
+                    ValidationCase{"FrameAtLimit",
                                    [](DrawParams& p) {
                                        p.frameW = 1970;
                                        p.frameH = 1970;
                                    },
                                    {}},
-                    ValidationCase{"PowerInputsNotChecked",
+                    ValidationCase{"PowerNotChecked",
                                    [](DrawParams& p) {
                                        p.moduleWatts = kNaN;
                                        p.powerGroupColumns = 9;
                                    },
                                    {}}),
-    [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+    test::ByName());
 
 TEST(ComputeModel, DefaultRecord) {
     const DrawModel m = computeModel(DrawParams());
@@ -150,7 +152,8 @@ TEST(ComputeModel, DefaultRecord) {
     EXPECT_EQ(m.params.preset, "2");
 }
 
-TEST(ComputeModel, PortraitSwapsTheModuleAndTheResolution) {
+// Portrait swaps the module and the resolution.
+TEST(ComputeModel, Portrait) {
     DrawParams p;
     p.portrait = true;
     p.cols = 10;
@@ -175,7 +178,8 @@ TEST(ComputeModel, VerticalTubesAndSpan) {
     EXPECT_EQ(computeModel(p).vtubes, 11);
 }
 
-TEST(ComputeModel, EmbeddedBelowFiftyMillimetres) {
+// Embedded below fifty millimetres of wrap.
+TEST(ComputeModel, EmbeddedBelow50) {
     DrawParams p;
     p.gap = 49.9;
     const DrawModel m = computeModel(p);
@@ -188,7 +192,8 @@ TEST(ComputeModel, EmbeddedBelowFiftyMillimetres) {
     EXPECT_FALSE(computeModel(p).embedded);
 }
 
-TEST(ComputeModel, CustomModuleHasNoResolution) {
+// A custom module has no resolution.
+TEST(ComputeModel, CustomModule) {
     DrawParams p;
     p.preset = "custom";
     p.mw = 330;
@@ -196,7 +201,8 @@ TEST(ComputeModel, CustomModuleHasNoResolution) {
     EXPECT_EQ(computeModel(p).width, 22 * 330);
 }
 
-TEST(Presets, TableRowsAsListed) {
+// The table's rows as listed.
+TEST(Presets, Table) {
     ASSERT_EQ(presets().size(), 16u);
     EXPECT_EQ(presets()[2].label, QStringLiteral("P1.86 — 320×160mm"));
     EXPECT_EQ(presets()[9].label, QStringLiteral("P0.9 — 600×337.5mm（箱体）"));

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/drawing/model/power.h"
+#include "testing/case_names.h"
 #include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
@@ -30,9 +31,10 @@ struct CheckCase {
     QString message;  // empty: accepted
 };
 
-class PowerCheckTest : public testing::TestWithParam<CheckCase> {};
+class PowerCheck : public testing::TestWithParam<CheckCase> {};
 
-TEST_P(PowerCheckTest, FailsWithTheFirstMessage) {
+// Power inputs fail with the first message that applies, in the computation and the diagram.
+TEST_P(PowerCheck, Message) {
     const DrawModel model = modelWith(GetParam().change);
     if (GetParam().message.isEmpty()) {
         EXPECT_NO_THROW(computePower(model));
@@ -53,14 +55,14 @@ TEST_P(PowerCheckTest, FailsWithTheFirstMessage) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, PowerCheckTest,
+    Inputs, PowerCheck,
     testing::Values(CheckCase{"Defaults", [](DrawParams&) {}, {}},
                     CheckCase{"VoltageZero", [](DrawParams& p) { p.voltage = 0; }, kValues},
                     CheckCase{"SupplyNaN", [](DrawParams& p) { p.supplyWatts = kNaN; }, kValues},
-                    CheckCase{"ModuleWattsInfinite",
+                    CheckCase{"ModuleWattsInf",
                               [](DrawParams& p) { p.moduleWatts = std::numeric_limits<double>::infinity(); },
                               kValues},
-                    CheckCase{"ValuesBeforeColumns",
+                    CheckCase{"ValuesFirst",
                               [](DrawParams& p) {
                                   p.loadPercent = -1;
                                   p.powerGroupColumns = 4;
@@ -74,23 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"GroupColumns4", [](DrawParams& p) { p.powerGroupColumns = 4; }, kColumns},
                     CheckCase{"GroupColumns0", [](DrawParams& p) { p.powerGroupColumns = 0; }, kColumns},
                     CheckCase{"NoModuleFits", [](DrawParams& p) { p.moduleWatts = 200; }, kCapacity}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    test::ByName());
 
-TEST(ComputePower, CapacityIsLimitedByUsablePower) {
+// The capacity is limited by the usable power.
+TEST(ComputePower, Capacity) {
     // 200 W at 80 % carries floor(10.67) = 10 modules of 15 W.
     EXPECT_EQ(computePower(modelWith([](DrawParams& p) { p.modulesPerSupply = 6; })).capacity, 6);
     EXPECT_EQ(computePower(modelWith([](DrawParams& p) { p.modulesPerSupply = 12; })).capacity, 10);
 }
 
 struct GroupingCase {
+    const char* name;
     int cols, rows, groupColumns, perSupply;
     QList<ModuleGroup> groups;
     int regions;
 };
 
-class GroupingTest : public testing::TestWithParam<GroupingCase> {};
+class Grouping : public testing::TestWithParam<GroupingCase> {};
 
-TEST_P(GroupingTest, BandsWalkedInASerpentine) {
+// Bands are walked in a serpentine.
+TEST_P(Grouping, Serpentine) {
     const GroupingCase& c = GetParam();
     const PowerInfo info = computePower(modelWith([&](DrawParams& p) {
         p.cols = c.cols;
@@ -104,22 +109,26 @@ TEST_P(GroupingTest, BandsWalkedInASerpentine) {
     EXPECT_EQ(info.totalSupplyWatts, c.groups.size() * 200.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GroupingTest,
-                         testing::Values(GroupingCase{5, 2, 3, 4, {{0, 1, 2, 7}, {6, 5}, {3, 4, 9, 8}}, 2},
-                                         // One column per band: every group runs straight down.
-                                         GroupingCase{2, 3, 1, 2, {{0, 2}, {4}, {1, 3}, {5}}, 2},
-                                         GroupingCase{2, 3, 2, 10, {{0, 1, 3, 2, 4, 5}}, 1},
-                                         GroupingCase{4, 1, 3, 1, {{0}, {1}, {2}, {3}}, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grouping,
+    testing::Values(GroupingCase{"Example", 5, 2, 3, 4, {{0, 1, 2, 7}, {6, 5}, {3, 4, 9, 8}}, 2},
+                    // One column per band: every group runs straight down.
+                    GroupingCase{"OneColumnBands", 2, 3, 1, 2, {{0, 2}, {4}, {1, 3}, {5}}, 2},
+                    GroupingCase{"OneGroup", 2, 3, 2, 10, {{0, 1, 3, 2, 4, 5}}, 1},
+                    GroupingCase{"OnePerSupply", 4, 1, 3, 1, {{0}, {1}, {2}, {3}}, 2}),
+    test::ByName());
 
 struct BranchCase {
+    const char* name;
     ModuleGroup group;
     int cols;
     QList<std::pair<QString, ModuleGroup>> branches;
 };
 
-class BranchTest : public testing::TestWithParam<BranchCase> {};
+class Branches : public testing::TestWithParam<BranchCase> {};
 
-TEST_P(BranchTest, SidesAndModules) {
+// Each branch's side and modules, in order, before any wires are routed.
+TEST_P(Branches, Sides) {
     QList<std::pair<QString, ModuleGroup>> actual;
     for (const PowerBranch& branch : powerBranches(GetParam().group, GetParam().cols)) {
         actual.append({branch.side, branch.modules});
@@ -129,25 +138,31 @@ TEST_P(BranchTest, SidesAndModules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BranchTest,
+    Cases, Branches,
     testing::Values(
-        BranchCase{{0, 1, 2, 7}, 5, {{"left", {0}}, {"upper", {1}}, {"right", {2, 7}}}},
-        BranchCase{{6, 5}, 5, {{"left", {5}}, {"right", {6}}}},
-        BranchCase{{8, 3, 7, 2}, 5, {{"left", {2, 7}}, {"right", {3, 8}}}},  // ascending
-        BranchCase{{0, 1, 2, 3, 4, 5, 6}, 1, {{"upper", {0, 1, 2}}, {"left", {3, 4}}, {"right", {5, 6}}}},
-        BranchCase{{1, 3, 5, 7}, 2, {{"upper", {1, 3}}, {"left", {5}}, {"right", {7}}}},
-        BranchCase{{4, 9}, 5, {{"upper", {4}}, {"left", {9}}}},  // no empty run
-        BranchCase{{4}, 5, {{"upper", {4}}}}));
+        BranchCase{"Example", {0, 1, 2, 7}, 5, {{"left", {0}}, {"upper", {1}}, {"right", {2, 7}}}},
+        BranchCase{"LeftAndRight", {6, 5}, 5, {{"left", {5}}, {"right", {6}}}},
+        BranchCase{"Ascending", {8, 3, 7, 2}, 5, {{"left", {2, 7}}, {"right", {3, 8}}}},  // ascending
+        BranchCase{"OneColumn",
+                   {0, 1, 2, 3, 4, 5, 6},
+                   1,
+                   {{"upper", {0, 1, 2}}, {"left", {3, 4}}, {"right", {5, 6}}}},
+        BranchCase{"TwoColumns", {1, 3, 5, 7}, 2, {{"upper", {1, 3}}, {"left", {5}}, {"right", {7}}}},
+        BranchCase{"NoEmptyRun", {4, 9}, 5, {{"upper", {4}}, {"left", {9}}}},  // no empty run
+        BranchCase{"Single", {4}, 5, {{"upper", {4}}}}),
+    test::ByName());
 
 struct GridCase {
+    const char* name;
     double mw, mh;
     int cols, rows;
     PowerGrid grid;
 };
 
-class GridTest : public testing::TestWithParam<GridCase> {};
+class Grid : public testing::TestWithParam<GridCase> {};
 
-TEST_P(GridTest, CellMinimumsAndPage) {
+// Cell minimums, and the page around the grid.
+TEST_P(Grid, Cells) {
     const GridCase& c = GetParam();
     const PowerGrid g = powerGrid(modelWith([&](DrawParams& p) {
         p.preset = "custom";
@@ -170,14 +185,17 @@ TEST_P(GridTest, CellMinimumsAndPage) {
     EXPECT_EQ(g.top, 120);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridTest,
-                         testing::Values(GridCase{320, 160, 5, 2, {96, 48, 480, 96, 1080, 336, 300, 120}},
-                                         GridCase{100, 100, 5, 2, {48, 40, 240, 80, 1080, 320, 420, 120}},
-                                         GridCase{320, 160, 30, 3, {96, 48, 2880, 144, 3000, 384, 60, 120}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grid,
+    testing::Values(GridCase{"Default5x2", 320, 160, 5, 2, {96, 48, 480, 96, 1080, 336, 300, 120}},
+                    GridCase{"SmallModules", 100, 100, 5, 2, {48, 40, 240, 80, 1080, 320, 420, 120}},
+                    GridCase{"Wide30x3", 320, 160, 30, 3, {96, 48, 2880, 144, 3000, 384, 60, 120}}),
+    test::ByName());
 
-// Supply position and routed wires of the example group [0, 1, 2, 7] of a 5 x 2 screen with
-// 320 x 160 modules: cells 96 x 48 from x 300, so the supply sits at (444, 168).
-TEST(LayoutPowerGroup, ThreeColumnGroupLeavesSideBySide) {
+// A three-column group's branches leave side by side. Supply position and routed wires of the
+// example group [0, 1, 2, 7] of a 5 x 2 screen with 320 x 160 modules: cells 96 x 48 from x 300,
+// so the supply sits at (444, 168).
+TEST(LayoutPowerGroup, ThreeColumns) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.cols = 5;
         p.rows = 2;
@@ -201,8 +219,9 @@ TEST(LayoutPowerGroup, ThreeColumnGroupLeavesSideBySide) {
     EXPECT_EQ(right.paths, QStringList({"M 448.0 154.0 V 138.0 H 580.0 V 144.0", "M 580.0 144.0 V 192.0"}));
 }
 
-// Seven modules in one column (cells 96 x 48 from x 492): supply at (540, 288), top at 274.
-TEST(LayoutPowerGroup, SingleColumnGroupSplitsIntoThreeRuns) {
+// A single-column group splits into three runs. Seven modules in one column (cells 96 x 48 from
+// x 492): supply at (540, 288), top at 274.
+TEST(LayoutPowerGroup, OneColumn) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.cols = 1;
         p.rows = 7;
@@ -226,7 +245,8 @@ TEST(LayoutPowerGroup, SingleColumnGroupSplitsIntoThreeRuns) {
               QStringList({"M 543.0 274.0 V 268.0 H 580.0 V 384.0", "M 580.0 384.0 V 432.0"}));
 }
 
-TEST(ReadPowerPath, MovesAndDrawsStraightRuns) {
+// Moves and draws straight runs; a number it cannot read fails.
+TEST(ReadPowerPath, StraightRuns) {
     EXPECT_EQ(readPowerPath("M 1 2 V 5 H -3.5"), QList<QLineF>({QLineF(1, 2, 1, 5), QLineF(1, 5, -3.5, 5)}));
     EXPECT_EQ(readPowerPath("M1 2V5H1e1"), QList<QLineF>({QLineF(1, 2, 1, 5), QLineF(1, 5, 10, 5)}));
     EXPECT_EQ(readPowerPath("  M 0 0 Z V 3 "),
@@ -242,7 +262,8 @@ TEST(ReadPowerPath, MovesAndDrawsStraightRuns) {
     }
 }
 
-TEST(RenderPower, DefaultDiagramTextsAndOrder) {
+// The default diagram's texts, and the order of its parts.
+TEST(RenderPower, DefaultDiagram) {
     const DrawModel model = computeModel(DrawParams());
     const DrawDoc doc = renderPower(model);
     const PowerGrid grid = powerGrid(model);
@@ -289,22 +310,25 @@ struct PowerGoldenCase {
     std::function<void(DrawParams&)> change;
 };
 
-class PowerGoldenTest : public testing::TestWithParam<PowerGoldenCase> {};
+class PowerGolden : public testing::TestWithParam<PowerGoldenCase> {};
 
-TEST_P(PowerGoldenTest, SvgMatchesTheReviewedFile) {
+// The power diagram matches the reviewed file.
+TEST_P(PowerGolden, Svg) {
     const QString difference =
         test::compareWithExpected(GetParam().file, renderPower(modelWith(GetParam().change)).toSvg());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, PowerGoldenTest,
+INSTANTIATE_TEST_SUITE_P(Files, PowerGolden,
                          testing::Values(PowerGoldenCase{"power-default.svg", [](DrawParams&) {}},
-                                         PowerGoldenCase{"power-columns.svg", [](DrawParams& p) {
+                                         PowerGoldenCase{"power-columns.svg",
+                                                         [](DrawParams& p) {
                                                              p.cols = 7;
                                                              p.rows = 9;
                                                              p.powerGroupColumns = 1;
                                                              p.modulesPerSupply = 4;
-                                                         }}));
+                                                         }}),
+                         test::ByFile());
 
 }  // namespace
 }  // namespace pavexa

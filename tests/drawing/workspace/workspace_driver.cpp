@@ -26,16 +26,16 @@ void choose(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-WorkspaceDriver::WorkspaceDriver() : screen_(std::make_unique<DrawingWorkspace>()) {
-    screen_->resize(1280, 900);
-    screen_->show();
+WorkspaceDriver::WorkspaceDriver() : workspace_(std::make_unique<DrawingWorkspace>()) {
+    workspace_->resize(1280, 900);
+    workspace_->show();
     QCoreApplication::processEvents();
 }
 
 WorkspaceDriver::~WorkspaceDriver() = default;
 
 QLineEdit* WorkspaceDriver::editor(const QString& key) const {
-    return screen_->findChild<QLineEdit*>(key);
+    return workspace_->findChild<QLineEdit*>(key);
 }
 
 QString WorkspaceDriver::fieldText(const QString& key) const {
@@ -53,11 +53,11 @@ void WorkspaceDriver::type(const QString& key, const QString& text) {
 }
 
 void WorkspaceDriver::choosePreset(const QString& label) {
-    choose(screen_->formCard()->presetSelect()->combo(), label);
+    choose(workspace_->formCard()->presetSelect()->combo(), label);
 }
 
 void WorkspaceDriver::choosePngSize(const QString& label) {
-    choose(screen_->previewCard()->pngSizeSelect()->combo(), label);
+    choose(workspace_->previewCard()->pngSizeSelect()->combo(), label);
 }
 
 void WorkspaceDriver::click(QAbstractButton* button) {
@@ -66,41 +66,41 @@ void WorkspaceDriver::click(QAbstractButton* button) {
 }
 
 void WorkspaceDriver::pressGenerate() {
-    click(screen_->formCard()->generateButton());
+    click(workspace_->formCard()->generateButton());
 }
 
 void WorkspaceDriver::pressView(const QString& view) {
-    click(screen_->previewCard()->viewButton(view));
+    click(workspace_->previewCard()->viewButton(view));
 }
 
 void WorkspaceDriver::pressExport(const QString& format) {
-    click(screen_->previewCard()->exportButton(format));
+    click(workspace_->previewCard()->exportButton(format));
 }
 
 QString WorkspaceDriver::presetShown() const {
-    return screen_->formCard()->presetSelect()->combo()->currentText();
+    return workspace_->formCard()->presetSelect()->combo()->currentText();
 }
 
 QString WorkspaceDriver::statusText() const {
-    return screen_->previewCard()->statusLabel()->text();
+    return workspace_->previewCard()->statusLabel()->text();
 }
 
 QString WorkspaceDriver::formError() const {
-    QLabel* error = screen_->formCard()->errorLabel();
+    QLabel* error = workspace_->formCard()->errorLabel();
     return error->isVisible() ? error->text() : QString();
 }
 
 QString WorkspaceDriver::messageShown() const {
-    MessageBar* bar = screen_->messageBar();
+    MessageBar* bar = workspace_->messageBar();
     return bar->isVisible() ? bar->text() : QString();
 }
 
 bool WorkspaceDriver::messageIsError() const {
-    return screen_->messageBar()->isError();
+    return workspace_->messageBar()->isError();
 }
 
 bool WorkspaceDriver::waitForExport() const {
-    return waitUntil([this] { return !screen_->state().exporting; }, std::chrono::seconds(60));
+    return waitUntil([this] { return !workspace_->state().exporting; }, std::chrono::seconds(60));
 }
 
 }  // namespace pavexa::test

@@ -18,8 +18,8 @@ class WorkspaceDriver {
     WorkspaceDriver();
     ~WorkspaceDriver();
 
-    DrawingWorkspace& screen() { return *screen_; }
-    const DrawingState& state() const { return screen_->state(); }
+    DrawingWorkspace& workspace() { return *workspace_; }
+    const DrawingState& state() const { return workspace_->state(); }
 
     QLineEdit* editor(const QString& key) const;
     QString fieldText(const QString& key) const;
@@ -41,7 +41,7 @@ class WorkspaceDriver {
     bool waitForExport() const;
 
   private:
-    std::unique_ptr<DrawingWorkspace> screen_;
+    std::unique_ptr<DrawingWorkspace> workspace_;
 };
 
 }  // namespace pavexa::test

@@ -48,7 +48,8 @@ class WorkspaceExport : public testing::Test {
     }
 };
 
-TEST_F(WorkspaceExport, PngAtEightThousandPixelsIsSavedUnderTheProposedName) {
+// A PNG of eight thousand pixels is saved under the proposed name.
+TEST_F(WorkspaceExport, Png8000) {
     ui.choosePngSize("8000 px");
     EXPECT_EQ(ui.state().pngSize, "8000");
     const QString path = exportAndSave("png");
@@ -61,7 +62,8 @@ TEST_F(WorkspaceExport, PngAtEightThousandPixelsIsSavedUnderTheProposedName) {
     EXPECT_FALSE(ui.messageIsError());
 }
 
-TEST_F(WorkspaceExport, SvgAndPdfOpenInTheirReaders) {
+// The SVG and the PDF open in their readers.
+TEST_F(WorkspaceExport, SvgAndPdf) {
     const QString svg = exportAndSave("svg");
     EXPECT_TRUE(svg.endsWith(".svg"));
     QProcess rsvg;
@@ -78,7 +80,8 @@ TEST_F(WorkspaceExport, SvgAndPdfOpenInTheirReaders) {
     EXPECT_FALSE(test::embeddedFonts(read(pdf)).isEmpty());
 }
 
-TEST_F(WorkspaceExport, ACancelledSaveWritesNothingAndSaysSo) {
+// A cancelled save writes nothing, and says so.
+TEST_F(WorkspaceExport, Cancelled) {
     ui.pressExport("svg");
     ASSERT_TRUE(ui.waitForExport());
     EXPECT_EQ(ui.messageShown(), "已取消保存");
@@ -86,7 +89,8 @@ TEST_F(WorkspaceExport, ACancelledSaveWritesNothingAndSaysSo) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
-TEST_F(WorkspaceExport, AFailedWriteIsReportedAsAnError) {
+// A failed write is reported as an error.
+TEST_F(WorkspaceExport, FailedWrite) {
     QFile blocker(folder.filePath("not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -98,7 +102,8 @@ TEST_F(WorkspaceExport, AFailedWriteIsReportedAsAnError) {
     EXPECT_TRUE(ui.messageIsError());
 }
 
-TEST_F(WorkspaceExport, AnExportThatCannotGenerateStopsWithoutAMessage) {
+// An export that cannot generate stops without a message.
+TEST_F(WorkspaceExport, CannotGenerate) {
     ui.type("rows", "0");
     ui.pressExport("png");
     EXPECT_FALSE(ui.state().exporting);
@@ -109,14 +114,14 @@ TEST_F(WorkspaceExport, AnExportThatCannotGenerateStopsWithoutAMessage) {
 
 // While the export runs the buttons are off, a second press does nothing, the form can be
 // edited, and the file is the drawing the export started with.
-TEST_F(WorkspaceExport, ARunningExportKeepsItsDrawingAndRefusesASecondOne) {
+TEST_F(WorkspaceExport, WhileRunning) {
     ui.choosePngSize("8000 px");
     acceptProposedNames();
     ui.pressExport("png");
     ASSERT_TRUE(ui.state().exporting);
     for (const char* format : {"svg", "png", "pdf"})
-        EXPECT_FALSE(ui.screen().previewCard()->exportButton(format)->isEnabled()) << format;
-    ui.screen().exportAs("svg");  // a press that gets through all the same
+        EXPECT_FALSE(ui.workspace().previewCard()->exportButton(format)->isEnabled()) << format;
+    ui.workspace().exportAs("svg");  // a press that gets through all the same
     ui.type("cols", "10");
     ui.pressGenerate();
     ASSERT_TRUE(ui.waitForExport());
@@ -124,11 +129,11 @@ TEST_F(WorkspaceExport, ARunningExportKeepsItsDrawingAndRefusesASecondOne) {
     EXPECT_EQ(dialogs.lastSave->suggestedName, kDefaultName + ".png");
     EXPECT_EQ(QImage(folder.filePath(kDefaultName + ".png")).width(), 8000);
     for (const char* format : {"svg", "png", "pdf"})
-        EXPECT_TRUE(ui.screen().previewCard()->exportButton(format)->isEnabled()) << format;
+        EXPECT_TRUE(ui.workspace().previewCard()->exportButton(format)->isEnabled()) << format;
 }
 
 // Whatever a worker throws reaches the message bar with its own words.
-TEST(ExportFailures, AreDescribedByTheFailureItself) {
+TEST(ExportFailures, OwnWords) {
     EXPECT_EQ(failureText(QtConcurrent::run([] { return QByteArray("ok"); })), "");
     EXPECT_EQ(failureText(QtConcurrent::run([]() -> QByteArray { throw Failure("图纸尺寸无效"); })),
               "图纸尺寸无效");

@@ -26,12 +26,13 @@ class Workspace : public testing::Test {
   protected:
     test::WorkspaceDriver ui;
 
-    PreviewArea* area() { return ui.screen().previewCard()->area(); }
-    FormCard* form() { return ui.screen().formCard(); }
-    PreviewCard* preview() { return ui.screen().previewCard(); }
+    PreviewArea* area() { return ui.workspace().previewCard()->area(); }
+    FormCard* form() { return ui.workspace().formCard(); }
+    PreviewCard* preview() { return ui.workspace().previewCard(); }
 };
 
-TEST_F(Workspace, FirstShowHoldsTheDefaultsAndTheCombinedDiagram) {
+// The first show holds the defaults and the combined diagram.
+TEST_F(Workspace, FirstShow) {
     EXPECT_EQ(ui.fieldText("gap"), "50.0");
     EXPECT_EQ(ui.fieldText("cols"), "22");
     EXPECT_EQ(ui.fieldText("mw"), "320.0");
@@ -44,18 +45,20 @@ TEST_F(Workspace, FirstShowHoldsTheDefaultsAndTheCombinedDiagram) {
     EXPECT_TRUE(area()->doc()->isSameDocument(*ui.state().doc));
     EXPECT_EQ(ui.statusText(), kGenerated);
     EXPECT_EQ(ui.formError(), "");
-    EXPECT_FALSE(ui.screen().statsCard()->rows().isEmpty());
-    EXPECT_EQ(ui.screen().statsCard()->weightLabel()->text(), "144.7 kg");
+    EXPECT_FALSE(ui.workspace().statsCard()->rows().isEmpty());
+    EXPECT_EQ(ui.workspace().statsCard()->weightLabel()->text(), "144.7 kg");
 }
 
-TEST_F(Workspace, EveryNumberFieldIsFoundByItsFormKey) {
+// Every number field is found by its form key.
+TEST_F(Workspace, FieldsByKey) {
     for (const QString& key : formKeys()) {
         EXPECT_NE(ui.editor(key), nullptr) << key.toStdString();
         EXPECT_NE(form()->field(key), nullptr) << key.toStdString();
     }
 }
 
-TEST_F(Workspace, TypingAModuleSizeMakesThePresetCustomAndAPresetWritesItsSize) {
+// Typing a module size makes the preset custom, and a preset writes its size.
+TEST_F(Workspace, PresetAndModuleSize) {
     ui.type("mw", "330");
     EXPECT_EQ(ui.presetShown(), "自定义模组尺寸");
     EXPECT_EQ(ui.statusText(), kChanged);
@@ -71,7 +74,8 @@ TEST_F(Workspace, TypingAModuleSizeMakesThePresetCustomAndAPresetWritesItsSize) 
     EXPECT_EQ(ui.state().model->moduleW, 256);
 }
 
-TEST_F(Workspace, ChoosingACustomModuleSizeOpensTheAdvancedSection) {
+// Choosing a custom module size opens the advanced section.
+TEST_F(Workspace, CustomOpensAdvanced) {
     EXPECT_FALSE(form()->advancedSection()->isOpen());
     EXPECT_FALSE(form()->field("mw")->isVisible());
     ui.choosePreset("自定义模组尺寸");
@@ -80,7 +84,8 @@ TEST_F(Workspace, ChoosingACustomModuleSizeOpensTheAdvancedSection) {
     EXPECT_EQ(ui.fieldText("mw"), "320.0");  // the texts stay
 }
 
-TEST_F(Workspace, AClearedCountShowsItsMessageInTheFormAndThePreview) {
+// A cleared count shows its message in the form and the preview.
+TEST_F(Workspace, ClearedCount) {
     ui.type("cols", "");
     EXPECT_EQ(ui.formError(), "");  // nothing is reported before generating
     ui.pressGenerate();
@@ -88,9 +93,9 @@ TEST_F(Workspace, AClearedCountShowsItsMessageInTheFormAndThePreview) {
     EXPECT_FALSE(area()->doc());
     EXPECT_EQ(area()->error(), kCountMessage);
     EXPECT_EQ(ui.statusText(), kChanged);
-    EXPECT_TRUE(ui.screen().statsCard()->rows().isEmpty());
-    EXPECT_FALSE(ui.screen().statsCard()->weightLabel()->isVisible());
-    EXPECT_TRUE(ui.screen().statsCard()->isVisible());
+    EXPECT_TRUE(ui.workspace().statsCard()->rows().isEmpty());
+    EXPECT_FALSE(ui.workspace().statsCard()->weightLabel()->isVisible());
+    EXPECT_TRUE(ui.workspace().statsCard()->isVisible());
 
     ui.type("cols", "22");
     EXPECT_EQ(ui.formError(), "");  // an edit clears the message
@@ -98,7 +103,8 @@ TEST_F(Workspace, AClearedCountShowsItsMessageInTheFormAndThePreview) {
     EXPECT_TRUE(area()->doc());
 }
 
-TEST_F(Workspace, AnUnreadableOrBlankVerticalTubeCountMeansOneMoreThanTheColumns) {
+// An unreadable or blank vertical tube count means one more than the columns.
+TEST_F(Workspace, AutoVtubes) {
     for (const QString& text : {QStringLiteral("abc"), QStringLiteral("  ")}) {
         ui.type("vtubes", "5");
         ui.pressGenerate();
@@ -111,7 +117,8 @@ TEST_F(Workspace, AnUnreadableOrBlankVerticalTubeCountMeansOneMoreThanTheColumns
     }
 }
 
-TEST_F(Workspace, InvalidPowerInputsFailOnlyThePowerView) {
+// Invalid power inputs fail only the power view.
+TEST_F(Workspace, InvalidPower) {
     ui.type("loadPercent", "120");
     ui.pressGenerate();
     EXPECT_EQ(ui.statusText(), kGenerated);  // the structure views do not use the power inputs
@@ -126,23 +133,24 @@ TEST_F(Workspace, InvalidPowerInputsFailOnlyThePowerView) {
     EXPECT_TRUE(form()->field("loadPercent")->isVisible());
     EXPECT_EQ(ui.statusText(), kChanged);
     // The structure of the kept model is still summed up.
-    EXPECT_FALSE(ui.screen().statsCard()->rows().isEmpty());
-    EXPECT_EQ(ui.screen().statsCard()->rows().first().label, "模组排列");
+    EXPECT_FALSE(ui.workspace().statsCard()->rows().isEmpty());
+    EXPECT_EQ(ui.workspace().statsCard()->rows().first().label, "模组排列");
 
     ui.pressGenerate();
     EXPECT_EQ(ui.formError(), powerMessage);
     EXPECT_EQ(area()->error(), powerMessage);
-    EXPECT_TRUE(ui.screen().statsCard()->isVisible());
+    EXPECT_TRUE(ui.workspace().statsCard()->isVisible());
 
     ui.type("loadPercent", "80");
     ui.pressGenerate();
     EXPECT_EQ(ui.formError(), "");
     ASSERT_TRUE(area()->doc());
-    EXPECT_EQ(ui.screen().statsCard()->rows().first().label, "电源数量");
+    EXPECT_EQ(ui.workspace().statsCard()->rows().first().label, "电源数量");
     EXPECT_EQ(preview()->legendLabel()->text(), "绿色：电源　紫色：按实际模组位置计算的支路");
 }
 
-TEST_F(Workspace, SwitchingViewsDrawsTheNewViewAndResetsTheZoom) {
+// Switching views draws the new view and resets the zoom.
+TEST_F(Workspace, SwitchingViews) {
     ui.click(preview()->zoomInButton());
     ui.pressView("steel");
     EXPECT_EQ(ui.state().zoom, 100);
@@ -158,7 +166,8 @@ TEST_F(Workspace, SwitchingViewsDrawsTheNewViewAndResetsTheZoom) {
     EXPECT_EQ(ui.state().model->params.cols, 10);
 }
 
-TEST_F(Workspace, ZoomStaysWithinItsBoundsAndFitReturnsToOneHundred) {
+// The zoom stays within its bounds, and fit returns to one hundred per cent.
+TEST_F(Workspace, Zoom) {
     QPushButton* out = preview()->zoomOutButton();
     QPushButton* in = preview()->zoomInButton();
     const double fullWidth = area()->documentBox().width();
@@ -189,7 +198,8 @@ TEST_F(Workspace, ZoomStaysWithinItsBoundsAndFitReturnsToOneHundred) {
     EXPECT_TRUE(test::waitUntil(pictureFits));
 }
 
-TEST_F(Workspace, RestoringDefaultsBringsBackFieldsZoomAndDiagram) {
+// Restoring the defaults brings back the fields, the zoom and the diagram.
+TEST_F(Workspace, RestoreDefaults) {
     ui.type("cols", "");
     ui.type("gap", "10");
     ui.click(form()->portraitButton());
@@ -208,7 +218,8 @@ TEST_F(Workspace, RestoringDefaultsBringsBackFieldsZoomAndDiagram) {
     EXPECT_FALSE(ui.messageIsError());
 }
 
-TEST_F(Workspace, SectionsOpenAndCloseOnTheirHeaders) {
+// Sections open and close on their headers.
+TEST_F(Workspace, Sections) {
     CollapsibleSection* power = form()->powerSection();
     QTest::mouseClick(power->header(), Qt::LeftButton);
     EXPECT_TRUE(ui.state().powerOpen);

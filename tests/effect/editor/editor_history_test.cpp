@@ -6,6 +6,7 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/scene/text_layout.h"
+#include "testing/case_names.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -18,7 +19,8 @@ class EditorHistory : public testing::Test {
     ScreenConfig& screen(int index = 0) { return state.scene.screens[index]; }
 };
 
-TEST_F(EditorHistory, UndoAndRedoWalkWholeScenesBackAndForth) {
+// Undo and redo walk whole scenes back and forth.
+TEST_F(EditorHistory, UndoRedo) {
     const Scene original = state.scene.copy();
     state.checkpoint();
     screen().x = 10;
@@ -43,7 +45,8 @@ TEST_F(EditorHistory, UndoAndRedoWalkWholeScenesBackAndForth) {
     EXPECT_TRUE(state.redoStack.isEmpty());
 }
 
-TEST_F(EditorHistory, CheckpointClearsRedoAndKeepsSixtyEntries) {
+// A checkpoint clears redo, and keeps sixty entries.
+TEST_F(EditorHistory, Checkpoint) {
     state.checkpoint();
     screen().x = 1;
     state.undo();
@@ -64,7 +67,8 @@ TEST_F(EditorHistory, CheckpointClearsRedoAndKeepsSixtyEntries) {
     EXPECT_EQ(screen().x, 100);
 }
 
-TEST_F(EditorHistory, UndoRepairsASelectionTheRestoredSceneDoesNotHave) {
+// Undo repairs a selection the restored scene does not have.
+TEST_F(EditorHistory, UndoRepairsSelection) {
     state.addScreen();
     state.addScreen();
     ASSERT_EQ(state.selectedId, 3);
@@ -83,7 +87,8 @@ TEST_F(EditorHistory, UndoRepairsASelectionTheRestoredSceneDoesNotHave) {
     EXPECT_EQ(empty.current(), nullptr);
 }
 
-TEST_F(EditorHistory, TypingIntoOneFieldIsOneUndoStep) {
+// Typing into one field is one undo step.
+TEST_F(EditorHistory, TypingIsOneStep) {
     const double typedOver = screen().x;
     EXPECT_TRUE(state.setNum(QStringLiteral("x"), QStringLiteral("12")));
     EXPECT_TRUE(state.setNum(QStringLiteral("x"), QStringLiteral("120")));
@@ -104,7 +109,8 @@ TEST_F(EditorHistory, TypingIntoOneFieldIsOneUndoStep) {
     EXPECT_EQ(state.editingKey, QStringLiteral("y"));  // undo leaves the typing merge alone
 }
 
-TEST_F(EditorHistory, TheFieldBeingTypedInIsNeverRewritten) {
+// The field being typed in is never rewritten.
+TEST_F(EditorHistory, TypedFieldKept) {
     state.setNum(QStringLiteral("x"), QStringLiteral("12"));
     state.checkpoint();
     screen().x = 500.4;
@@ -120,7 +126,8 @@ TEST_F(EditorHistory, TheFieldBeingTypedInIsNeverRewritten) {
     EXPECT_TRUE(state.editingKey.isEmpty());
 }
 
-TEST_F(EditorHistory, SyncControlsWritesTheFieldTexts) {
+// Syncing the controls writes the field texts.
+TEST_F(EditorHistory, SyncControls) {
     screen().rotation = -12.9;
     screen().border = 7.99;
     screen().sw = 1050.5;
@@ -140,6 +147,7 @@ TEST_F(EditorHistory, SyncControlsWritesTheFieldTexts) {
 }
 
 struct CanvasSizeCase {
+    const char* name;
     const char* width;
     const char* height;
     bool accepted;
@@ -147,7 +155,8 @@ struct CanvasSizeCase {
 
 class CanvasSize : public testing::TestWithParam<CanvasSizeCase> {};
 
-TEST_P(CanvasSize, IsAcceptedOnlyAsWholeNumbersInRange) {
+// Is accepted only as whole numbers in range.
+TEST_P(CanvasSize, Accepted) {
     const CanvasSizeCase& c = GetParam();
     EditorState state;
     const Scene before = state.scene.copy();
@@ -167,15 +176,20 @@ TEST_P(CanvasSize, IsAcceptedOnlyAsWholeNumbersInRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editor, CanvasSize,
-    testing::Values(CanvasSizeCase{"320", "240", true}, CanvasSizeCase{"3840", "3840", true},
-                    CanvasSizeCase{" 1280 ", "720", true}, CanvasSizeCase{"319", "240", false},
-                    CanvasSizeCase{"320", "3841", false}, CanvasSizeCase{"320", "239", false},
-                    CanvasSizeCase{"1000.5", "1080", false}, CanvasSizeCase{"", "1080", false},
-                    CanvasSizeCase{"abc", "1080", false}));
+INSTANTIATE_TEST_SUITE_P(Editor, CanvasSize,
+                         testing::Values(CanvasSizeCase{"Smallest", "320", "240", true},
+                                         CanvasSizeCase{"Largest", "3840", "3840", true},
+                                         CanvasSizeCase{"Padded", " 1280 ", "720", true},
+                                         CanvasSizeCase{"NarrowWidth", "319", "240", false},
+                                         CanvasSizeCase{"TallHeight", "320", "3841", false},
+                                         CanvasSizeCase{"LowHeight", "320", "239", false},
+                                         CanvasSizeCase{"Fraction", "1000.5", "1080", false},
+                                         CanvasSizeCase{"Empty", "", "1080", false},
+                                         CanvasSizeCase{"NotANumber", "abc", "1080", false}),
+                         test::ByName());
 
-TEST_F(EditorHistory, ANewCanvasSizeScalesScreensAndAnnotations) {
+// A new canvas size scales the screens and the annotations.
+TEST_F(EditorHistory, NewCanvasSize) {
     screen().corners[1] = QPointF(0.1, -0.05);
     screen().fontSizePercent = 40;
     state.scene.annotations.append({QPointF(100, 200), QPointF(700, 300), QStringLiteral("a"), Qt::red, 24});
@@ -198,7 +212,8 @@ TEST_F(EditorHistory, ANewCanvasSizeScalesScreensAndAnnotations) {
     EXPECT_EQ(screen(), before);
 }
 
-TEST_F(EditorHistory, ResetShapeFlattensTheSelectedScreenOnly) {
+// Reset shape flattens the selected screen only.
+TEST_F(EditorHistory, ResetShape) {
     screen().corners[0] = QPointF(0.1, 0.1);
     screen().gridOffsets.insert(GridNode{1, 1}, QPointF(0.2, 0));
     screen().rotation = 30;
@@ -220,6 +235,7 @@ TEST_F(EditorHistory, ResetShapeFlattensTheSelectedScreenOnly) {
 }
 
 struct ScaleCase {
+    const char* name;
     const char* zoom;
     QSizeF window;
     double canvasW, canvasH;
@@ -228,22 +244,25 @@ struct ScaleCase {
 
 class ViewScale : public testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ViewScale, FollowsTheZoomChoiceAndTheFreeRoom) {
+// Follows the zoom choice and the free room.
+TEST_P(ViewScale, Follows) {
     const ScaleCase& c = GetParam();
     EXPECT_DOUBLE_EQ(viewScale(QString::fromLatin1(c.zoom), c.window, c.canvasW, c.canvasH), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, ViewScale,
-                         testing::Values(ScaleCase{"fit", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
-                                         ScaleCase{"fit", {1600, 1400}, 1920, 1080, (1600.0 - 608) / 1920},
-                                         ScaleCase{"fit", {2400, 900}, 1920, 1080, (900.0 - 240) / 1080},
-                                         ScaleCase{"fit", {500, 900}, 1920, 1080, 0.5},   // no room across
-                                         ScaleCase{"fit", {1600, 200}, 1920, 1080, 0.5},  // no room down
-                                         ScaleCase{"fit", {608, 240}, 1920, 1080, 0.5},   // exactly none
-                                         ScaleCase{"", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
-                                         ScaleCase{"50", {100, 100}, 1920, 1080, 0.5},
-                                         ScaleCase{"100", {100, 100}, 1920, 1080, 1},
-                                         ScaleCase{"150", {100, 100}, 1920, 1080, 1.5}));
+INSTANTIATE_TEST_SUITE_P(
+    Editor, ViewScale,
+    testing::Values(ScaleCase{"Fit", "fit", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
+                    ScaleCase{"FitTall", "fit", {1600, 1400}, 1920, 1080, (1600.0 - 608) / 1920},
+                    ScaleCase{"FitWide", "fit", {2400, 900}, 1920, 1080, (900.0 - 240) / 1080},
+                    ScaleCase{"NoRoomAcross", "fit", {500, 900}, 1920, 1080, 0.5},
+                    ScaleCase{"NoRoomDown", "fit", {1600, 200}, 1920, 1080, 0.5},
+                    ScaleCase{"NoRoomAtAll", "fit", {608, 240}, 1920, 1080, 0.5},  // exactly none
+                    ScaleCase{"NoChoiceFits", "", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
+                    ScaleCase{"Zoom50", "50", {100, 100}, 1920, 1080, 0.5},
+                    ScaleCase{"Zoom100", "100", {100, 100}, 1920, 1080, 1},
+                    ScaleCase{"Zoom150", "150", {100, 100}, 1920, 1080, 1.5}),
+    test::ByName());
 
 }  // namespace
 }  // namespace pavexa
@@ -253,7 +272,7 @@ namespace {
 
 // A flat-text area search started by an editor that is then closed must finish without
 // touching the closed editor.
-TEST(EditorLifetime, AreaSearchOutlivingTheEditorIsHarmless) {
+TEST(EditorLifetime, AreaSearch) {
     ScreenConfig screen;
     {
         EditorState state;

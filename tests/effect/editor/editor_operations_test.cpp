@@ -15,7 +15,8 @@ class ScreenOperations : public testing::Test {
     ScreenConfig& screen(int index = 0) { return state.scene.screens[index]; }
 };
 
-TEST_F(ScreenOperations, ANewScreenIsCentredAndNumberedOnward) {
+// A new screen is centred, and numbered onward.
+TEST_F(ScreenOperations, NewScreen) {
     state.addScreen();
     ASSERT_EQ(state.scene.screens.size(), 2);
     const ScreenConfig& added = state.scene.screens.last();
@@ -33,7 +34,8 @@ TEST_F(ScreenOperations, ANewScreenIsCentredAndNumberedOnward) {
     EXPECT_EQ(state.scene.screens.last().name, QStringLiteral("屏体 3"));
 }
 
-TEST_F(ScreenOperations, EightScreensAreTheMost) {
+// Eight screens are the most.
+TEST_F(ScreenOperations, AtMostEight) {
     for (int i = 0; i < 10; ++i)
         state.addScreen();
     EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
@@ -44,7 +46,8 @@ TEST_F(ScreenOperations, EightScreensAreTheMost) {
     EXPECT_EQ(state.undoStack.size(), steps);
 }
 
-TEST_F(ScreenOperations, DuplicateCopiesOnTopFortyPixelsOff) {
+// Duplicate copies on top, forty pixels off.
+TEST_F(ScreenOperations, Duplicate) {
     screen().mediaId = 4;
     screen().corners[2] = QPointF(0.1, 0.2);
     state.duplicate();
@@ -59,7 +62,8 @@ TEST_F(ScreenOperations, DuplicateCopiesOnTopFortyPixelsOff) {
     EXPECT_EQ(state.selectedId, 2);
 }
 
-TEST_F(ScreenOperations, DeleteSelectsTheLastScreen) {
+// Delete selects the last screen.
+TEST_F(ScreenOperations, Delete) {
     state.addScreen();
     state.addScreen();
     state.selectScreen(2);
@@ -75,7 +79,8 @@ TEST_F(ScreenOperations, DeleteSelectsTheLastScreen) {
     EXPECT_EQ(state.undoStack.size(), steps);
 }
 
-TEST_F(ScreenOperations, LayerMovesSwapNeighboursAndStopAtTheEnds) {
+// Layer moves swap neighbours, and stop at the ends.
+TEST_F(ScreenOperations, LayerMoves) {
     state.addScreen();
     state.addScreen();
     state.selectScreen(1);
@@ -90,7 +95,8 @@ TEST_F(ScreenOperations, LayerMovesSwapNeighboursAndStopAtTheEnds) {
     EXPECT_EQ(state.undoStack.size(), 4);
 }
 
-TEST_F(ScreenOperations, GridCountsAreRoundedAndForgetNodeOffsets) {
+// Grid counts are rounded, and forget the node offsets.
+TEST_F(ScreenOperations, GridCounts) {
     screen().gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0.1));
     EXPECT_TRUE(state.setNum(QStringLiteral("cols"), QStringLiteral(" 2.6 ")));
     EXPECT_EQ(screen().cols, 3);
@@ -99,7 +105,8 @@ TEST_F(ScreenOperations, GridCountsAreRoundedAndForgetNodeOffsets) {
     EXPECT_EQ(screen().rows, INT_MAX);
 }
 
-TEST_F(ScreenOperations, NumbersReachTheirFieldsUnbounded) {
+// Numbers reach their fields unbounded.
+TEST_F(ScreenOperations, Unbounded) {
     const struct {
         const char* key;
         double ScreenConfig::*field;
@@ -119,7 +126,8 @@ TEST_F(ScreenOperations, NumbersReachTheirFieldsUnbounded) {
     EXPECT_FALSE(state.setNum(QStringLiteral("x"), QStringLiteral("3")));
 }
 
-TEST_F(ScreenOperations, SwitchingContentForgetsMediaOfAnotherKind) {
+// Switching content forgets media of another kind.
+TEST_F(ScreenOperations, SwitchContent) {
     MediaResource picture;
     picture.id = 1;
     picture.kind = ContentKind::Image;
@@ -138,7 +146,8 @@ TEST_F(ScreenOperations, SwitchingContentForgetsMediaOfAnotherKind) {
     EXPECT_FALSE(screen().mediaId.has_value());
 }
 
-TEST_F(ScreenOperations, FontStepsStopAtOneAndTwoHundred) {
+// Font steps stop at one and two hundred.
+TEST_F(ScreenOperations, FontSteps) {
     const struct {
         double from;
         int step;
@@ -151,7 +160,8 @@ TEST_F(ScreenOperations, FontStepsStopAtOneAndTwoHundred) {
     }
 }
 
-TEST_F(ScreenOperations, AVideoExportLocksTheCanvasUndoAndPlaybackButNotThePanels) {
+// A video export locks the canvas, undo and playback, but not the panels.
+TEST_F(ScreenOperations, ExportLocks) {
     state.recording = true;
     const Scene before = state.scene.copy();
     state.togglePlaying();
@@ -180,7 +190,8 @@ TEST_F(ScreenOperations, AVideoExportLocksTheCanvasUndoAndPlaybackButNotThePanel
     EXPECT_EQ(state.undoStack.size(), 3);
 }
 
-TEST(PreviewClock, StepsAtLeastThirtyMsApartAndAtMostATenthOfASecond) {
+// Steps at least thirty ms apart, and at most a tenth of a second.
+TEST(PreviewClock, Steps) {
     EditorState state;
     state.setActive(true);
     state.tick(100);  // takes the base only
@@ -195,7 +206,8 @@ TEST(PreviewClock, StepsAtLeastThirtyMsApartAndAtMostATenthOfASecond) {
     EXPECT_DOUBLE_EQ(state.previewTime, 0.19);
 }
 
-TEST(PreviewClock, StandsStillWhenPausedHiddenOrExporting) {
+// Stands still when paused, hidden or exporting.
+TEST(PreviewClock, StandsStill) {
     EditorState state;
     state.setActive(true);
     QSignalSpy repaints(&state, &EditorState::timeAdvanced);
@@ -223,7 +235,8 @@ TEST(PreviewClock, StandsStillWhenPausedHiddenOrExporting) {
     EXPECT_EQ(repaints.count(), 1);
 }
 
-TEST(PreviewClock, PlaybackToggleSaysWhatHappened) {
+// The playback toggle says what happened.
+TEST(PreviewClock, Toggle) {
     EditorState state;
     state.togglePlaying();
     EXPECT_FALSE(state.playing);

@@ -12,7 +12,8 @@ struct SizeCase {
     QSize expected;
 };
 
-TEST(ExportSize, ScalesTheLongerSideAndRoundsDownToEvenSides) {
+// Scales the longer side, and rounds down to even sides.
+TEST(ExportSize, Scales) {
     const SizeCase cases[] = {
         {1920, 1080, 1280, {1280, 720}},
         {1920, 1080, 0, {1920, 1080}},
@@ -31,7 +32,8 @@ TEST(ExportSize, ScalesTheLongerSideAndRoundsDownToEvenSides) {
             << c.canvasW << "x" << c.canvasH << " @" << c.longSide;
 }
 
-TEST(ExportSize, PngSidesNeverFallBelowTwo) {
+// PNG sides never fall below two.
+TEST(ExportSize, PngAtLeastTwo) {
     EXPECT_EQ(pngExportSize(1001, 1, 1280), QSize(1280, 2));
     EXPECT_EQ(pngExportSize(1920, 1080, 1920), QSize(1920, 1080));
 }
@@ -42,7 +44,8 @@ struct VideoCase {
     const char* problem;  // nullptr: accepted
 };
 
-TEST(ExportSize, VideoRefusesTinySidesAndMp4BeyondTheMacroblockLimit) {
+// A video refuses tiny sides, and MP4 beyond the macroblock limit.
+TEST(ExportSize, VideoLimits) {
     const char* tooLarge = "MP4 画面过大，请将导出分辨率设为长边 2560 或更小。";
     const VideoCase cases[] = {
         {{3840, 3840}, "mp4", tooLarge},
@@ -65,7 +68,8 @@ TEST(ExportSize, VideoRefusesTinySidesAndMp4BeyondTheMacroblockLimit) {
     }
 }
 
-TEST(ExportName, WritesTheUtcTimeWithMillisecondsAndMicrosecondsOnlyWhenSet) {
+// Writes the UTC time with milliseconds, and microseconds only when set.
+TEST(ExportName, UtcTime) {
     using namespace std::chrono;
     const sys_days day = year{2025} / March / 4;
     const system_clock::time_point at = day + hours{5} + minutes{6} + seconds{7} + milliseconds{89};

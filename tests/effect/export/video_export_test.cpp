@@ -52,7 +52,7 @@ ExportSettings settings(int seconds, const char* format, int longSide = 0) {
 
 // Every test gets its own temporary directory as the system's, so that leftover export
 // folders can be counted, and its own encoder setting.
-class VideoExportTest : public testing::Test {
+class VideoExport : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(tempRoot_.isValid()); }
     QStringList exportFolders() const {
@@ -105,7 +105,8 @@ class VideoExportTest : public testing::Test {
     ResourceTable resources_;
 };
 
-TEST(EncodingCommand, HasTheSeventeenArgumentsInOrder) {
+// Has the seventeen arguments, in order.
+TEST(EncodingCommand, Arguments) {
     const QStringList mp4 =
         encodingCommand(QStringLiteral("/tmp/led_export_1"), QStringLiteral("mp4")).arguments();
     EXPECT_EQ(mp4, (QStringList{"-y", "-framerate", "30", "-i", "/tmp/led_export_1/frame_%05d.png", "-c:v",
@@ -117,7 +118,8 @@ TEST(EncodingCommand, HasTheSeventeenArgumentsInOrder) {
     EXPECT_EQ(exportFrameFileName(449), QStringLiteral("frame_00449.png"));
 }
 
-TEST_F(VideoExportTest, FiveSecondsGiveOneHundredFiftyFramesWithProgressAfterEach) {
+// Five seconds give one hundred and fifty frames, with progress after each.
+TEST_F(VideoExport, FiveSeconds) {
     QList<double> progress;
     const auto future = exportAndWait(plainScene(64, 36, QColor(20, 90, 200)), settings(5, "mp4"), nullptr,
                                       [&](double done) { progress << done; });
@@ -136,7 +138,8 @@ TEST_F(VideoExportTest, FiveSecondsGiveOneHundredFiftyFramesWithProgressAfterEac
     EXPECT_EQ(video.audioStreams, 0);
 }
 
-TEST_F(VideoExportTest, WebmIsVp8AtTheScaledSize) {
+// WebM is VP8, at the scaled size.
+TEST_F(VideoExport, Webm) {
     const auto future = exportAndWait(plainScene(960, 540, Qt::darkGreen), settings(1, "webm", 128));
     ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
     const test::ProbedVideo video = test::probeVideo(saved(future, QStringLiteral("out.webm")));
@@ -145,7 +148,8 @@ TEST_F(VideoExportTest, WebmIsVp8AtTheScaledSize) {
     EXPECT_EQ(video.frames, 30);
 }
 
-TEST_F(VideoExportTest, EditsMadeDuringTheExportShowInLaterFrames) {
+// Edits made during the export show in later frames.
+TEST_F(VideoExport, LiveEdits) {
     Scene scene = plainScene(64, 36, QColor(0, 0, 255));
     const auto future = exportAndWait(scene, settings(1, "mp4"), nullptr, [&](double done) {
         if (done >= 0.5) scene.baseColor = QColor(255, 0, 0);
@@ -156,7 +160,8 @@ TEST_F(VideoExportTest, EditsMadeDuringTheExportShowInLaterFrames) {
     EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 29)), QColor(255, 0, 0)), 30);
 }
 
-TEST_F(VideoExportTest, AShortVideoLoopsFromItsFullFrameFiles) {
+// A short video loops, from its full frame files.
+TEST_F(VideoExport, ShortVideoLoops) {
     addCountingVideo(4, 60);
     ASSERT_EQ(resources_[4].framePaths.size(), 60);
     // The export must read the frame files, not the preview frames.
@@ -181,7 +186,8 @@ TEST_F(VideoExportTest, AShortVideoLoopsFromItsFullFrameFiles) {
     }
 }
 
-TEST_F(VideoExportTest, SizeProblemsFailBeforeAnyFolderIsMade) {
+// Size problems fail before any folder is made.
+TEST_F(VideoExport, SizeProblems) {
     EXPECT_EQ(failureOf(exportAndWait(plainScene(3840, 3840, Qt::black), settings(5, "mp4"))),
               QStringLiteral("MP4 画面过大，请将导出分辨率设为长边 2560 或更小。"));
     EXPECT_EQ(failureOf(exportAndWait(plainScene(1, 1, Qt::black), settings(5, "webm"))),
@@ -189,7 +195,8 @@ TEST_F(VideoExportTest, SizeProblemsFailBeforeAnyFolderIsMade) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, CancelWhileRenderingStopsAndRemovesTheFolder) {
+// Cancel while rendering stops, and removes the folder.
+TEST_F(VideoExport, CancelRendering) {
     int progressCalls = 0;
     bool folderSeen = false;
     const auto future = exportAndWait(
@@ -206,7 +213,8 @@ TEST_F(VideoExportTest, CancelWhileRenderingStopsAndRemovesTheFolder) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, CancelWhileEncodingEndsTheRunAndRemovesTheFolder) {
+// Cancel while encoding ends the run, and removes the folder.
+TEST_F(VideoExport, CancelEncoding) {
     // Once every frame is done the encoder runs; cancelling every few milliseconds from then on
     // ends it whenever it has started.
     QTimer canceller;
@@ -220,7 +228,8 @@ TEST_F(VideoExportTest, CancelWhileEncodingEndsTheRunAndRemovesTheFolder) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, EncoderFailureReportsItsLastLogLineOrTheFixedText) {
+// An encoder failure reports its last log line, or the fixed text.
+TEST_F(VideoExport, EncoderFailure) {
     // VP8 cannot encode pictures wider than 16383 pixels, which ffmpeg explains in its log.
     const QString logged = failureOf(exportAndWait(plainScene(16386, 2, Qt::black), settings(1, "webm")));
     EXPECT_FALSE(logged.isEmpty());
@@ -235,14 +244,16 @@ TEST_F(VideoExportTest, EncoderFailureReportsItsLastLogLineOrTheFixedText) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, WithoutFfmpegTheExportFailsWithLibraryNotLoaded) {
+// Without FFmpeg the export fails with LIBRARY_NOT_LOADED.
+TEST_F(VideoExport, NoFfmpeg) {
     qputenv("PAVEXA_FFMPEG", QDir(tempRoot_.path()).filePath(QStringLiteral("missing-ffmpeg")).toLocal8Bit());
     const QString message = failureOf(exportAndWait(plainScene(64, 36, Qt::black), settings(1, "mp4")));
     EXPECT_TRUE(message.contains(QStringLiteral("LIBRARY_NOT_LOADED"))) << message.toStdString();
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, AFrameWhosePngEncodingYieldsNothingFailsTheExport) {
+// A frame whose PNG encoding yields nothing fails the export.
+TEST_F(VideoExport, EmptyPng) {
     // PNG allows at most a million pixels across, so this frame renders but cannot be encoded;
     // skipping it would leave the encoder a gap and a video that ends early.
     const QString message = failureOf(exportAndWait(plainScene(1000002, 2, Qt::black), settings(1, "webm")));
@@ -250,7 +261,8 @@ TEST_F(VideoExportTest, AFrameWhosePngEncodingYieldsNothingFailsTheExport) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-TEST_F(VideoExportTest, PngShowsThePreviewMomentWithTheVideoFrameReadAtFullSize) {
+// A PNG shows the preview moment, with the video frame read at full size.
+TEST_F(VideoExport, PngMoment) {
     addCountingVideo(2, 30);
     // Preview frames as the canvas would have them: here deliberately wrong in colour.
     QImage magenta(64, 36, QImage::Format_RGB32);

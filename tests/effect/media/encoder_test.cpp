@@ -17,7 +17,8 @@ struct SplitCase {
     QStringList expected;
 };
 
-TEST(EncoderCommandLine, SplitsAtSpacesAndKeepsQuotedPartsTogether) {
+// Splits at spaces, and keeps quoted parts together.
+TEST(EncoderCommandLine, Quoting) {
     const SplitCase cases[] = {
         {"-y -i \"C:/my videos/a.mp4\" -vf fps=30", {"-y", "-i", "C:/my videos/a.mp4", "-vf", "fps=30"}},
         {"  -y   -an  ", {"-y", "-an"}},
@@ -29,12 +30,14 @@ TEST(EncoderCommandLine, SplitsAtSpacesAndKeepsQuotedPartsTogether) {
         EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(EncoderCommandLine, QuotesPathsWithForwardSlashes) {
+// Quotes paths with forward slashes.
+TEST(EncoderCommandLine, ForwardSlashes) {
     EXPECT_EQ(q(QStringLiteral("C:\\Temp\\led export\\a.png")),
               QStringLiteral("\"C:/Temp/led export/a.png\""));
 }
 
-TEST(EncoderCommandLine, OneTextFormOfTheEncodingCommandGivesItsSeventeenArguments) {
+// One text form of the encoding command gives its seventeen arguments.
+TEST(EncoderCommandLine, SeventeenArguments) {
     const QString folder = QStringLiteral("C:\\Temp\\led_export_1");
     const EncoderCommand command = EncoderCommand()
                                        .words(QStringLiteral("-y -framerate 30 -i"))
@@ -90,7 +93,8 @@ class EncoderRunTest : public testing::Test {
     test::ScopedEnvironmentVariable noSetting_{"PAVEXA_FFMPEG"};
 };
 
-TEST_F(EncoderRunTest, HostileFileNamesStayOneArgument) {
+// Hostile file names stay one argument.
+TEST_F(EncoderRunTest, HostileNames) {
     const QString source = folder_.filePath(QStringLiteral("source.mp4"));
     ASSERT_TRUE(test::makeTestVideo(source, 0.2));
     const QString names[] = {
@@ -116,7 +120,8 @@ TEST_F(EncoderRunTest, HostileFileNamesStayOneArgument) {
     }
 }
 
-TEST_F(EncoderRunTest, FailureMessageIsTheLastLogLineOrTheFixedText) {
+// The failure message is the last log line, or the fixed text.
+TEST_F(EncoderRunTest, FailureMessage) {
     const QString missing = folder_.filePath(QStringLiteral("missing.mp4"));
     const QString output = folder_.filePath(QStringLiteral("out.png"));
     const QString logged = failureOf(EncoderCommand().words("-y -i").path(missing).path(output));
@@ -127,7 +132,8 @@ TEST_F(EncoderRunTest, FailureMessageIsTheLastLogLineOrTheFixedText) {
               QStringLiteral("视频处理失败"));
 }
 
-TEST_F(EncoderRunTest, EveryCallFailsWithLibraryNotLoadedWhenTheSettingNamesNoProgram) {
+// Every call fails with LIBRARY_NOT_LOADED when the setting names no program.
+TEST_F(EncoderRunTest, NoProgram) {
     qputenv("PAVEXA_FFMPEG", folder_.filePath(QStringLiteral("no-ffmpeg-here")).toLocal8Bit());
     EXPECT_TRUE(findFfmpeg().isEmpty());
     const EncoderRun finished = runToEnd(EncoderCommand::fromText("-version"));
@@ -144,7 +150,8 @@ TEST_F(EncoderRunTest, EveryCallFailsWithLibraryNotLoadedWhenTheSettingNamesNoPr
     }
 }
 
-TEST_F(EncoderRunTest, TheSettingIsUsedWhenItNamesAProgram) {
+// The setting is used when it names a program.
+TEST_F(EncoderRunTest, SettingUsed) {
     const QString onPath = findFfmpeg();
     ASSERT_FALSE(onPath.isEmpty());
     qputenv("PAVEXA_FFMPEG", onPath.toLocal8Bit());
@@ -152,7 +159,8 @@ TEST_F(EncoderRunTest, TheSettingIsUsedWhenItNamesAProgram) {
     EXPECT_TRUE(runToEnd(EncoderCommand::fromText("-version")).succeeded());
 }
 
-TEST_F(EncoderRunTest, CancelEndsEveryRunningRunButNotLaterOnes) {
+// Cancel ends every running run, but not later ones.
+TEST_F(EncoderRunTest, Cancel) {
     const EncoderCommand longRun =
         EncoderCommand::fromText("-re -f lavfi -i testsrc=duration=60:size=64x36:rate=30 -f null -");
     QFuture<EncoderRun> first = executeEncoder(longRun);

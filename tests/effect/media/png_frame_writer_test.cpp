@@ -34,7 +34,8 @@ QImage noiseImage(int width, int height) {
     return image;
 }
 
-TEST(FastPngWriter, QtReadsBackTheSamePixels) {
+// Qt reads back the same pixels.
+TEST(FastPngWriter, QtReadsBack) {
     const QSize sizes[] = {{1, 1}, {1, 9}, {9, 1}, {64, 36}, {333, 17}};
     for (const QSize size : sizes) {
         const QImage image = busyImage(size.width(), size.height());
@@ -49,7 +50,8 @@ TEST(FastPngWriter, QtReadsBackTheSamePixels) {
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), noise);
 }
 
-TEST(FastPngWriter, FfmpegDecodesTheSameRgbBytes) {
+// FFmpeg decodes the same RGB bytes.
+TEST(FastPngWriter, FfmpegDecodes) {
     const QImage image = busyImage(50, 30);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("frame_00000.png"));
@@ -73,7 +75,8 @@ TEST(FastPngWriter, FfmpegDecodesTheSameRgbBytes) {
             << "row " << y;
 }
 
-TEST(FastPngWriter, RefusesWhatReadersCouldNotTakeAsOpaqueRgb) {
+// Refuses what readers could not take as opaque RGB.
+TEST(FastPngWriter, RefusesNonRgb) {
     EXPECT_TRUE(encodeOpaquePngFast(QImage()).isEmpty());
     QImage translucent(4, 4, QImage::Format_ARGB32);
     translucent.fill(Qt::transparent);

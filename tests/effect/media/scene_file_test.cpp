@@ -92,7 +92,8 @@ class SceneFileTest : public testing::Test {
     QTemporaryDir folder_;
 };
 
-TEST_F(SceneFileTest, RoundTripsEveryFieldWithMediaRelativeInsideTheFolderAndAbsoluteOutside) {
+// Round-trips every field, with media relative inside the folder and absolute outside.
+TEST_F(SceneFileTest, RoundTrip) {
     const Scene scene = everyFieldScene();
     const QString inside = path(QStringLiteral("media/现场 照片.png"));
     const QString outside = QStringLiteral("/elsewhere/clip \"1\".mp4");
@@ -120,7 +121,8 @@ TEST_F(SceneFileTest, RoundTripsEveryFieldWithMediaRelativeInsideTheFolderAndAbs
     EXPECT_EQ(read.scene.screens[0].name, scene.screens[0].name);
 }
 
-TEST_F(SceneFileTest, MissingFieldsTakeTheirDefaults) {
+// Missing fields take their defaults.
+TEST_F(SceneFileTest, Defaults) {
     const SceneFile bare = parseSceneFile(R"({"format": "pavexa-scene", "version": 1})", "/scenes");
     EXPECT_TRUE(bare.scene == Scene());
     EXPECT_TRUE(bare.media.isEmpty());
@@ -152,7 +154,8 @@ TEST_F(SceneFileTest, MissingFieldsTakeTheirDefaults) {
     EXPECT_TRUE(empty.scene.screens.isEmpty());
 }
 
-TEST_F(SceneFileTest, OneMediaFileUsedTwiceGetsOneIdPerKind) {
+// One media file used twice gets one id per kind.
+TEST_F(SceneFileTest, MediaUsedTwice) {
     const SceneFile file =
         parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "background": "../a.png",
         "screens": [{"content": "image", "media": "/a.png"}, {"content": "video", "media": "/a.png"},
@@ -171,7 +174,8 @@ struct RefusalCase {
     const char* field;
 };
 
-TEST_F(SceneFileTest, RefusesWrongFieldsNamingThem) {
+// Refuses wrong fields, naming them.
+TEST_F(SceneFileTest, WrongFields) {
     const RefusalCase cases[] = {
         {"!{\"version\": 1}", "format"},
         {"!{\"format\": \"other-scene\", \"version\": 1}", "format"},
@@ -218,7 +222,8 @@ TEST_F(SceneFileTest, RefusesWrongFieldsNamingThem) {
     }
 }
 
-TEST_F(SceneFileTest, RefusesFilesThatAreNotJsonTooLargeOrMissing) {
+// Refuses files that are not JSON, too large or missing.
+TEST_F(SceneFileTest, BadFiles) {
     EXPECT_TRUE(refusalOf("{\"format\": ").detail().isEmpty());
     EXPECT_TRUE(refusalOf("").message().contains(QStringLiteral("JSON")));
 
@@ -235,7 +240,8 @@ TEST_F(SceneFileTest, RefusesFilesThatAreNotJsonTooLargeOrMissing) {
     EXPECT_THROW(readSceneFile(path(QStringLiteral("missing.json"))), Failure);
 }
 
-TEST_F(SceneFileTest, SavingReplacesTheWholeFileOrFailsWithoutTouchingIt) {
+// Saving replaces the whole file, or fails without touching it.
+TEST_F(SceneFileTest, Saving) {
     const QString scenePath = path(QStringLiteral("scene.json"));
     writeSceneFile(scenePath, Scene(), {});
     writeSceneFile(scenePath, everyFieldScene(), {});
@@ -354,7 +360,8 @@ class SceneFileFuzz : public testing::Test {
     }
 };
 
-TEST_F(SceneFileFuzz, StructuralAndByteMutationsNeverCrash) {
+// Structural and byte mutations never crash.
+TEST_F(SceneFileFuzz, Mutations) {
     const QByteArray valid = sceneFileJson(everyFieldScene(), {{3, "/a.png"}, {5, "/b.mp4"}}, "/");
     const QJsonObject document = QJsonDocument::fromJson(valid).object();
     QRandomGenerator random(20250304);

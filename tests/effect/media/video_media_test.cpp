@@ -18,7 +18,8 @@ struct SamplingCase {
     double fps;
 };
 
-TEST(PreviewSampling, KeepsAtMostThreeHundredFramesAtTheRealSpeed) {
+// Keeps at most three hundred frames, at the real speed.
+TEST(PreviewSampling, AtMost300) {
     const SamplingCase cases[] = {
         {0, 1, 0, 30}, {10, 1, 10, 30}, {300, 1, 300, 30}, {301, 2, 151, 15}, {1800, 6, 300, 5},
     };
@@ -39,7 +40,8 @@ struct PreviewCase {
     QImage::Format format;
 };
 
-TEST(PreviewFrame, ShrinksLargeFramesAndStoresOpaqueOnesInThreeBytesAPixel) {
+// Shrinks large frames, and stores opaque ones in three bytes a pixel.
+TEST(PreviewFrame, ShrinksAndPacks) {
     const PreviewCase cases[] = {
         {{1920, 1080}, false, {1280, 720}, QImage::Format_RGB888},
         {{1080, 1920}, false, {720, 1280}, QImage::Format_RGB888},
@@ -60,7 +62,7 @@ TEST(PreviewFrame, ShrinksLargeFramesAndStoresOpaqueOnesInThreeBytesAPixel) {
 
 // Every test gets a temporary directory of its own as the system's, so leftover folders are
 // ours to count.
-class VideoMediaTest : public testing::Test {
+class VideoMedia : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(tempRoot_.isValid()); }
 
@@ -97,7 +99,8 @@ class VideoMediaTest : public testing::Test {
     test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
 };
 
-TEST_F(VideoMediaTest, LoadsSortedFrameFilesAndEveryStepthPreviewFrame) {
+// Loads the sorted frame files, and every step-th one as a preview frame.
+TEST_F(VideoMedia, LoadsFrames) {
     for (const SamplingCase& c : {SamplingCase{301, 2, 151, 15}, SamplingCase{1800, 6, 300, 5}}) {
         QTemporaryDir folder;
         writeFrames(folder.path(), c.files);
@@ -120,7 +123,8 @@ TEST_F(VideoMediaTest, LoadsSortedFrameFilesAndEveryStepthPreviewFrame) {
     }
 }
 
-TEST_F(VideoMediaTest, AFolderWithoutFramesGivesAVideoWithNothingToShow) {
+// A folder without frames gives a video with nothing to show.
+TEST_F(VideoMedia, NoFrames) {
     QTemporaryDir folder;
     const MediaResource video = loadExtractedFrames(videoResource(QStringLiteral("/v.mp4")), folder.path());
     EXPECT_TRUE(video.framePaths.isEmpty());
@@ -129,7 +133,8 @@ TEST_F(VideoMediaTest, AFolderWithoutFramesGivesAVideoWithNothingToShow) {
         EXPECT_TRUE(frameAt(video, t).isNull());
 }
 
-TEST_F(VideoMediaTest, PreparesARealVideoWhoseNameHoldsQuotesAndSpaces) {
+// Prepares a real video whose name holds quotes and spaces.
+TEST_F(VideoMedia, RealVideo) {
     QTemporaryDir sources;
     const QString path = sources.filePath(QStringLiteral("现场 \"视频\" 1.mp4"));
     ASSERT_TRUE(test::makeTestVideo(path, 10 / 30.0));
@@ -150,7 +155,8 @@ TEST_F(VideoMediaTest, PreparesARealVideoWhoseNameHoldsQuotesAndSpaces) {
     EXPECT_EQ(frameAt(video, 0.1), video.frames[3]);
 }
 
-TEST_F(VideoMediaTest, AFileThatIsNoVideoFailsWithTheEncodersMessageAndLeavesNoFolder) {
+// A file that is no video fails with the encoder's message, and leaves no folder.
+TEST_F(VideoMedia, NotAVideo) {
     QTemporaryDir sources;
     const QString path = sources.filePath(QStringLiteral("not a video.mp4"));
     QFile file(path);

@@ -11,6 +11,7 @@
 #include "app/effect/panels/export_flow.h"
 #include "app/effect/panels/progress_box.h"
 #include "app/widgets/controls.h"
+#include "testing/case_names.h"
 #include "testing/media_fixtures.h"
 #include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
@@ -71,7 +72,8 @@ struct PngCase {
 
 class PngExport : public ExportFlowTest, public testing::WithParamInterface<PngCase> {};
 
-TEST_P(PngExport, EndsWithItsMessage) {
+// Ends with its message.
+TEST_P(PngExport, Message) {
     const PngCase& c = GetParam();
     if (c.answer) dialogs.answer = folder.filePath(*c.answer);
     click(named<QWidget>(QStringLiteral("exportPng")));
@@ -93,9 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PngCase{"Cancelled", std::nullopt, QStringLiteral("已取消保存"), false},
                     PngCase{"Unwritable", QStringLiteral("missing/场景.png"),
                             QStringLiteral("导出失败：无法写入"), true}),
-    [](const testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+    test::ByName());
 
-TEST_F(ExportFlowTest, PngShowsThePreviewMomentAtTheChosenSize) {
+// The PNG shows the preview moment, at the chosen size.
+TEST_F(ExportFlowTest, PngMoment) {
     state().exportResolution = QStringLiteral("1280");
     const QString path = folder.filePath(QStringLiteral("moment.png"));
     dialogs.answer = path;
@@ -112,14 +115,15 @@ TEST_F(ExportFlowTest, PngShowsThePreviewMomentAtTheChosenSize) {
               saved.convertToFormat(QImage::Format_RGB32));
 }
 
-TEST_F(ExportFlowTest, FiveSecondVideoIsSavedAndThePreviewContinuesWhereItWas) {
+// A five-second video is saved, and the preview continues where it was.
+TEST_F(ExportFlowTest, FiveSecondVideo) {
     state().exportFormat = QStringLiteral("mp4");
     state().previewTime = 2.25;
     state().playing = true;
     const QString path = folder.filePath(QStringLiteral("宣传.mp4"));
     dialogs.answer = path;
     QStringList texts;
-    QObject::connect(flow(), &ExportFlow::progressChanged, &screen, [&] {
+    QObject::connect(flow(), &ExportFlow::progressChanged, &workspace, [&] {
         if (texts.isEmpty() || texts.last() != box()->text()) texts << box()->text();
     });
 
@@ -153,7 +157,8 @@ TEST_F(ExportFlowTest, FiveSecondVideoIsSavedAndThePreviewContinuesWhereItWas) {
     EXPECT_EQ(video.audioStreams, 0);
 }
 
-TEST_F(ExportFlowTest, CancelWhileFramesRenderIsAnErrorAndLeavesNothing) {
+// Cancel while the frames render is an error, and leaves nothing.
+TEST_F(ExportFlowTest, CancelRendering) {
     state().exportDuration = QStringLiteral("30");
     state().previewTime = 1.5;
     state().playing = false;
@@ -198,7 +203,8 @@ class SlowEncoder {
     QByteArray previous_;
 };
 
-TEST_F(ExportFlowTest, CancelWhileTheEncoderRunsShowsItsLastMessage) {
+// Cancel while the encoder runs shows its last message.
+TEST_F(ExportFlowTest, CancelEncoding) {
     SlowEncoder slow(folder.path());
     dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
     click(named<QWidget>(QStringLiteral("exportVideo")));
@@ -215,7 +221,8 @@ TEST_F(ExportFlowTest, CancelWhileTheEncoderRunsShowsItsLastMessage) {
     EXPECT_EQ(dialogs.saveQuestions, 0);
 }
 
-TEST_F(ExportFlowTest, TooLargeMp4IsRefusedBeforeAnyFrame) {
+// A too large MP4 is refused before any frame.
+TEST_F(ExportFlowTest, TooLargeMp4) {
     state().setFieldText(QStringLiteral("canvasW"), QStringLiteral("3840"));
     state().setFieldText(QStringLiteral("canvasH"), QStringLiteral("3840"));
     state().applyCanvasSize();
@@ -226,7 +233,8 @@ TEST_F(ExportFlowTest, TooLargeMp4IsRefusedBeforeAnyFrame) {
     EXPECT_TRUE(state().toastError);
 }
 
-TEST_F(ExportFlowTest, CancelledSaveOfAVideoDropsIt) {
+// A cancelled save of a video drops it.
+TEST_F(ExportFlowTest, CancelledSave) {
     state().exportFormat = QStringLiteral("webm");
     dialogs.answer.reset();
     click(named<QWidget>(QStringLiteral("exportVideo")));
@@ -238,19 +246,19 @@ TEST_F(ExportFlowTest, CancelledSaveOfAVideoDropsIt) {
 
 // Closing the workspace while a video records: the frames still to come are not rendered, the
 // folder goes, and nothing reaches the editor that is gone.
-TEST(ExportLifetime, AWorkspaceClosedDuringAVideoExportStopsIt) {
+TEST(ExportLifetime, ClosedWorkspace) {
     ScriptedFileDialogs dialogs;
     dialogs.answer = QDir::temp().filePath(QStringLiteral("never.mp4"));
-    auto* screen = new EffectWorkspace;
-    EditorState& state = screen->state();
+    auto* workspace = new EffectWorkspace;
+    EditorState& state = workspace->state();
     state.setFieldText(QStringLiteral("canvasW"), QStringLiteral("320"));
     state.setFieldText(QStringLiteral("canvasH"), QStringLiteral("240"));
     state.applyCanvasSize();
     state.exportResolution = QStringLiteral("scene");
     state.exportDuration = QStringLiteral("30");
-    screen->findChild<ExportFlow*>()->exportVideo();
+    workspace->findChild<ExportFlow*>()->exportVideo();
     ASSERT_TRUE(waitUntil([&] { return state.exportProgress > 0; }, kVideoTimeout));
-    delete screen;
+    delete workspace;
     EXPECT_TRUE(waitUntil([] { return exportFolders().isEmpty(); }, std::chrono::seconds(60)));
     QTest::qWait(200);
     EXPECT_EQ(dialogs.saveQuestions, 0);

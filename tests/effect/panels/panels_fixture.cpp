@@ -11,10 +11,10 @@
 namespace pavexa::test {
 
 EffectPanelsTest::EffectPanelsTest() {
-    screen.setStyleSheet(appStyleSheet());
-    screen.resize(1500, 980);
-    screen.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    workspace.setStyleSheet(appStyleSheet());
+    workspace.resize(1500, 980);
+    workspace.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&workspace));
 }
 
 EffectPanelsTest::~EffectPanelsTest() {
@@ -24,7 +24,7 @@ EffectPanelsTest::~EffectPanelsTest() {
 }
 
 QAbstractButton* EffectPanelsTest::buttonText(const QString& text) {
-    for (QAbstractButton* button : screen.findChildren<QAbstractButton*>())
+    for (QAbstractButton* button : workspace.findChildren<QAbstractButton*>())
         if (button->text() == text && button->isVisible()) return button;
     ADD_FAILURE() << "no visible button " << text.toStdString();
     return nullptr;

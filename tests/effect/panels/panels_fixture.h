@@ -20,13 +20,13 @@ class EffectPanelsTest : public testing::Test {
     EffectPanelsTest();
     ~EffectPanelsTest() override;
 
-    EditorState& state() { return screen.state(); }
+    EditorState& state() { return workspace.state(); }
     ScreenConfig& selected() { return *state().current(); }
 
     // The widget of type T with this object name; fails the test when there is none.
     template <class T = QWidget>
     T* named(const QString& name) {
-        T* widget = screen.findChild<T*>(name);
+        T* widget = workspace.findChild<T*>(name);
         EXPECT_NE(widget, nullptr) << "no widget named " << name.toStdString();
         return widget;
     }
@@ -48,7 +48,7 @@ class EffectPanelsTest : public testing::Test {
 
     QTemporaryDir folder;
     ScriptedFileDialogs dialogs;
-    EffectWorkspace screen;
+    EffectWorkspace workspace;
 };
 
 }  // namespace pavexa::test

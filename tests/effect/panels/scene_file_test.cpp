@@ -74,7 +74,8 @@ class SceneFileTest : public EffectPanelsTest {
     }
 };
 
-TEST_F(SceneFileTest, ASavedSceneOpensEqualAndOpeningIsOneUndoStep) {
+// A saved scene opens equal, and opening is one undo step.
+TEST_F(SceneFileTest, SaveAndOpen) {
     pickPictures();
     editScene();
     const Scene original = state().scene.copy();
@@ -124,7 +125,8 @@ TEST_F(SceneFileTest, ASavedSceneOpensEqualAndOpeningIsOneUndoStep) {
     EXPECT_EQ(state().scene, changed);
 }
 
-TEST_F(SceneFileTest, MissingMediaAreNamedOnceAndTheirScreensKeepTheirPlaces) {
+// Missing media are named once, and their screens keep their places.
+TEST_F(SceneFileTest, MissingMedia) {
     pickPictures();
     const QString path = folder.filePath(QStringLiteral("scene.json"));
     dialogs.answer = path;
@@ -160,7 +162,8 @@ TEST_F(SceneFileTest, MissingMediaAreNamedOnceAndTheirScreensKeepTheirPlaces) {
     }));
 }
 
-TEST_F(SceneFileTest, UnreadableFilesAndCancelledDialogsChangeNothing) {
+// Unreadable files and cancelled dialogs change nothing.
+TEST_F(SceneFileTest, NothingChanges) {
     const QString broken = folder.filePath(QStringLiteral("broken.json"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -193,9 +196,10 @@ TEST_F(SceneFileTest, UnreadableFilesAndCancelledDialogsChangeNothing) {
     EXPECT_EQ(state().undoStack.size(), steps);
 }
 
-TEST_F(SceneFileTest, CtrlSAndCtrlOWorkAnywhereInTheWorkspace) {
-    screen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+// Ctrl+S and Ctrl+O work anywhere in the workspace.
+TEST_F(SceneFileTest, Shortcuts) {
+    workspace.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
     const QString path = folder.filePath(QStringLiteral("keys.json"));
     dialogs.answer = path;
     QLineEdit* x = field(QStringLiteral("x"));
@@ -205,12 +209,13 @@ TEST_F(SceneFileTest, CtrlSAndCtrlOWorkAnywhereInTheWorkspace) {
     EXPECT_TRUE(QFile::exists(path));
 
     state().deleteSelected();
-    QTest::keyClick(&screen, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&workspace, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
     EXPECT_EQ(state().scene.screens.size(), 1);
 }
 
-TEST(SceneFileName, IsTheCanvasSizeTruncated) {
+// Is the canvas size, truncated.
+TEST(SceneFileName, CanvasSize) {
     Scene scene;
     EXPECT_EQ(sceneFileBaseName(scene), QStringLiteral("LED效果-1920x1080"));
     scene.canvasW = 1000.9;

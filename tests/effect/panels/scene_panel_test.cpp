@@ -21,7 +21,8 @@ using ScenePanelTest = EffectPanelsTest;
 const QString kPlainCanvas = QStringLiteral("纯色画布 · 请选择现场照片作为背景");
 const QString kStillLoading = QStringLiteral("素材正在读取，请稍后导出。");
 
-TEST_F(ScenePanelTest, BackgroundPictureIsPickedNamedAndRemoved) {
+// A background picture is picked, named and removed.
+TEST_F(ScenePanelTest, BackgroundPicture) {
     auto* name = named<QLabel>(QStringLiteral("backgroundName"));
     EXPECT_EQ(hintText(name), kPlainCanvas);
     dialogs.answer = writePicture(QStringLiteral("工地.png"), {320, 180});
@@ -41,7 +42,8 @@ TEST_F(ScenePanelTest, BackgroundPictureIsPickedNamedAndRemoved) {
     EXPECT_EQ(hintText(name), QStringLiteral("工地.png"));
 }
 
-TEST_F(ScenePanelTest, PictureForTheSelectedScreen) {
+// A picture for the selected screen.
+TEST_F(ScenePanelTest, ScreenPicture) {
     state().setContent(ContentKind::Image);
     dialogs.answer = writePicture(QStringLiteral("广告.png"));
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
@@ -51,7 +53,7 @@ TEST_F(ScenePanelTest, PictureForTheSelectedScreen) {
 }
 
 // What the user sees after picking a file that is no picture: nothing new, no message.
-TEST_F(ScenePanelTest, UnreadableFilesChangeNothing) {
+TEST_F(ScenePanelTest, UnreadableFiles) {
     state().setContent(ContentKind::Image);
     const QString fake = folder.filePath(QStringLiteral("坏图.png"));
     QFile file(fake);
@@ -74,7 +76,8 @@ TEST_F(ScenePanelTest, UnreadableFilesChangeNothing) {
     EXPECT_TRUE(state().toastText.isEmpty());
 }
 
-TEST_F(ScenePanelTest, CancelledOpenDialogChangesNothing) {
+// A cancelled open dialog changes nothing.
+TEST_F(ScenePanelTest, CancelledOpen) {
     state().setContent(ContentKind::Video);
     dialogs.answer.reset();
     const qsizetype steps = state().undoStack.size();
@@ -86,14 +89,14 @@ TEST_F(ScenePanelTest, CancelledOpenDialogChangesNothing) {
 }
 
 // A video takes a moment to extract: meanwhile the panels say so and both exports refuse.
-TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
+TEST_F(ScenePanelTest, VideoLoading) {
     const QString video = folder.filePath(QStringLiteral("片头.mp4"));
     ASSERT_TRUE(makeTestVideo(video, 1.0));
     state().setContent(ContentKind::Video);
     dialogs.answer = video;
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));
-    const QList<QLabel*> notices = screen.findChildren<QLabel*>(QStringLiteral("loadingNotice"));
+    const QList<QLabel*> notices = workspace.findChildren<QLabel*>(QStringLiteral("loadingNotice"));
     ASSERT_FALSE(notices.isEmpty());
     for (QLabel* notice : notices)
         EXPECT_TRUE(notice->text().startsWith(QStringLiteral("正在读取素材…（1 个）")))
@@ -122,7 +125,8 @@ TEST_F(ScenePanelTest, WhileAVideoLoadsExportsRefuseAndThePanelSaysWhy) {
     EXPECT_EQ(dialogs.saveQuestions, 0);
 }
 
-TEST_F(ScenePanelTest, AScreenDeletedDuringItsLoadGetsNothingButTheMediaStayLoaded) {
+// A screen deleted during its load gets nothing, but the media stay loaded.
+TEST_F(ScenePanelTest, DeletedWhileLoading) {
     const QString video = folder.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(makeTestVideo(video, 1.0));
     state().setContent(ContentKind::Video);
@@ -137,7 +141,8 @@ TEST_F(ScenePanelTest, AScreenDeletedDuringItsLoadGetsNothingButTheMediaStayLoad
     EXPECT_EQ(state().undoStack.size(), steps);
 }
 
-TEST_F(ScenePanelTest, CanvasFieldsChangeNothingUntilApplied) {
+// The canvas fields change nothing until applied.
+TEST_F(ScenePanelTest, CanvasFields) {
     const double x = selected().x;
     retype(QStringLiteral("canvasW"), QStringLiteral("960"));
     EXPECT_EQ(state().scene.canvasW, 1920);
@@ -151,7 +156,8 @@ TEST_F(ScenePanelTest, CanvasFieldsChangeNothingUntilApplied) {
     EXPECT_TRUE(state().toastError);
 }
 
-TEST_F(ScenePanelTest, EditingOptionsAreNoUndoStepsAndResetNeedsASelection) {
+// Editing options are no undo steps, and reset needs a selection.
+TEST_F(ScenePanelTest, EditingOptions) {
     const qsizetype steps = state().undoStack.size();
     auto* grid = named<CheckRow>(QStringLiteral("gridEdit"));
     click(grid);

@@ -12,6 +12,7 @@
 #include "app/effect/panels/screen_cards.h"
 #include "app/widgets/controls.h"
 #include "app/widgets/side_column.h"
+#include "testing/case_names.h"
 #include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
 
@@ -25,12 +26,13 @@ QString labelText(QWidget* root, const QString& name) {
     return label ? label->text() : QStringLiteral("<none>");
 }
 
-TEST_F(ScreenPanelTest, TheListCountsScreensAndEightDisableAdding) {
+// The list counts the screens, and eight disable adding.
+TEST_F(ScreenPanelTest, ListCounts) {
     auto* add = named<QAbstractButton>(QStringLiteral("addScreen"));
     for (int count = 1; count <= kMaxScreens; ++count) {
         SCOPED_TRACE(count);
         EXPECT_EQ(state().scene.screens.size(), count);
-        EXPECT_EQ(labelText(&screen, QStringLiteral("screenCount")), QStringLiteral("%1 / 8").arg(count));
+        EXPECT_EQ(labelText(&workspace, QStringLiteral("screenCount")), QStringLiteral("%1 / 8").arg(count));
         EXPECT_EQ(add->isEnabled(), count < kMaxScreens);
         EXPECT_EQ(named<ScreenListCard>({})->screenButtons().size(), count);
         if (count < kMaxScreens) click(add);
@@ -44,7 +46,8 @@ TEST_F(ScreenPanelTest, TheListCountsScreensAndEightDisableAdding) {
     EXPECT_EQ(state().undoStack.size(), steps);
 }
 
-TEST_F(ScreenPanelTest, AddedScreenIsCentredSelectedAndListed) {
+// An added screen is centred, selected and listed.
+TEST_F(ScreenPanelTest, AddScreen) {
     click(buttonText(QStringLiteral("＋ 添加屏体")));
     const ScreenConfig& added = state().scene.screens.last();
     EXPECT_EQ(added.name, QStringLiteral("屏体 2"));
@@ -66,7 +69,8 @@ TEST_F(ScreenPanelTest, AddedScreenIsCentredSelectedAndListed) {
     EXPECT_EQ(state().undoStack.size(), steps);
 }
 
-TEST_F(ScreenPanelTest, DuplicateIsNamedCopyFortyPixelsOffOnTop) {
+// A duplicate is named a copy, forty pixels off, on top.
+TEST_F(ScreenPanelTest, Duplicate) {
     click(buttonText(QStringLiteral("复制")));
     ASSERT_EQ(state().scene.screens.size(), 2);
     const ScreenConfig& original = state().scene.screens[0];
@@ -76,7 +80,8 @@ TEST_F(ScreenPanelTest, DuplicateIsNamedCopyFortyPixelsOffOnTop) {
     EXPECT_EQ(state().selectedId, copy.id);
 }
 
-TEST_F(ScreenPanelTest, DeleteSelectsTheLastScreenAndTheLastOneHidesTheScreenCards) {
+// Delete selects the last screen, and deleting the last one hides the screen cards.
+TEST_F(ScreenPanelTest, Delete) {
     click(buttonText(QStringLiteral("＋ 添加屏体")));
     click(buttonText(QStringLiteral("＋ 添加屏体")));
     click(named<ScreenListCard>({})->screenButtons()[1]);
@@ -94,10 +99,11 @@ TEST_F(ScreenPanelTest, DeleteSelectsTheLastScreenAndTheLastOneHidesTheScreenCar
     EXPECT_FALSE(named<ContentCard>({})->isVisible());
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(named<QAbstractButton>(QStringLiteral("duplicateScreen"))->isEnabled());
-    EXPECT_EQ(labelText(&screen, QStringLiteral("screenCount")), QStringLiteral("0 / 8"));
+    EXPECT_EQ(labelText(&workspace, QStringLiteral("screenCount")), QStringLiteral("0 / 8"));
 }
 
 struct LayerCase {
+    const char* name;
     int selectedIndex;
     const char* button;
     QList<int> order;  // screen ids afterwards
@@ -106,7 +112,8 @@ struct LayerCase {
 
 class LayerButtons : public EffectPanelsTest, public testing::WithParamInterface<LayerCase> {};
 
-TEST_P(LayerButtons, MoveOneStepOrRecordNothingAtTheEnds) {
+// Move one step, or record nothing at the ends.
+TEST_P(LayerButtons, Move) {
     const LayerCase& c = GetParam();
     state().addScreen();
     state().addScreen();
@@ -121,12 +128,14 @@ TEST_P(LayerButtons, MoveOneStepOrRecordNothingAtTheEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LayerButtons,
-                         testing::Values(LayerCase{2, "layerUp", {1, 2, 3}, 0},
-                                         LayerCase{0, "layerDown", {1, 2, 3}, 0},
-                                         LayerCase{0, "layerUp", {2, 1, 3}, 1},
-                                         LayerCase{2, "layerDown", {1, 3, 2}, 1}));
+                         testing::Values(LayerCase{"UpAtTop", 2, "layerUp", {1, 2, 3}, 0},
+                                         LayerCase{"DownAtBottom", 0, "layerDown", {1, 2, 3}, 0},
+                                         LayerCase{"UpFromBottom", 0, "layerUp", {2, 1, 3}, 1},
+                                         LayerCase{"DownFromTop", 2, "layerDown", {1, 3, 2}, 1}),
+                         test::ByName());
 
-TEST_F(ScreenPanelTest, TypingIntoOneFieldIsOneUndoStepAndNonNumbersChangeNothing) {
+// Typing into one field is one undo step, and non-numbers change nothing.
+TEST_F(ScreenPanelTest, TypingOneStep) {
     const double x = selected().x;
     const qsizetype steps = state().undoStack.size();
     retype(QStringLiteral("x"), QStringLiteral("12"));
@@ -145,14 +154,16 @@ TEST_F(ScreenPanelTest, TypingIntoOneFieldIsOneUndoStepAndNonNumbersChangeNothin
     EXPECT_EQ(selected().x, x);
 }
 
-TEST_F(ScreenPanelTest, FractionalColumnsRoundAndClearTheGridOffsets) {
+// Fractional columns round, and clear the grid offsets.
+TEST_F(ScreenPanelTest, FractionalColumns) {
     selected().gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05});
     retype(QStringLiteral("cols"), QStringLiteral("2.6"));
     EXPECT_EQ(selected().cols, 3);
     EXPECT_TRUE(selected().gridOffsets.isEmpty());
 }
 
-TEST_F(ScreenPanelTest, NameTypingIsOneStepUntilEnter) {
+// Typing a name is one step, until Enter.
+TEST_F(ScreenPanelTest, NameTyping) {
     const qsizetype steps = state().undoStack.size();
     retype(QStringLiteral("name"), QStringLiteral("主屏"));
     EXPECT_EQ(selected().name, QStringLiteral("主屏"));
@@ -165,6 +176,7 @@ TEST_F(ScreenPanelTest, NameTypingIsOneStepUntilEnter) {
 }
 
 struct ContentCase {
+    const char* name;
     QString mediaKind;  // kind of the loaded resource the screen shows
     QList<QString> presses;
     bool keepsMedia;
@@ -172,7 +184,8 @@ struct ContentCase {
 
 class ContentSwitch : public EffectPanelsTest, public testing::WithParamInterface<ContentCase> {};
 
-TEST_P(ContentSwitch, ForgetsMediaOfAnotherKind) {
+// Forgets media of another kind.
+TEST_P(ContentSwitch, Forgets) {
     const ContentCase& c = GetParam();
     MediaResource media;
     media.id = state().takeResourceId();
@@ -197,13 +210,15 @@ TEST_P(ContentSwitch, ForgetsMediaOfAnotherKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ContentSwitch,
-                         testing::Values(ContentCase{"image", {"text", "image"}, false},
-                                         ContentCase{"image", {"video"}, false},
-                                         ContentCase{"image", {"image"}, true},
-                                         ContentCase{"video", {"bars"}, false},
-                                         ContentCase{"video", {"video"}, true}));
+                         testing::Values(ContentCase{"ImageViaText", "image", {"text", "image"}, false},
+                                         ContentCase{"ImageToVideo", "image", {"video"}, false},
+                                         ContentCase{"ImageKept", "image", {"image"}, true},
+                                         ContentCase{"VideoToBars", "video", {"bars"}, false},
+                                         ContentCase{"VideoKept", "video", {"video"}, true}),
+                         test::ByName());
 
-TEST_F(ScreenPanelTest, ContentRowsFollowTheContentKind) {
+// The content rows follow the content kind.
+TEST_F(ScreenPanelTest, ContentRows) {
     auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
     struct Rows {
         const char* content;
@@ -230,12 +245,13 @@ struct FontStepCase {
 
 class FontSteps : public EffectPanelsTest, public testing::WithParamInterface<FontStepCase> {};
 
-TEST_P(FontSteps, StopAtOneAndTwoHundred) {
+// Stop at one and two hundred.
+TEST_P(FontSteps, Stop) {
     state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     state().changeCurrent([&](ScreenConfig& s) { s.fontSizePercent = GetParam().from; });
     click(named<QWidget>(QString::fromLatin1(GetParam().button)));
     EXPECT_EQ(selected().fontSizePercent, GetParam().to);
-    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")),
+    EXPECT_EQ(labelText(&workspace, QStringLiteral("fontSizeText")),
               QString::number(GetParam().to) + QStringLiteral("%"));
 }
 
@@ -243,9 +259,15 @@ INSTANTIATE_TEST_SUITE_P(Limits, FontSteps,
                          testing::Values(FontStepCase{199, "fontLarger", 200},
                                          FontStepCase{200, "fontLarger", 200},
                                          FontStepCase{2, "fontSmaller", 1}, FontStepCase{1, "fontSmaller", 1},
-                                         FontStepCase{28, "fontLarger", 30}));
+                                         FontStepCase{28, "fontLarger", 30}),
+                         [](const testing::TestParamInfo<FontStepCase>& info) {
+                             const bool larger = std::string_view(info.param.button) == "fontLarger";
+                             return (larger ? "LargerFrom" : "SmallerFrom") +
+                                    test::identifier(info.param.from);
+                         });
 
-TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
+// Sliders show formatted values, and record every move.
+TEST_F(ScreenPanelTest, Sliders) {
     state().changeCurrent([](ScreenConfig& s) {
         s.content = ContentKind::Text;
         s.contentZoom = 1.25;
@@ -254,7 +276,7 @@ TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
     });
     EXPECT_EQ(named<SliderRow>(QStringLiteral("contentZoom"))->valueText(), QStringLiteral("125%"));
     EXPECT_EQ(named<SliderRow>(QStringLiteral("textAngle"))->valueText(), QStringLiteral("-12.5°"));
-    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")), QStringLiteral("28%"));
+    EXPECT_EQ(labelText(&workspace, QStringLiteral("fontSizeText")), QStringLiteral("28%"));
     EXPECT_EQ(named<QSlider>(QStringLiteral("fontSizePercent"))->value(), 28);
 
     const qsizetype steps = state().undoStack.size();
@@ -267,11 +289,12 @@ TEST_F(ScreenPanelTest, SlidersShowFormattedValuesAndRecordEveryMove) {
     EXPECT_NEAR(selected().contentZoom, 1.27, 1e-9);
     named<QSlider>(QStringLiteral("fontSizePercent"))->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(selected().fontSizePercent, 27);
-    EXPECT_EQ(labelText(&screen, QStringLiteral("fontSizeText")), QStringLiteral("27%"));
+    EXPECT_EQ(labelText(&workspace, QStringLiteral("fontSizeText")), QStringLiteral("27%"));
     EXPECT_EQ(state().undoStack.size() - steps, 3);
 }
 
-TEST_F(ScreenPanelTest, SpeedFieldIsDisabledWhileTextStandsStill) {
+// The speed field is disabled while the text stands still.
+TEST_F(ScreenPanelTest, SpeedField) {
     state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     auto* scroll = named<ChoiceRow>(QStringLiteral("scroll"));
     for (const char* mode : {"forward", "fixed", "backward", "fixed"}) {
@@ -282,7 +305,8 @@ TEST_F(ScreenPanelTest, SpeedFieldIsDisabledWhileTextStandsStill) {
     }
 }
 
-TEST_F(ScreenPanelTest, DisplayTextTypingIsOneStepAndLimitedTo2000Characters) {
+// Typing the display text is one step, and limited to 2000 characters.
+TEST_F(ScreenPanelTest, DisplayText) {
     state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     auto* text = named<QPlainTextEdit>(QStringLiteral("text"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("欢迎光临"));
@@ -299,7 +323,8 @@ TEST_F(ScreenPanelTest, DisplayTextTypingIsOneStepAndLimitedTo2000Characters) {
     EXPECT_EQ(text->toPlainText().size(), 2000);
 }
 
-TEST_F(ScreenPanelTest, ModeButtonsArmOneAnnotationAndClearingIsOneStep) {
+// The mode buttons arm one annotation, and clearing is one step.
+TEST_F(ScreenPanelTest, ModeButtons) {
     auto* modes = named<ChoiceRow>(QStringLiteral("annotationMode"));
     click(modes->button(QStringLiteral("vertical")));
     EXPECT_EQ(state().annotationMode, QStringLiteral("vertical"));
@@ -319,6 +344,7 @@ TEST_F(ScreenPanelTest, ModeButtonsArmOneAnnotationAndClearingIsOneStep) {
 }
 
 struct ExportButtonsCase {
+    const char* name;
     bool recording;
     bool exportingPng;
     bool pngEnabled;
@@ -327,7 +353,8 @@ struct ExportButtonsCase {
 
 class ExportButtons : public EffectPanelsTest, public testing::WithParamInterface<ExportButtonsCase> {};
 
-TEST_P(ExportButtons, AreEnabledByTheRunningExports) {
+// Are enabled by the running exports.
+TEST_P(ExportButtons, Enabled) {
     state().recording = GetParam().recording;
     state().exportingPng = GetParam().exportingPng;
     state().repaint();
@@ -338,11 +365,13 @@ TEST_P(ExportButtons, AreEnabledByTheRunningExports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ExportButtons,
-                         testing::Values(ExportButtonsCase{false, false, true, true},
-                                         ExportButtonsCase{true, false, false, false},
-                                         ExportButtonsCase{false, true, false, true}));
+                         testing::Values(ExportButtonsCase{"Idle", false, false, true, true},
+                                         ExportButtonsCase{"Recording", true, false, false, false},
+                                         ExportButtonsCase{"ExportingPng", false, true, false, true}),
+                         test::ByName());
 
-TEST_F(ScreenPanelTest, ExportChoicesAreEditorOptionsWithoutUndo) {
+// Export choices are editor options, without undo.
+TEST_F(ScreenPanelTest, ExportChoices) {
     const qsizetype steps = state().undoStack.size();
     auto* resolution = named<SelectField>(QStringLiteral("exportResolution"));
     EXPECT_EQ(resolution->value(), QStringLiteral("1920"));

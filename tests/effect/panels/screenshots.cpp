@@ -44,8 +44,8 @@ void shoot(QWidget& window, const QString& path) {
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
 }
 
-void scrollRightColumn(EffectWorkspace& screen, bool toEnd) {
-    auto* panel = screen.findChild<ScreenPanel*>();
+void scrollRightColumn(EffectWorkspace& workspace, bool toEnd) {
+    auto* panel = workspace.findChild<ScreenPanel*>();
     QScrollBar* bar = panel->scrollArea()->verticalScrollBar();
     bar->setValue(toEnd ? bar->maximum() : 0);
 }
@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     test::ScriptedFileDialogs dialogs;  // the save dialog is answered "cancelled"
 
-    EffectWorkspace screen;
-    screen.resize(1600, 1000);
-    screen.show();
-    screen.setActive(true);
-    EditorState& state = screen.state();
-    shoot(screen, out.filePath(QStringLiteral("effect-default.png")));
+    EffectWorkspace workspace;
+    workspace.resize(1600, 1000);
+    workspace.show();
+    workspace.setActive(true);
+    EditorState& state = workspace.state();
+    shoot(workspace, out.filePath(QStringLiteral("effect-default.png")));
 
     // The stress scene with a text screen selected in grid mode.
     state.scene = bench::stressScene(state.resources);
@@ -74,19 +74,19 @@ int main(int argc, char** argv) {
     state.gridEdit = true;
     state.syncControls();
     state.repaint();
-    shoot(screen, out.filePath(QStringLiteral("effect-stress-grid.png")));
-    scrollRightColumn(screen, true);
-    shoot(screen, out.filePath(QStringLiteral("effect-stress-grid-lower.png")));
+    shoot(workspace, out.filePath(QStringLiteral("effect-stress-grid.png")));
+    scrollRightColumn(workspace, true);
+    shoot(workspace, out.filePath(QStringLiteral("effect-stress-grid-lower.png")));
 
     // The progress box a third of the way through a five-second video.
     state.exportDuration = QStringLiteral("5");
     state.exportResolution = QStringLiteral("1280");
-    auto* flow = screen.findChild<ExportFlow*>();
+    auto* flow = workspace.findChild<ExportFlow*>();
     flow->exportVideo();
     waitFor([&] { return state.exportProgress > 0.33; }, 300000);
-    shoot(screen, out.filePath(QStringLiteral("effect-export-progress.png")));
+    shoot(workspace, out.filePath(QStringLiteral("effect-export-progress.png")));
     flow->cancelExport();
     waitFor([&] { return !state.recording; }, 60000);
-    shoot(screen, out.filePath(QStringLiteral("effect-export-cancelled.png")));
+    shoot(workspace, out.filePath(QStringLiteral("effect-export-cancelled.png")));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/effect/render/render.h"
+#include "testing/case_names.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {
@@ -44,7 +45,7 @@ void PrintTo(const LineCase& c, std::ostream* out) {
 class AnnotationHeads : public testing::TestWithParam<LineCase> {};
 
 // Each head has its tip on its end point and widens towards the middle: both point outwards.
-TEST_P(AnnotationHeads, PointOutwardsAtBothEnds) {
+TEST_P(AnnotationHeads, Outwards) {
     const LineCase c = GetParam();
     QImage image = blank();
     QPainter painter(&image);
@@ -61,15 +62,15 @@ TEST_P(AnnotationHeads, PointOutwardsAtBothEnds) {
     EXPECT_GE(qAlpha(image.pixel(int(middle.x()), int(middle.y()))), 200) << "the line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, AnnotationHeads,
+INSTANTIATE_TEST_SUITE_P(Lines, AnnotationHeads,
                          testing::Values(LineCase{"horizontal", QPointF(100, 100), QPointF(300, 100)},
                                          LineCase{"reversed", QPointF(300, 150), QPointF(100, 150)},
                                          LineCase{"vertical", QPointF(200, 100), QPointF(200, 380)},
                                          LineCase{"slanted", QPointF(50, 380), QPointF(380, 120)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // The label sits centred on the midpoint, the top of its line box 12 + size above the line.
-TEST(AnnotationLabel, CentredAboveTheMiddle) {
+TEST(AnnotationLabel, Centred) {
     for (const double size : {24.0, 40.0}) {
         QFont font(QStringLiteral("Microsoft YaHei"));
         font.setPixelSize(int(size));
@@ -91,7 +92,8 @@ TEST(AnnotationLabel, CentredAboveTheMiddle) {
     }
 }
 
-TEST(AnnotationLabel, FractionalSizesScaleTheText) {
+// Fractional sizes scale the text.
+TEST(AnnotationLabel, FractionalSizes) {
     auto inkOf = [](double size) {
         QImage image = blank(600, 200);
         QPainter painter(&image);

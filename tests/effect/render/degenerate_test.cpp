@@ -9,6 +9,7 @@
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_cache.h"
 #include "app/effect/render/scene_painter.h"
+#include "testing/case_names.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {
@@ -58,9 +59,11 @@ ScreenConfig curveScreen() {
     return screen;
 }
 
-class DegenerateScreen : public testing::TestWithParam<DegenerateCase> {};
+class BadScreen : public testing::TestWithParam<DegenerateCase> {};
 
-TEST_P(DegenerateScreen, RendersWithoutFaultOrNaN) {
+// Renders without fault or NaN: no painter warnings, in reasonable time, and the picture the case
+// expects.
+TEST_P(BadScreen, Renders) {
     const DegenerateCase c = GetParam();
     Scene scene = test::emptyScene();
     ScreenConfig screen = curveScreen();
@@ -105,7 +108,7 @@ TEST_P(DegenerateScreen, RendersWithoutFaultOrNaN) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, DegenerateScreen,
+    Inputs, BadScreen,
     testing::Values(
         DegenerateCase{"noColumnsOrRows",
                        [](ScreenConfig& s) {
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                            s.cols = 1;
                            s.rows = 1;
                        }},
-        DegenerateCase{"negativeCountsWithNodes",
+        DegenerateCase{"negativeCounts",
                        [](ScreenConfig& s) {
                            s.cols = -4;
                            s.rows = -1;
@@ -146,12 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"bendNaN", [](ScreenConfig& s) { s.bend = kNaN; }, Outcome::Nothing},
         DegenerateCase{"cornerNaN", [](ScreenConfig& s) { s.corners[1] = QPointF(kNaN, 0); },
                        Outcome::Nothing},
-        DegenerateCase{"gridNodeHuge",
-                       [](ScreenConfig& s) {
-                           s.gridOffsets.insert(GridNode{2, 1}, QPointF(1e12, 0));
-                       },
-                       Outcome::Nothing},
-        DegenerateCase{"boxLargerThanCanvas",
+        DegenerateCase{
+            "gridNodeHuge",
+            [](ScreenConfig& s) { s.gridOffsets.insert(GridNode{2, 1}, QPointF(1e12, 0)); },
+            Outcome::Nothing},
+        DegenerateCase{"boxOverCanvas",
                        [](ScreenConfig& s) {
                            s.x = -20000;
                            s.sw = 60000;
@@ -166,18 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"zoomZeroOnText", [](ScreenConfig& s) { s.contentZoom = 0; }, Outcome::SameAs,
                        [](ScreenConfig& s) { s.text.clear(); }},
         DegenerateCase{"fontHuge", [](ScreenConfig& s) { s.fontSizePercent = 1e9; }, Outcome::Something},
-        DegenerateCase{"scrollSpeedInfinite",
+        DegenerateCase{"scrollSpeedInf",
                        [](ScreenConfig& s) {
                            s.scroll = TextScroll::Forward;
                            s.textSpeed = kInf;
                        },
                        Outcome::Something},
-        DegenerateCase{"annotationSizeNaN", [](ScreenConfig& s) { s.annotationSize = kNaN; },
-                       Outcome::Something},
-        DegenerateCase{"annotationSizeHuge", [](ScreenConfig& s) { s.annotationSize = 1e9; },
-                       Outcome::Something},
+        DegenerateCase{"annotSizeNaN", [](ScreenConfig& s) { s.annotationSize = kNaN; }, Outcome::Something},
+        DegenerateCase{"annotSizeHuge", [](ScreenConfig& s) { s.annotationSize = 1e9; }, Outcome::Something},
         DegenerateCase{"physicalSizeNaN", [](ScreenConfig& s) { s.physicalW = kNaN; }, Outcome::Something}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 struct SceneCase {
     const char* name;
@@ -189,10 +189,10 @@ void PrintTo(const SceneCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DegenerateScene : public testing::TestWithParam<SceneCase> {};
+class BadScene : public testing::TestWithParam<SceneCase> {};
 
 // A scene or output size the renderer cannot scale to leaves the canvas untouched.
-TEST_P(DegenerateScene, LeavesTheCanvasUntouched) {
+TEST_P(BadScene, Untouched) {
     const SceneCase c = GetParam();
     Scene scene;
     c.setUp(scene);
@@ -206,15 +206,16 @@ TEST_P(DegenerateScene, LeavesTheCanvasUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, DegenerateScene,
+    Inputs, BadScene,
     testing::Values(SceneCase{"zeroWidth", [](Scene&) {}, 0, 48},
                     SceneCase{"heightNaN", [](Scene&) {}, 64, kNaN},
                     SceneCase{"canvasWidthZero", [](Scene& s) { s.canvasW = 0; }, 64, 48},
                     SceneCase{"canvasHeightNaN", [](Scene& s) { s.canvasH = kNaN; }, 64, 48},
                     SceneCase{"canvasNegative", [](Scene& s) { s.canvasW = -1920; }, 64, 48}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
-TEST(DegenerateAnnotations, BadPointsAreSkippedAndHugeOnesClipped) {
+// Annotations with bad points are skipped, and huge ones are clipped.
+TEST(DegenerateAnnotations, SkippedOrClipped) {
     Scene scene = test::emptyScene();
     const QColor colour(0xff, 0x5f, 0x5f);
     scene.annotations = {{QPointF(kNaN, 10), QPointF(300, 100), QStringLiteral("a"), colour, 24},

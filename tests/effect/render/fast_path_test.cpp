@@ -9,6 +9,7 @@
 #include "app/effect/render/pixel_ops.h"
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_cache.h"
+#include "testing/case_names.h"
 #include "testing/image_compare.h"
 #include "testing/reference_renderer.h"
 #include "testing/synthetic_pictures.h"
@@ -52,7 +53,7 @@ ScreenConfig& first(Scene& scene) {
     return scene.screens.first();
 }
 
-class FastPathTest : public testing::TestWithParam<SceneCase> {};
+class FastPath : public testing::TestWithParam<SceneCase> {};
 
 // The fast path and the literal painter path draw the same scene. Along the screens' outlines
 // and the mesh edges they may differ: the painter multiplies the anti-aliased clips of the
@@ -66,7 +67,8 @@ class FastPathTest : public testing::TestWithParam<SceneCase> {};
 constexpr double kMeanTolerance = 0.25;
 constexpr int kPixelTolerance = 12;
 
-TEST_P(FastPathTest, MatchesTheReferenceRenderer) {
+// Matches the reference renderer within those tolerances, with and without the AVX2 loops.
+TEST_P(FastPath, Matches) {
     const SceneCase c = GetParam();
     Scene scene;
     c.setUp(scene);
@@ -92,7 +94,7 @@ TEST_P(FastPathTest, MatchesTheReferenceRenderer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scenes, FastPathTest,
+    Scenes, FastPath,
     testing::Values(SceneCase{"defaultScene", [](Scene&) {}},
                     SceneCase{"curveText", [](Scene& s) { first(s).shape = ScreenShape::Curve; }},
                     SceneCase{"foldBarsBright",
@@ -101,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   first(s).content = ContentKind::Bars;
                                   first(s).brightness = 1.6;
                               }},
-                    SceneCase{"cylinderPictureDark",
+                    SceneCase{"cylinderDark",
                               [](Scene& s) {
                                   first(s).shape = ScreenShape::Cylinder;
                                   first(s).content = ContentKind::Image;
                                   first(s).mediaId = kPictureId;
                                   first(s).brightness = 0.5;
                               }},
-                    SceneCase{"freeCornersRotated",
+                    SceneCase{"freeRotated",
                               [](Scene& s) {
                                   first(s).shape = ScreenShape::Free;
                                   first(s).corners = {QPointF(0.05, -0.05), QPointF(-0.05, 0.05),
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   first(s).text = QStringLiteral("欢迎光临\n新品上市");
                               },
                               1920, 1080, 1.37},
-                    SceneCase{"dimensionsAndAnnotations",
+                    SceneCase{"annotated",
                               [](Scene& s) {
                                   first(s).showDimensions = true;
                                   first(s).shape = ScreenShape::Curve;
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         QStringLiteral("尺寸标注"), QColor(0xff, 0x5f, 0x5f),
                                                         24});
                               }},
-                    SceneCase{"overlappingScreens",
+                    SceneCase{"overlapping",
                               [](Scene& s) {
                                   s.screens.append(ScreenConfig::create(2));
                                   s.screens[1].shape = ScreenShape::Cylinder;
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.screens[1].x = 700;
                                   s.screens[1].y = 500;
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 }  // namespace
 }  // namespace pavexa

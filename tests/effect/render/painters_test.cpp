@@ -4,6 +4,7 @@
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/scene_painter.h"
+#include "testing/case_names.h"
 #include "tests/effect/render/render_helpers.h"
 
 namespace pavexa {
@@ -34,7 +35,8 @@ Scene scrollingScene() {
     return scene;
 }
 
-TEST(ScenePainterTest, PaintsTheSceneAtTheAreaSizeAndFollowsTheClock) {
+// Paints the scene at the area's size, and follows the clock.
+TEST(ScenePainter, FollowsClock) {
     const QSize size(960, 540);
     ScenePainter painter(scrollingScene(), {}, 0);
     EXPECT_TRUE(painter.shouldRepaint());
@@ -62,9 +64,10 @@ void PrintTo(const OverlayCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class OverlayPainterTest : public testing::TestWithParam<OverlayCase> {};
+class Overlay : public testing::TestWithParam<OverlayCase> {};
 
-TEST_P(OverlayPainterTest, DrawsTheAidsOfTheSelectedScreen) {
+// Draws the aids of the selected screen.
+TEST_P(Overlay, Aids) {
     const OverlayCase c = GetParam();
     const Scene scene;
     const ScreenConfig& screen = scene.screens[0];
@@ -93,14 +96,15 @@ TEST_P(OverlayPainterTest, DrawsTheAidsOfTheSelectedScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, OverlayPainterTest,
+INSTANTIATE_TEST_SUITE_P(Options, Overlay,
                          testing::Values(OverlayCase{"selected", 1, false, true},
                                          OverlayCase{"selectedWithGrid", 1, true, true},
                                          OverlayCase{"nothingSelected", std::nullopt, true, false},
                                          OverlayCase{"unknownScreen", 42, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
-TEST(OverlayPainterScaling, AidsScaleWithTheView) {
+// The aids scale with the view.
+TEST(OverlayPainter, AidsScale) {
     const Scene scene;
     const QPointF handle = surfacePoint(scene.screens[0], 1, 0);
     const OverlayPainter overlay(scene, std::nullopt, false, std::nullopt, {handle});
@@ -110,7 +114,8 @@ TEST(OverlayPainterScaling, AidsScaleWithTheView) {
     EXPECT_EQ(image.pixel(int(handle.x() / 2 + 5), int(handle.y() / 2)), 0u);
 }
 
-TEST(OverlayPainterDraft, DrawsTheAnnotationBeingDrawn) {
+// Draws the annotation being drawn.
+TEST(OverlayPainter, Draft) {
     const Scene scene;
     const SceneAnnotation draft{QPointF(100, 100), QPointF(500, 100), QStringLiteral("尺寸标注"),
                                 QColor(0xff, 0x5f, 0x5f), 24};
@@ -124,7 +129,7 @@ TEST(OverlayPainterDraft, DrawsTheAnnotationBeingDrawn) {
 }
 
 // The rendered scene itself never carries the editing aids; only the overlay over it does.
-TEST(OverlayPainterExport, SceneRenderingHasNoAids) {
+TEST(OverlayPainter, SceneHasNoAids) {
     Scene scene;
     scene.screens[0].text = QStringLiteral("欢迎光临");
     const ScreenConfig& screen = scene.screens[0];

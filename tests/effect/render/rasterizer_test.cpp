@@ -12,6 +12,7 @@
 
 #include "app/effect/render/pixel_ops.h"
 #include "app/effect/render/rasterizer.h"
+#include "testing/case_names.h"
 #include "testing/synthetic_pictures.h"
 
 namespace pavexa {
@@ -82,9 +83,10 @@ void PrintTo(const MeshCase& mesh, std::ostream* out) {
     *out << mesh.name;
 }
 
-class FillRuleTest : public testing::TestWithParam<MeshCase> {};
+class FillRule : public testing::TestWithParam<MeshCase> {};
 
-TEST_P(FillRuleTest, SharedEdgesFillEveryPixelExactlyOnce) {
+// Shared edges fill every pixel exactly once.
+TEST_P(FillRule, ExactlyOnce) {
     const MeshCase mesh = GetParam();
     const QRectF box(3.3, 2.7, 57.4, 41.6);
     QRandomGenerator random(42);
@@ -129,10 +131,10 @@ TEST_P(FillRuleTest, SharedEdgesFillEveryPixelExactlyOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, FillRuleTest,
+INSTANTIATE_TEST_SUITE_P(Meshes, FillRule,
                          testing::Values(MeshCase{"jittered", 6, 4, false}, MeshCase{"ties", 5, 3, true},
                                          MeshCase{"fine", 16, 12, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // ---- Sampling against the painter --------------------------------------------------------
 
@@ -146,11 +148,11 @@ void PrintTo(const MapCase& map, std::ostream* out) {
     *out << map.name;
 }
 
-class PainterMatchTest : public testing::TestWithParam<MapCase> {};
+class PainterMatch : public testing::TestWithParam<MapCase> {};
 
 // The painter clips to the triangle and draws the whole texture through the same affine map;
 // away from the anti-aliased edges both must give the same bilinear samples.
-TEST_P(PainterMatchTest, InteriorMatchesClippedDrawImage) {
+TEST_P(PainterMatch, Inside) {
     const MapCase c = GetParam();
     const QImage texture = test::syntheticPicture({120, 90}, 7, 12);
     QTransform map;
@@ -198,16 +200,17 @@ TEST_P(PainterMatchTest, InteriorMatchesClippedDrawImage) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, PainterMatchTest,
+INSTANTIATE_TEST_SUITE_P(Maps, PainterMatch,
                          testing::Values(MapCase{"shift", 1.0, 0, 0, QPointF(20, 30)},
                                          MapCase{"enlargedRotated", 1.6, 20, 0, QPointF(40, 5)},
                                          MapCase{"reducedSheared", 0.8, -15, 0.3, QPointF(30, 110)},
                                          MapCase{"mirrored", -1.2, 10, 0, QPointF(170, 20)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // ---- Coverage mask and overlay -----------------------------------------------------------
 
-TEST(RasterizerMaskTest, CoverageBlendsOverTargetAndNothingOutsideTheMask) {
+// Coverage blends over the target, and nothing is drawn outside the mask.
+TEST(RasterizerMask, CoverageBlends) {
     const QRgb under = qRgb(10, 200, 30), colour = qRgb(250, 40, 120);
     // Coverage rising along x; the middle run is fully covered.
     QImage alpha(30, 6, QImage::Format_Alpha8);
@@ -241,7 +244,7 @@ TEST(RasterizerMaskTest, CoverageBlendsOverTargetAndNothingOutsideTheMask) {
 }
 
 // A texture with transparency is laid over what is there; an RGB32 one replaces it.
-TEST(RasterizerMaskTest, TranslucentTextureBlendsOver) {
+TEST(RasterizerMask, Translucent) {
     const QRgb under = qRgb(200, 100, 0);
     const QRgb half = qPremultiply(qRgba(0, 0, 255, 128));
     const std::array box{QPointF(0, 0), QPointF(16, 0), QPointF(16, 16), QPointF(0, 16)};
@@ -255,7 +258,8 @@ TEST(RasterizerMaskTest, TranslucentTextureBlendsOver) {
     });
 }
 
-TEST(RasterizerOverlayTest, OverlayMatchesAFilledVeil) {
+// The overlay matches a filled veil.
+TEST(RasterizerOverlay, FilledVeil) {
     const QImage texture = test::syntheticPicture({64, 64}, 3, 8).convertToFormat(QImage::Format_RGB32);
     withEachLoop([&] {
         for (const QColor veil : {QColor::fromRgbF(1, 1, 1, 0.55f), QColor::fromRgbF(0, 0, 0, 0.765f)}) {
@@ -288,9 +292,10 @@ void PrintTo(const DegenerateCase& input, std::ostream* out) {
     *out << input.name;
 }
 
-class DegenerateTriangleTest : public testing::TestWithParam<DegenerateCase> {};
+class BadTriangle : public testing::TestWithParam<DegenerateCase> {};
 
-TEST_P(DegenerateTriangleTest, DrawsNothing) {
+// Draws nothing, leaving the target as it was.
+TEST_P(BadTriangle, DrawsNothing) {
     const QImage before = blankTarget({32, 32}, qRgb(1, 2, 3));
     QImage target = before;
     drawTexturedTriangle(target, solidTexture(qRgb(255, 0, 0)), GetParam().triangle);
@@ -303,26 +308,25 @@ const std::array<QPointF, 3> kSource{QPointF(0, 0), QPointF(8, 0), QPointF(0, 8)
 const std::array<QPointF, 3> kTarget{QPointF(2, 2), QPointF(30, 4), QPointF(5, 29)};
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, DegenerateTriangleTest,
+    Inputs, BadTriangle,
     testing::Values(
-        DegenerateCase{"collinearSource", {{QPointF(0, 0), QPointF(4, 4), QPointF(8, 8)}, kTarget, kTarget}},
-        DegenerateCase{"tinySource",
-                       {{QPointF(0, 0), QPointF(0.01, 0), QPointF(0, 0.009)}, kTarget, kTarget}},
-        DegenerateCase{"flatTarget",
+        DegenerateCase{"collinear", {{QPointF(0, 0), QPointF(4, 4), QPointF(8, 8)}, kTarget, kTarget}},
+        DegenerateCase{"tiny", {{QPointF(0, 0), QPointF(0.01, 0), QPointF(0, 0.009)}, kTarget, kTarget}},
+        DegenerateCase{"flat",
                        {kSource,
                         {QPointF(2, 2), QPointF(30, 2), QPointF(16, 2)},
                         {QPointF(2, 2), QPointF(30, 2), QPointF(16, 2)}}},
         DegenerateCase{"nanTarget", {kSource, {QPointF(kNaN, 2), QPointF(30, 4), QPointF(5, 29)}, kTarget}},
-        DegenerateCase{"infiniteRegion",
-                       {kSource, kTarget, {QPointF(2, 2), QPointF(kInf, 4), QPointF(5, 29)}}},
+        DegenerateCase{"infRegion", {kSource, kTarget, {QPointF(2, 2), QPointF(kInf, 4), QPointF(5, 29)}}},
         DegenerateCase{"nanSource", {{QPointF(0, kNaN), QPointF(8, 0), QPointF(0, 8)}, kTarget, kTarget}},
-        DegenerateCase{"outsideTarget",
+        DegenerateCase{"outside",
                        {kSource,
                         {QPointF(-90, -90), QPointF(-40, -90), QPointF(-90, -40)},
                         {QPointF(-90, -90), QPointF(-40, -90), QPointF(-90, -40)}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
-TEST(RasterizerEdgeCasesTest, HugeTriangleIsClippedToTheTargetAndStillSampled) {
+// A huge triangle is clipped to the target and still sampled.
+TEST(RasterizerEdgeCases, HugeTriangle) {
     QImage target = blankTarget({48, 40});
     const std::array<QPointF, 3> huge{QPointF(-1e12, -1e12), QPointF(1e12, -1e12), QPointF(0, 1e12)};
     drawTexturedTriangle(target, solidTexture(qRgb(9, 99, 199)), {kSource, kTarget, huge});
@@ -331,7 +335,8 @@ TEST(RasterizerEdgeCasesTest, HugeTriangleIsClippedToTheTargetAndStillSampled) {
             ASSERT_EQ(target.pixel(x, y), qRgb(9, 99, 199));
 }
 
-TEST(RasterizerEdgeCasesTest, SingleTexelTextureFillsWithItsColour) {
+// A single-texel texture fills with its colour.
+TEST(RasterizerEdgeCases, SingleTexel) {
     QImage target = blankTarget({32, 32});
     drawTexturedTriangle(target, solidTexture(qRgb(200, 100, 50), {1, 1}),
                          {{QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)}, kTarget, kTarget});
@@ -339,7 +344,8 @@ TEST(RasterizerEdgeCasesTest, SingleTexelTextureFillsWithItsColour) {
     EXPECT_EQ(target.pixel(31, 31), 0u);
 }
 
-TEST(RasterizerEdgeCasesTest, OtherPixelFormatsAreLeftAlone) {
+// Other pixel formats are left alone.
+TEST(RasterizerEdgeCases, OtherFormats) {
     QImage target(16, 16, QImage::Format_RGB888);
     target.fill(Qt::black);
     const QImage before = target;

@@ -13,7 +13,8 @@
 namespace pavexa {
 namespace {
 
-TEST(ReusableImage, KeepsItsBlockWhileTheShapeFitsAndGrowsWhenItDoesNot) {
+// Keeps its block while the shape fits, and grows when it does not.
+TEST(ReusableImage, KeepsOrGrows) {
     ReusableImage memory;
     QImage& first = memory.reshape({300, 200}, QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(first.isNull());
@@ -38,7 +39,8 @@ TEST(ReusableImage, KeepsItsBlockWhileTheShapeFitsAndGrowsWhenItDoesNot) {
     EXPECT_TRUE(memory.reshape({0, 10}, QImage::Format_ARGB32_Premultiplied).isNull());
 }
 
-TEST(ReusableImage, ACopyOwnsItsOwnPixels) {
+// A copy owns its own pixels.
+TEST(ReusableImage, CopyOwnsPixels) {
     ReusableImage original;
     original.reshape({5, 3}, QImage::Format_ARGB32_Premultiplied).fill(Qt::blue);
     ReusableImage copy(original);
@@ -47,7 +49,8 @@ TEST(ReusableImage, ACopyOwnsItsOwnPixels) {
     EXPECT_EQ(copy.image().pixel(4, 2), QColor(Qt::blue).rgba());
 }
 
-TEST(ShadowBlur, WorkingMemoryGivesTheSameResultForEvenAndOddPassCounts) {
+// The working memory gives the same result for even and odd pass counts.
+TEST(ShadowBlur, EvenAndOddPasses) {
     // Sigma 0.6 gives one box pass per direction, 3 gives three: the result ends in the scratch
     // buffer after an odd count and must come back.
     for (const double sigma : {0.6, 3.0, 9.0}) {
@@ -66,7 +69,7 @@ TEST(ShadowBlur, WorkingMemoryGivesTheSameResultForEvenAndOddPassCounts) {
 
 // Sigma 0.6 makes a single box pass of radius 1: each pixel becomes the rounded mean of itself
 // and its two neighbours along the blurred direction, pixels beyond the image counting as 0.
-TEST(ShadowBlur, ASinglePassIsTheClippedThreePixelMeanAlongEachDirection) {
+TEST(ShadowBlur, SinglePass) {
     QImage source(7, 5, QImage::Format_Alpha8);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
@@ -96,7 +99,8 @@ QImage render(const Scene& scene, const ResourceTable& resources, RenderCache* c
     return image;
 }
 
-TEST(RenderCache, CarriedThroughADragItDrawsWhatAFreshRenderDraws) {
+// Carried through a drag, it draws what a fresh render draws.
+TEST(RenderCache, ThroughADrag) {
     ResourceTable resources;
     MediaResource picture;
     picture.id = 1;

@@ -6,6 +6,7 @@
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_mesh.h"
+#include "testing/case_names.h"
 #include "testing/image_compare.h"
 #include "tests/effect/render/render_helpers.h"
 
@@ -59,9 +60,10 @@ void PrintTo(const BackgroundCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class BaseColourOnly : public testing::TestWithParam<BackgroundCase> {};
+class BaseColour : public testing::TestWithParam<BackgroundCase> {};
 
-TEST_P(BaseColourOnly, FillsTheWholeCanvas) {
+// Without a background picture to show, the base colour fills the whole canvas.
+TEST_P(BaseColour, Fills) {
     Scene scene = emptyScene();
     scene.baseColor = QColor(0x25, 0x32, 0x48);
     ResourceTable resources;
@@ -70,11 +72,11 @@ TEST_P(BaseColourOnly, FillsTheWholeCanvas) {
     EXPECT_EQ(image, solid(image.size(), scene.baseColor));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
+INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColour,
                          testing::Values(BackgroundCase{"noBackground", [](Scene&, ResourceTable&) {}},
-                                         BackgroundCase{"missingResource",
+                                         BackgroundCase{"unknownId",
                                                         [](Scene& s, ResourceTable&) { s.backgroundId = 7; }},
-                                         BackgroundCase{"videoWithoutFrames",
+                                         BackgroundCase{"noFrames",
                                                         [](Scene& s, ResourceTable& r) {
                                                             MediaResource video;
                                                             video.id = 3;
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, BaseColourOnly,
                                                             r.insert(3, video);
                                                             s.backgroundId = 3;
                                                         }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 struct BrightnessCase {
     double value;
@@ -95,7 +97,8 @@ void PrintTo(const BrightnessCase& c, std::ostream* out) {
 
 class BrightnessRule : public testing::TestWithParam<BrightnessCase> {};
 
-TEST_P(BrightnessRule, VeilsTheBackgroundPicture) {
+// Veils the background picture.
+TEST_P(BrightnessRule, Background) {
     const QColor picture(40, 120, 200);
     Scene scene = emptyScene();
     scene.backgroundId = 1;
@@ -105,7 +108,8 @@ TEST_P(BrightnessRule, VeilsTheBackgroundPicture) {
     EXPECT_PRED3(near, image.pixel(960, 540), veiled(picture.rgb(), GetParam().veil), 1);
 }
 
-TEST_P(BrightnessRule, VeilsExactlyTheScreen) {
+// Veils exactly the screen.
+TEST_P(BrightnessRule, Screen) {
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen();
     screen.brightness = GetParam().value;
@@ -122,21 +126,26 @@ INSTANTIATE_TEST_SUITE_P(Values, BrightnessRule,
                                          BrightnessCase{2, QColor::fromRgbF(1, 1, 1, 0.55f)},
                                          BrightnessCase{0.1, QColor::fromRgbF(0, 0, 0, 0.765f)},
                                          BrightnessCase{3, QColor::fromRgbF(1, 1, 1, 0.75f)},
-                                         BrightnessCase{-1, QColor::fromRgbF(0, 0, 0, 0.95f)}));
+                                         BrightnessCase{-1, QColor::fromRgbF(0, 0, 0, 0.95f)}),
+                         [](const testing::TestParamInfo<BrightnessCase>& info) {
+                             return test::identifier(info.param.value);
+                         });
 
 struct FitCase {
+    const char* name;
     ContentFit fit;
     double zoom;
     QRect drawn;  // where a 200 × 100 image lands in a 400 × 400 box
 };
 
 void PrintTo(const FitCase& c, std::ostream* out) {
-    *out << choiceText(c.fit).toStdString() << " zoom " << c.zoom;
+    *out << c.name << " zoom " << c.zoom;
 }
 
 class FitMedia : public testing::TestWithParam<FitCase> {};
 
-TEST_P(FitMedia, PlacesTheWholeImage) {
+// Places the whole image as the fit and the zoom say.
+TEST_P(FitMedia, Places) {
     QImage canvas = solid({400, 400}, Qt::transparent);
     QPainter painter(&canvas);
     fitMedia(painter, solid({200, 100}, Qt::red), GetParam().fit, 400, 400, GetParam().zoom);
@@ -144,13 +153,17 @@ TEST_P(FitMedia, PlacesTheWholeImage) {
     EXPECT_EQ(test::colourBounds(canvas, qRgb(255, 0, 0), 0), GetParam().drawn & canvas.rect());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fits, FitMedia,
-                         testing::Values(FitCase{ContentFit::Cover, 1, QRect(-200, 0, 800, 400)},
-                                         FitCase{ContentFit::Contain, 1, QRect(0, 100, 400, 200)},
-                                         FitCase{ContentFit::Contain, 0.5, QRect(100, 150, 200, 100)},
-                                         FitCase{ContentFit::Stretch, 1, QRect(0, 0, 400, 400)},
-                                         FitCase{ContentFit::Stretch, 0.5, QRect(100, 100, 200, 200)},
-                                         FitCase{ContentFit(99), 1, QRect(0, 100, 400, 200)}));
+INSTANTIATE_TEST_SUITE_P(
+    Fits, FitMedia,
+    testing::Values(FitCase{"cover", ContentFit::Cover, 1, QRect(-200, 0, 800, 400)},
+                    FitCase{"contain", ContentFit::Contain, 1, QRect(0, 100, 400, 200)},
+                    FitCase{"contain", ContentFit::Contain, 0.5, QRect(100, 150, 200, 100)},
+                    FitCase{"stretch", ContentFit::Stretch, 1, QRect(0, 0, 400, 400)},
+                    FitCase{"stretch", ContentFit::Stretch, 0.5, QRect(100, 100, 200, 200)},
+                    FitCase{"anythingElse", ContentFit(99), 1, QRect(0, 100, 400, 200)}),
+    [](const testing::TestParamInfo<FitCase>& info) {
+        return info.param.name + std::string("Zoom") + test::identifier(info.param.zoom);
+    });
 
 // ---- Screen content --------------------------------------------------------------------------
 
@@ -169,8 +182,9 @@ void PrintTo(const BarsCase& c, std::ostream* out) {
 
 class ColourBars : public testing::TestWithParam<BarsCase> {};
 
-// A screen wider than the largest picture (1920 px) still shows its content across the box.
-TEST_P(ColourBars, SevenBarsInOrderAcrossTheBox) {
+// Seven bars in order across the box. A screen wider than the largest picture (1920 px) still
+// shows its content across the box.
+TEST_P(ColourBars, InOrder) {
     Scene scene = emptyScene();
     scene.canvasW = 2800;
     ScreenConfig screen = plainScreen();
@@ -190,8 +204,8 @@ TEST_P(ColourBars, SevenBarsInOrderAcrossTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColourBars,
-                         testing::Values(BarsCase{"defaultWidth", 1050}, BarsCase{"widerThanPicture", 2500}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(BarsCase{"defaultWidth", 1050}, BarsCase{"widerThan1920", 2500}),
+                         test::ByName());
 
 struct PlaceholderCase {
     const char* name;
@@ -206,7 +220,8 @@ void PrintTo(const PlaceholderCase& c, std::ostream* out) {
 
 class Placeholder : public testing::TestWithParam<PlaceholderCase> {};
 
-TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
+// Shown in the middle when the media is missing, and only then.
+TEST_P(Placeholder, Shown) {
     const PlaceholderCase c = GetParam();
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen(QColor(5, 5, 5));
@@ -237,12 +252,12 @@ TEST_P(Placeholder, ShownInTheMiddleWhenTheMediaIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, Placeholder,
-    testing::Values(PlaceholderCase{"videoWithoutMedia", ContentKind::Video, std::nullopt, true},
-                    PlaceholderCase{"imageWithoutMedia", ContentKind::Image, std::nullopt, true},
+    testing::Values(PlaceholderCase{"videoNoMedia", ContentKind::Video, std::nullopt, true},
+                    PlaceholderCase{"imageNoMedia", ContentKind::Image, std::nullopt, true},
                     PlaceholderCase{"idNotInTable", ContentKind::Image, 99, true},
-                    PlaceholderCase{"videoWithFrames", ContentKind::Video, 4, false},
+                    PlaceholderCase{"videoFrames", ContentKind::Video, 4, false},
                     PlaceholderCase{"textScreen", ContentKind::Text, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // ---- Wrap -------------------------------------------------------------------------------------
 
@@ -258,8 +273,9 @@ void PrintTo(const WrapCase& c, std::ostream* out) {
 class Wrap : public testing::TestWithParam<WrapCase> {};
 
 // The outline is filled with the border colour under the content (seen here through a
-// transparent content background); the wrap stroke adds half its width outside.
-TEST_P(Wrap, FillsTheOutlineAndStrokesOnlyAPositiveBorder) {
+// transparent content background); only a positive border is stroked, and the stroke adds half
+// its width outside.
+TEST_P(Wrap, Stroke) {
     Scene scene = emptyScene();
     ScreenConfig screen = plainScreen(colorFromHex(QStringLiteral("#00000000")));
     screen.border = GetParam().border;
@@ -273,7 +289,10 @@ TEST_P(Wrap, FillsTheOutlineAndStrokesOnlyAPositiveBorder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Borders, Wrap,
-                         testing::Values(WrapCase{0, false}, WrapCase{12, true}, WrapCase{-5, false}));
+                         testing::Values(WrapCase{0, false}, WrapCase{12, true}, WrapCase{-5, false}),
+                         [](const testing::TestParamInfo<WrapCase>& info) {
+                             return test::identifier(info.param.border);
+                         });
 
 // ---- Direct drawing and the mesh ------------------------------------------------------------
 
@@ -290,7 +309,8 @@ void PrintTo(const MeshCase& c, std::ostream* out) {
 
 class DirectOrMesh : public testing::TestWithParam<MeshCase> {};
 
-TEST_P(DirectOrMesh, ChoosesThePathAndTheCells) {
+// Chooses between drawing directly and the mesh, and the mesh's cells.
+TEST_P(DirectOrMesh, Cells) {
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().setUp(screen);
     EXPECT_EQ(drawsDirectly(screen), GetParam().direct);
@@ -304,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MeshCase{"defaultPlane", [](ScreenConfig&) {}, true, {16, 4}},
         MeshCase{"rotatedPlane", [](ScreenConfig& s) { s.rotation = 30; }, true, {16, 4}},
-        MeshCase{"freeWithoutOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Free; }, true, {16, 4}},
+        MeshCase{"freeNoOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Free; }, true, {16, 4}},
         MeshCase{"cornerOffset", [](ScreenConfig& s) { s.corners[2] = QPointF(0.1, 0); }, false, {16, 4}},
         MeshCase{"gridOffset",
                  [](ScreenConfig& s) {
@@ -312,8 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false,
                  {16, 4}},
-        MeshCase{
-            "curveWithoutOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Curve; }, false, {16, 4}},
+        MeshCase{"curveNoOffsets", [](ScreenConfig& s) { s.shape = ScreenShape::Curve; }, false, {16, 4}},
         MeshCase{"finerGrid",
                  [](ScreenConfig& s) {
                      s.shape = ScreenShape::Fold;
@@ -322,14 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false,
                  {24, 8}},
-        MeshCase{"noColumnsCountsAsOne",
+        MeshCase{"noColumns",  // counts as one
                  [](ScreenConfig& s) {
                      s.cols = 0;
                      s.rows = -2;
                  },
                  true,
                  {16, 4}},
-        MeshCase{"absurdGridIsCapped",
+        MeshCase{"absurdGrid",  // is capped
                  [](ScreenConfig& s) {
                      s.shape = ScreenShape::Curve;
                      s.cols = 1000000;
@@ -337,10 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false,
                  {192, 128}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // A screen made to use the mesh by a vanishing corner offset looks like the directly drawn one.
-TEST(DirectOrMeshPixels, MeshReproducesTheDirectDrawing) {
+TEST(DirectOrMeshPixels, MeshLooksDirect) {
     Scene scene = emptyScene();
     ScreenConfig screen = ScreenConfig::create(1);
     screen.content = ContentKind::Bars;
@@ -371,7 +390,7 @@ class Dimensions : public testing::TestWithParam<DimensionCase> {};
 
 // The dimensions are exactly two annotations: 35 px above the top corners and 40 px right of
 // the right-hand corners, wherever rotation and deformation put those corners.
-TEST_P(Dimensions, DrawTwoAnnotationsOffTheCorners) {
+TEST_P(Dimensions, Drawn) {
     Scene scene = emptyScene();
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().setUp(screen);
@@ -407,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
                                                            s.physicalH = 1234.5;
                                                        },
                                                        "2999 mm", "1234 mm"},
-                                         DimensionCase{"foldedCornersMoveDown",
+                                         DimensionCase{"foldedDown",  // the corners move down
                                                        [](ScreenConfig& s) {
                                                            s.shape = ScreenShape::Fold;
                                                            s.bend = 1;
@@ -420,13 +439,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, Dimensions,
                                                            s.y = 100;
                                                        },
                                                        "3000 mm", "1000 mm"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // ---- Canvases ----------------------------------------------------------------------------------
 
 // A canvas that is not a plain image (here one with a transform) gets the same picture through
 // an image drawn onto it.
-TEST(Canvases, TransformedCanvasShowsTheSameScene) {
+TEST(Canvases, Transformed) {
     Scene scene;
     scene.screens[0].shape = ScreenShape::Curve;
     const QImage direct = renderToImage(scene, {}, 0, QSize(960, 540));
@@ -441,7 +460,8 @@ TEST(Canvases, TransformedCanvasShowsTheSameScene) {
     EXPECT_EQ(shifted.pixel(5, 5), 0u) << "nothing outside the scene";
 }
 
-TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
+// The scene image is the canvas size times the scale.
+TEST(Canvases, SceneImageSize) {
     Scene scene;
     scene.canvasW = 1280;
     scene.canvasH = 720;
@@ -450,7 +470,8 @@ TEST(Canvases, SceneImageIsTheCanvasSizeTimesTheScale) {
     EXPECT_EQ(image, test::renderToImage(scene, {}, 0, QSize(640, 360)));
 }
 
-TEST(Canvases, HighDensityCanvasIsRenderedAtItsPixelSize) {
+// A high-density canvas is rendered at its pixel size.
+TEST(Canvases, HighDensity) {
     Scene scene;
     scene.screens[0].content = ContentKind::Bars;
     const QImage full = renderToImage(scene, {}, 0, QSize(960, 540));

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/effect/scene/model.h"
+#include "testing/case_names.h"
 
 namespace pavexa {
 namespace {
@@ -37,7 +38,8 @@ void PrintTo(const SurfaceCase& c, std::ostream* out) {
 
 class SurfacePoint : public testing::TestWithParam<SurfaceCase> {};
 
-TEST_P(SurfacePoint, LandsWhereTheShapePutsIt) {
+// A point of the content lands where the screen's shape puts it.
+TEST_P(SurfacePoint, Lands) {
     const SurfaceCase& c = GetParam();
     ScreenConfig screen = ScreenConfig::create(3);
     c.shape(screen);
@@ -62,61 +64,56 @@ const auto gridNode = [](GridNode node, QPointF offset) {
 const auto rotated = [](double degrees) { return [degrees](ScreenConfig& s) { s.rotation = degrees; }; };
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, SurfacePoint,
-    testing::Values(SurfaceCase{"default top-left", keep, 0, 0, [](auto& s) { return QPointF(s.x, s.y); }},
-                    SurfaceCase{"default bottom-right", keep, 1, 1,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
-                    SurfaceCase{"default centre", keep, 0.5, 0.5, boxCentre},
-                    SurfaceCase{"curve 1 sags the top middle", curve(1), 0.5, 0,
-                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.35 * s.sh); }},
-                    SurfaceCase{"curve 0.4 sags the top middle", curve(0.4), 0.5, 0,
-                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.14 * s.sh); }},
-                    SurfaceCase{"curve keeps the top-left corner", curve(1), 0, 0,
-                                [](auto& s) { return QPointF(s.x, s.y); }},
-                    SurfaceCase{"curve keeps the top-right corner", curve(1), 1, 0,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
-                    SurfaceCase{"curve keeps the bottom-right corner", curve(1), 1, 1,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
-                    SurfaceCase{"curve keeps the bottom-left corner", curve(1), 0, 1,
-                                [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
-                    SurfaceCase{"fold drops the top-left corner", fold, 0, 0,
-                                [](auto& s) { return QPointF(s.x, s.y + 0.45 * s.sh); }},
-                    SurfaceCase{"fold drops the bottom-right corner", fold, 1, 1,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y + 1.45 * s.sh); }},
-                    SurfaceCase{"fold keeps the middle column", fold, 0.5, 0,
-                                [](auto& s) { return QPointF(s.x + s.sw / 2, s.y); }},
-                    SurfaceCase{"corner offset moves its corner", topLeftOffset, 0, 0,
-                                [](auto& s) { return QPointF(s.x + 0.1 * s.sw, s.y); }},
-                    SurfaceCase{"corner offset leaves top-right", topLeftOffset, 1, 0,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
-                    SurfaceCase{"corner offset leaves bottom-right", topLeftOffset, 1, 1,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
-                    SurfaceCase{"corner offset leaves bottom-left", topLeftOffset, 0, 1,
-                                [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
-                    SurfaceCase{"corner offset moves the middle by a quarter", topLeftOffset, 0.5, 0.5,
-                                [](auto& s) { return boxCentre(s) + QPointF(0.025 * s.sw, 0); }},
-                    SurfaceCase{"absent grid key adds nothing", gridNode({9, 9}, QPointF(0.5, 0.5)), 1, 1,
-                                [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
-                    SurfaceCase{"outer node moves the outline", gridNode({0, 0}, QPointF(0, 0.1)), 0, 0,
-                                [](auto& s) { return QPointF(s.x, s.y + 0.1 * s.sh); }},
-                    SurfaceCase{"outer node fades out along its cell", gridNode({0, 0}, QPointF(0, 0.1)),
-                                0.125, 0,
-                                [](auto& s) { return QPointF(s.x + 0.125 * s.sw, s.y + 0.05 * s.sh); }},
-                    SurfaceCase{"outer node leaves the next cell", gridNode({0, 0}, QPointF(0, 0.1)), 0.25, 0,
-                                [](auto& s) { return QPointF(s.x + 0.25 * s.sw, s.y); }},
-                    // u = 1 falls into the last cell with full weight on its right-hand nodes.
-                    SurfaceCase{"last node reached at u = v = 1", gridNode({4, 2}, QPointF(0.1, 0.1)), 1, 1,
-                                [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + 1.1 * s.sh); }},
-                    SurfaceCase{"rotation 90 turns the top-left corner", rotated(90), 0, 0,
-                                [](auto& s) { return boxCentre(s) + QPointF(s.sh / 2, -s.sw / 2); }},
-                    SurfaceCase{"rotation keeps the centre", rotated(37), 0.5, 0.5, boxCentre},
-                    SurfaceCase{"counts below one count as one",
-                                [](ScreenConfig& s) {
-                                    s.cols = 0;
-                                    s.rows = -3;
-                                    s.gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0));
-                                },
-                                1, 1, [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + s.sh); }}));
+    Shape, SurfacePoint,
+    testing::Values(
+        SurfaceCase{"flat top-left", keep, 0, 0, [](auto& s) { return QPointF(s.x, s.y); }},
+        SurfaceCase{"flat bottom-right", keep, 1, 1, [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+        SurfaceCase{"flat centre", keep, 0.5, 0.5, boxCentre},
+        SurfaceCase{"curve 1 sags top", curve(1), 0.5, 0,
+                    [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.35 * s.sh); }},
+        SurfaceCase{"curve 0.4 sags top", curve(0.4), 0.5, 0,
+                    [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.14 * s.sh); }},
+        SurfaceCase{"curve top-left", curve(1), 0, 0, [](auto& s) { return QPointF(s.x, s.y); }},
+        SurfaceCase{"curve top-right", curve(1), 1, 0, [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
+        SurfaceCase{"curve bottom-right", curve(1), 1, 1,
+                    [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+        SurfaceCase{"curve bottom-left", curve(1), 0, 1, [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
+        SurfaceCase{"fold top-left", fold, 0, 0, [](auto& s) { return QPointF(s.x, s.y + 0.45 * s.sh); }},
+        SurfaceCase{"fold bottom-right", fold, 1, 1,
+                    [](auto& s) { return QPointF(s.x + s.sw, s.y + 1.45 * s.sh); }},
+        SurfaceCase{"fold middle column", fold, 0.5, 0, [](auto& s) { return QPointF(s.x + s.sw / 2, s.y); }},
+        SurfaceCase{"offset top-left", topLeftOffset, 0, 0,
+                    [](auto& s) { return QPointF(s.x + 0.1 * s.sw, s.y); }},
+        SurfaceCase{"offset top-right", topLeftOffset, 1, 0,
+                    [](auto& s) { return QPointF(s.x + s.sw, s.y); }},
+        SurfaceCase{"offset bottom-right", topLeftOffset, 1, 1,
+                    [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+        SurfaceCase{"offset bottom-left", topLeftOffset, 0, 1,
+                    [](auto& s) { return QPointF(s.x, s.y + s.sh); }},
+        SurfaceCase{"offset middle", topLeftOffset, 0.5, 0.5,
+                    [](auto& s) { return boxCentre(s) + QPointF(0.025 * s.sw, 0); }},
+        SurfaceCase{"absent node key", gridNode({9, 9}, QPointF(0.5, 0.5)), 1, 1,
+                    [](auto& s) { return QPointF(s.x + s.sw, s.y + s.sh); }},
+        SurfaceCase{"outer node", gridNode({0, 0}, QPointF(0, 0.1)), 0, 0,
+                    [](auto& s) { return QPointF(s.x, s.y + 0.1 * s.sh); }},
+        SurfaceCase{"outer node fades", gridNode({0, 0}, QPointF(0, 0.1)), 0.125, 0,
+                    [](auto& s) { return QPointF(s.x + 0.125 * s.sw, s.y + 0.05 * s.sh); }},
+        SurfaceCase{"outer node next cell", gridNode({0, 0}, QPointF(0, 0.1)), 0.25, 0,
+                    [](auto& s) { return QPointF(s.x + 0.25 * s.sw, s.y); }},
+        // u = 1 falls into the last cell with full weight on its right-hand nodes.
+        SurfaceCase{"last node", gridNode({4, 2}, QPointF(0.1, 0.1)), 1, 1,
+                    [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + 1.1 * s.sh); }},
+        SurfaceCase{"rotation 90 top-left", rotated(90), 0, 0,
+                    [](auto& s) { return boxCentre(s) + QPointF(s.sh / 2, -s.sw / 2); }},
+        SurfaceCase{"rotation centre", rotated(37), 0.5, 0.5, boxCentre},
+        SurfaceCase{"counts below one",
+                    [](ScreenConfig& s) {
+                        s.cols = 0;
+                        s.rows = -3;
+                        s.gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0));
+                    },
+                    1, 1, [](auto& s) { return QPointF(s.x + 1.1 * s.sw, s.y + s.sh); }}),
+    test::ByName());
 
 // The cylinder keeps its edge columns on the box edges and shortens them to 0.4·cos(f·π/2) + 0.6.
 struct CylinderCase {
@@ -126,7 +123,8 @@ struct CylinderCase {
 
 class Cylinder : public testing::TestWithParam<CylinderCase> {};
 
-TEST_P(Cylinder, KeepsTheEdgesAndShortensThem) {
+// The edge columns stay on the box edges, shortened, and the columns crowd towards the sides.
+TEST_P(Cylinder, Edges) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.shape = ScreenShape::Cylinder;
     screen.bend = GetParam().bend;
@@ -144,9 +142,13 @@ TEST_P(Cylinder, KeepsTheEdgesAndShortensThem) {
 
 INSTANTIATE_TEST_SUITE_P(Bends, Cylinder,
                          testing::Values(CylinderCase{0, 0.970}, CylinderCase{0.4, 0.878},
-                                         CylinderCase{1, 0.663}));
+                                         CylinderCase{1, 0.663}),
+                         [](const testing::TestParamInfo<CylinderCase>& info) {
+                             return "Bend" + test::identifier(info.param.bend);
+                         });
 
-TEST(Cylinder, BendWhereTheAngleSpanVanishesKeepsColumnsInPlace) {
+// A bend where the angle span vanishes keeps the columns in place.
+TEST(Cylinder, VanishingSpan) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.shape = ScreenShape::Cylinder;
     screen.bend = -0.25 / 0.65;
@@ -157,7 +159,8 @@ TEST(Cylinder, BendWhereTheAngleSpanVanishesKeepsColumnsInPlace) {
     }
 }
 
-TEST(Boundary, SamplesTheDefaultBoxClockwiseFromTheTopLeft) {
+// Samples the default box clockwise from the top-left corner.
+TEST(Boundary, Clockwise) {
     const ScreenConfig screen = ScreenConfig::create(2);
     const QList<QPointF> outline = boundary(screen);
     ASSERT_EQ(outline.size(), 72);
@@ -193,7 +196,8 @@ void PrintTo(const ContainsCase& c, std::ostream* out) {
 
 class Contains : public testing::TestWithParam<ContainsCase> {};
 
-TEST_P(Contains, TellsInsideFromOutside) {
+// Tells points inside the outline from points outside.
+TEST_P(Contains, Inside) {
     const ContainsCase& c = GetParam();
     ScreenConfig screen = ScreenConfig::create(1);
     c.shape(screen);
@@ -210,25 +214,26 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         ContainsCase{"above the box", keep, [](auto& s) { return QPointF(s.x + s.sw / 2, s.y - 1); }, false},
         ContainsCase{"below the box", keep, [](auto& s) { return QPointF(s.x + 5, s.y + s.sh + 1); }, false},
-        ContainsCase{"just inside the top-left", keep, [](auto& s) { return QPointF(s.x + 1, s.y + 1); },
-                     true},
+        ContainsCase{"just inside top-left", keep, [](auto& s) { return QPointF(s.x + 1, s.y + 1); }, true},
         ContainsCase{"in the sag above a curve", curve(1),
                      [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 0.2 * s.sh); }, false},
         ContainsCase{"under the sag of a curve", curve(1),
                      [](auto& s) { return QPointF(s.x + s.sw / 2, s.y + 1.2 * s.sh); }, true},
         ContainsCase{"rotated box centre", rotated(90), boxCentre, true},
         ContainsCase{"beyond the rotated box", rotated(90),
-                     [](auto& s) { return QPointF(s.x + 10, s.y + s.sh / 2); }, false}));
+                     [](auto& s) { return QPointF(s.x + 10, s.y + s.sh / 2); }, false}),
+    test::ByName());
 
-TEST(ContainsPolygon, WithoutPointsHoldsNothing) {
+// A polygon without points holds nothing.
+TEST(ContainsPolygon, Empty) {
     EXPECT_FALSE(contains({}, QPointF(0, 0)));
 }
 
-// Adding the delta of a pointer movement to a corner offset moves that corner of a plane
-// surface by exactly that movement, whatever the rotation.
 class LocalDelta : public testing::TestWithParam<double> {};
 
-TEST_P(LocalDelta, MovesAPlaneCornerByTheCanvasMovement) {
+// Adding the delta of a pointer movement to a corner offset moves that corner of a plane
+// surface by exactly that movement, whatever the rotation.
+TEST_P(LocalDelta, MovesCorner) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.rotation = GetParam();
     const QPointF before = surfacePoint(screen, 1, 0);
@@ -237,9 +242,13 @@ TEST_P(LocalDelta, MovesAPlaneCornerByTheCanvasMovement) {
     expectNear(surfacePoint(screen, 1, 0), before + movement, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rotations, LocalDelta, testing::Values(0.0, 15.0, 90.0, -135.0, 180.0));
+INSTANTIATE_TEST_SUITE_P(Rotations, LocalDelta, testing::Values(0.0, 15.0, 90.0, -135.0, 180.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return test::identifier(info.param);
+                         });
 
-TEST(LocalDeltaDegenerate, AFlatBoxGivesNoMovementAlongItsEmptyAxis) {
+// A flat box gives no movement along its empty axis.
+TEST(LocalDeltaDegenerate, FlatBox) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.sw = 0;
     screen.sh = std::numeric_limits<double>::quiet_NaN();
@@ -262,7 +271,8 @@ void PrintTo(const DrawableCase& c, std::ostream* out) {
 
 class Drawable : public testing::TestWithParam<DrawableCase> {};
 
-TEST_P(Drawable, RejectsBoxesThatCannotBeDrawn) {
+// Rejects boxes that cannot be drawn, and only those.
+TEST_P(Drawable, Check) {
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().change(screen);
     EXPECT_EQ(isDrawable(screen), GetParam().drawable);
@@ -288,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawableCase{"NaN corner", [](ScreenConfig& s) { s.corners[3] = QPointF(kNaN, 0); }, false},
         DrawableCase{"inner node far away", gridNode({2, 1}, QPointF(1e9, 0)), false},
         DrawableCase{"NaN node", gridNode({1, 1}, QPointF(0, kNaN)), false},
-        DrawableCase{"stale node key", gridNode({40, 40}, QPointF(3, 3)), true}));
+        DrawableCase{"stale node key", gridNode({40, 40}, QPointF(3, 3)), true}),
+    test::ByName());
 
 }  // namespace
 }  // namespace pavexa

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "app/effect/scene/model.h"
+#include "testing/case_names.h"
 
 namespace pavexa {
 namespace {
@@ -16,7 +17,8 @@ struct NumberedScreen {
 
 class CreateScreen : public testing::TestWithParam<NumberedScreen> {};
 
-TEST_P(CreateScreen, NumbersNameAndStaggersThePosition) {
+// Numbers and names the screen, and staggers its position by the number.
+TEST_P(CreateScreen, Staggered) {
     const NumberedScreen expected = GetParam();
     const ScreenConfig screen = ScreenConfig::create(expected.n);
     EXPECT_EQ(screen.id, expected.n);
@@ -29,9 +31,13 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CreateScreen,
                          testing::Values(NumberedScreen{0, QStringLiteral("屏体 0"), 360, 305},
                                          NumberedScreen{1, QStringLiteral("屏体 1"), 410, 340},
                                          NumberedScreen{3, QStringLiteral("屏体 3"), 510, 410},
-                                         NumberedScreen{8, QStringLiteral("屏体 8"), 760, 585}));
+                                         NumberedScreen{8, QStringLiteral("屏体 8"), 760, 585}),
+                         [](const testing::TestParamInfo<NumberedScreen>& info) {
+                             return "Number" + std::to_string(info.param.n);
+                         });
 
-TEST(ScreenDefaults, AreTheDocumentedOnes) {
+// A screen's defaults are the documented ones.
+TEST(ScreenDefaults, Documented) {
     const ScreenConfig s = ScreenConfig::create(2);
     EXPECT_EQ(ScreenConfig(), ScreenConfig::create(0));
     EXPECT_EQ(s.sw, 1050);
@@ -70,7 +76,8 @@ TEST(ScreenDefaults, AreTheDocumentedOnes) {
     EXPECT_EQ(s.annotationSize, 24);
 }
 
-TEST(SceneDefaults, HoldOneScreenNumberedOneAndNoAnnotations) {
+// The default scene holds one screen, numbered one, and no annotations.
+TEST(SceneDefaults, OneScreen) {
     const Scene scene;
     EXPECT_EQ(scene.canvasW, 1920);
     EXPECT_EQ(scene.canvasH, 1080);
@@ -100,11 +107,13 @@ class SceneCopy : public testing::Test {
     Scene snapshot;
 };
 
-TEST_F(SceneCopy, IsEqualToItsSource) {
+// A copy is equal to its source.
+TEST_F(SceneCopy, EqualsSource) {
     EXPECT_EQ(original.copy(), original);
 }
 
-TEST_F(SceneCopy, ChangesToTheCopyLeaveTheSourceAlone) {
+// Changes to the copy leave the source alone.
+TEST_F(SceneCopy, CopyChanged) {
     Scene copy = original.copy();
     copy.screens[0].corners[0] = QPointF(0.1, 0);
     copy.screens[0].gridOffsets.insert(GridNode{1, 1}, QPointF(9, 9));
@@ -116,7 +125,8 @@ TEST_F(SceneCopy, ChangesToTheCopyLeaveTheSourceAlone) {
     EXPECT_EQ(original, snapshot);
 }
 
-TEST_F(SceneCopy, ChangesToTheSourceLeaveTheCopyAlone) {
+// Changes to the source leave the copy alone.
+TEST_F(SceneCopy, SourceChanged) {
     const Scene copy = original.copy();
     original.screens[0].corners[2] = QPointF(0.3, 0.3);
     original.screens[0].gridOffsets.clear();
@@ -124,14 +134,16 @@ TEST_F(SceneCopy, ChangesToTheSourceLeaveTheCopyAlone) {
     EXPECT_EQ(copy, snapshot);
 }
 
-TEST(ScreenCopy, CornersOfTheCopyAreItsOwn) {
+// The corners of the copy are its own.
+TEST(ScreenCopy, OwnCorners) {
     const ScreenConfig source = ScreenConfig::create(1);
     ScreenConfig copy = source.copy();
     copy.corners[0] = QPointF(0.1, 0);
     EXPECT_EQ(source.corners[0], QPointF(0, 0));
 }
 
-TEST(GridOffsets, KeepFirstInsertionOrderAndLookUpByNode) {
+// Keep the order of first insertion, and look up by node.
+TEST(GridOffsets, OrderAndLookUp) {
     GridOffsets offsets;
     offsets.insert(GridNode{2, 1}, QPointF(0.1, 0));
     offsets.insert(GridNode{0, 0}, QPointF(0, 0.2));
@@ -182,7 +194,8 @@ struct HexCase {
 
 class ColorFromHex : public testing::TestWithParam<HexCase> {};
 
-TEST_P(ColorFromHex, ReadsChannels) {
+// Reads the alpha and colour channels.
+TEST_P(ColorFromHex, Channels) {
     const HexCase c = GetParam();
     const QColor color = colorFromHex(QString::fromLatin1(c.text));
     ASSERT_TRUE(color.isValid());
@@ -192,15 +205,16 @@ TEST_P(ColorFromHex, ReadsChannels) {
     EXPECT_EQ(color.blue(), c.blue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ColorFromHex,
-                         testing::Values(HexCase{"#141a24", 255, 0x14, 0x1a, 0x24},
-                                         HexCase{"#FF3B3B", 255, 0xff, 0x3b, 0x3b},
-                                         HexCase{"253248", 255, 0x25, 0x32, 0x48},
-                                         HexCase{"#80112233", 0x80, 0x11, 0x22, 0x33},
-                                         // Anything but six digits is read after "FF00".
-                                         HexCase{"#abcd", 255, 0, 0xab, 0xcd}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ColorFromHex,
+    testing::Values(HexCase{"#141a24", 255, 0x14, 0x1a, 0x24}, HexCase{"#FF3B3B", 255, 0xff, 0x3b, 0x3b},
+                    HexCase{"253248", 255, 0x25, 0x32, 0x48}, HexCase{"#80112233", 0x80, 0x11, 0x22, 0x33},
+                    // Anything but six digits is read after "FF00".
+                    HexCase{"#abcd", 255, 0, 0xab, 0xcd}),
+    [](const testing::TestParamInfo<HexCase>& info) { return test::identifier(info.param.text); });
 
-TEST(ColorFromHexText, ThatIsNotHexadecimalGivesAnInvalidColour) {
+// A text that is not hexadecimal gives an invalid colour.
+TEST(ColorFromHexText, NotHex) {
     for (const char* text : {"", "#", "#zzzzzz", "#12345678901234567"})
         EXPECT_FALSE(colorFromHex(QString::fromLatin1(text)).isValid()) << text;
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/effect/scene/resources.h"
+#include "testing/case_names.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -81,7 +82,8 @@ struct DecodeCase {
 
 class DecodeImageBytes : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeImageBytes, GivesThePictureBackReadyToPaint) {
+// Gives the picture back, ready to paint.
+TEST_P(DecodeImageBytes, ReadyToPaint) {
     const QImage source = quadrants(40, 30);
     const QImage image = waitFor(decodeImageBytes(encoded(source, GetParam().format)));
     ASSERT_EQ(image.size(), source.size());
@@ -96,9 +98,11 @@ TEST_P(DecodeImageBytes, GivesThePictureBackReadyToPaint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodeImageBytes,
-                         testing::Values(DecodeCase{"png", 0}, DecodeCase{"jpg", 24}, DecodeCase{"bmp", 0}));
+                         testing::Values(DecodeCase{"png", 0}, DecodeCase{"jpg", 24}, DecodeCase{"bmp", 0}),
+                         [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.format; });
 
-TEST(DecodeImage, KeepsTransparencyPremultiplied) {
+// Keeps transparency, premultiplied.
+TEST(DecodeImage, Premultiplied) {
     QImage source(8, 8, QImage::Format_ARGB32);
     source.fill(qRgba(200, 100, 50, 128));
     const QImage image = waitFor(decodeImageBytes(encoded(source, "png")));
@@ -107,7 +111,8 @@ TEST(DecodeImage, KeepsTransparencyPremultiplied) {
     EXPECT_NEAR(image.pixelColor(3, 3).red(), 200, 2);
 }
 
-TEST(DecodeImage, AppliesThePhotosOrientationTag) {
+// Applies the photo's orientation tag.
+TEST(DecodeImage, OrientationTag) {
     const QImage source = quadrants(40, 20);
     const QImage image =
         waitFor(decodeImageBytes(encoded(source, "jpg", QImageIOHandler::TransformationRotate90)));
@@ -117,7 +122,8 @@ TEST(DecodeImage, AppliesThePhotosOrientationTag) {
     EXPECT_LT(qGreen(image.pixel(15, 5)), 60);
 }
 
-TEST(DecodeImage, FailsWithTheDecodersMessage) {
+// Fails with the decoder's message.
+TEST(DecodeImage, DecoderMessage) {
     for (const QByteArray& bytes :
          {QByteArray(), QByteArray("not a picture at all"), encoded(quadrants(20, 20), "png").left(40)}) {
         const auto message = failureOf(decodeImageBytes(bytes));
@@ -126,7 +132,8 @@ TEST(DecodeImage, FailsWithTheDecodersMessage) {
     }
 }
 
-TEST(DecodeImage, FailsForAHeaderClaimingAHugePicture) {
+// Fails for a header claiming a huge picture.
+TEST(DecodeImage, HugeHeader) {
     EXPECT_TRUE(failureOf(decodeImageBytes(pngClaiming(60000, 60000))));
     // The same patch with the true size decodes, so the file itself is sound.
     EXPECT_EQ(waitFor(decodeImageBytes(pngClaiming(4, 4))).size(), QSize(4, 4));
@@ -145,20 +152,22 @@ class MediaFiles : public testing::Test {
     QTemporaryDir dir;
 };
 
-TEST_F(MediaFiles, DecodeImageFileReadsTheWholeFile) {
+// Decoding an image file reads the whole file.
+TEST_F(MediaFiles, DecodeWholeFile) {
     const QString path = write(QStringLiteral("现场 照片.png"), encoded(quadrants(64, 48), "png"));
     EXPECT_EQ(waitFor(decodeImageFile(path)), quadrants(64, 48));
 }
 
-TEST_F(MediaFiles, MissingOrUndecodableFilesFail) {
+// Missing or undecodable files fail.
+TEST_F(MediaFiles, BadFilesFail) {
     EXPECT_TRUE(failureOf(decodeImageFile(dir.filePath("missing.png"))));
     EXPECT_TRUE(failureOf(decodeImageFile(write("broken.jpg", "garbage"))));
     EXPECT_TRUE(failureOf(decodeImageFile(dir.path())));
 }
 
-TEST_F(MediaFiles, LoadImageResourceFillsTheImageAndKeepsTheRest) {
-    MediaResource resource{7, "site.png", ContentKind::Image,
-                           write("site.png", encoded(quadrants(10, 10), "png"))};
+// Loading an image resource fills the image and keeps the rest.
+TEST_F(MediaFiles, LoadResource) {
+    MediaResource resource{7, "site.png", ContentKind::Image, write("site.png", encoded(quadrants(10, 10), "png"))};
     const MediaResource loaded = waitFor(loadImageResource(resource));
     EXPECT_EQ(loaded.id, 7);
     EXPECT_EQ(loaded.name, "site.png");
@@ -167,7 +176,8 @@ TEST_F(MediaFiles, LoadImageResourceFillsTheImageAndKeepsTheRest) {
     EXPECT_EQ(loaded.image, quadrants(10, 10));
 }
 
-TEST_F(MediaFiles, LoadImageResourceFailsForAnUnreadableFile) {
+// Loading an image resource fails for an unreadable file.
+TEST_F(MediaFiles, LoadUnreadable) {
     MediaResource resource{8, "gone.png", ContentKind::Image, dir.filePath("gone.png")};
     EXPECT_TRUE(failureOf(loadImageResource(resource)));
 }
@@ -180,6 +190,7 @@ QImage filled(int shade) {
 
 // Which preview frame a video shows: frame i is filled with shade i.
 struct FrameCase {
+    const char* name;
     int frameCount;
     double fps;
     double t;
@@ -188,7 +199,8 @@ struct FrameCase {
 
 class VideoFrameAt : public testing::TestWithParam<FrameCase> {};
 
-TEST_P(VideoFrameAt, PicksTheFrameAndLoops) {
+// Picks the frame for the time, and loops.
+TEST_P(VideoFrameAt, Loops) {
     MediaResource video{1, "clip.mp4", ContentKind::Video, "/tmp/clip.mp4"};
     video.fps = GetParam().fps;
     for (int i = 0; i < GetParam().frameCount; ++i)
@@ -200,22 +212,26 @@ TEST_P(VideoFrameAt, PicksTheFrameAndLoops) {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Times, VideoFrameAt,
-                         testing::Values(FrameCase{10, 30, 0, 0}, FrameCase{10, 30, 0.25, 7},
-                                         FrameCase{10, 30, 0.35, 0},  // floor(10.5) = 10 wraps to the first
-                                         FrameCase{10, 30, 0.7, 1}, FrameCase{151, 15, 10.5, 6},
-                                         FrameCase{10, 30, -0.05, 8},  // non-negative remainder
-                                         FrameCase{7, 30, 1e18, 2} /* 3e19 mod 7 */,
-                                         FrameCase{10, 30, kNaN, 0}, FrameCase{10, kNaN, 2, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Times, VideoFrameAt,
+    testing::Values(FrameCase{"Start", 10, 30, 0, 0}, FrameCase{"Quarter", 10, 30, 0.25, 7},
+                    FrameCase{"Wraps", 10, 30, 0.35, 0},  // floor(10.5) = 10 wraps to the first
+                    FrameCase{"SecondLoop", 10, 30, 0.7, 1}, FrameCase{"LongVideo", 151, 15, 10.5, 6},
+                    FrameCase{"Negative", 10, 30, -0.05, 8},  // non-negative remainder
+                    FrameCase{"Huge", 7, 30, 1e18, 2} /* 3e19 mod 7 */, FrameCase{"TimeNaN", 10, 30, kNaN, 0},
+                    FrameCase{"RateNaN", 10, kNaN, 2, 0}),
+    test::ByName());
 
-TEST(FrameAt, PictureIsTheSameAtEveryTime) {
+// A picture is the same at every time.
+TEST(FrameAt, Picture) {
     MediaResource picture{2, "a.png", ContentKind::Image, "/tmp/a.png"};
     picture.image = filled(9);
     for (const double t : {0.0, 1.5, 100.0, -3.0, kNaN})
         EXPECT_EQ(frameAt(picture, t), picture.image);
 }
 
-TEST(FrameAt, NothingToShowGivesANullImage) {
+// Nothing to show gives a null image.
+TEST(FrameAt, NothingToShow) {
     const MediaResource unloaded{3, "a.png", ContentKind::Image, "/tmp/a.png"};
     EXPECT_TRUE(frameAt(unloaded, 1).isNull());
     MediaResource emptyVideo{4, "v.mp4", ContentKind::Video, "/tmp/v.mp4"};

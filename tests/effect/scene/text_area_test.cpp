@@ -7,6 +7,7 @@
 
 #include "app/effect/scene/text_area.h"
 #include "app/effect/scene/text_layout.h"
+#include "testing/case_names.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -32,12 +33,14 @@ class TextArea : public testing::Test {
 };
 
 struct PlaneCase {
+    const char* name;
     double x, y, rotation;
 };
 
 class PlaneTextArea : public TextArea, public testing::WithParamInterface<PlaneCase> {};
 
-TEST_P(PlaneTextArea, InsetsTheBoxByOneRasterPixel) {
+// On a plane the area is the box inset by one raster pixel, wherever it sits and however it turns.
+TEST_P(PlaneTextArea, Inset) {
     ScreenConfig screen = screenNumbered(1001);
     screen.x = GetParam().x;
     screen.y = GetParam().y;
@@ -53,10 +56,13 @@ TEST_P(PlaneTextArea, InsetsTheBoxByOneRasterPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PlaneTextArea,
-                         testing::Values(PlaneCase{410, 340, 0}, PlaneCase{-300, 2000, 0},
-                                         PlaneCase{410, 340, 90}, PlaneCase{410, 340, 33}));
+                         testing::Values(PlaneCase{"Default", 410, 340, 0}, PlaneCase{"Moved", -300, 2000, 0},
+                                         PlaneCase{"Turned90", 410, 340, 90},
+                                         PlaneCase{"Turned33", 410, 340, 33}),
+                         test::ByName());
 
-TEST_F(TextArea, CurveAreaLiesInsideTheOutlineBelowTheSag) {
+// A curve's area lies inside the outline, below the sag.
+TEST_F(TextArea, CurveBelowSag) {
     ScreenConfig screen = screenNumbered(1002);
     screen.shape = ScreenShape::Curve;
     const QList<QPointF> outline = boxFrameOutline(screen);
@@ -79,7 +85,8 @@ TEST_F(TextArea, CurveAreaLiesInsideTheOutlineBelowTheSag) {
     }
 }
 
-TEST_F(TextArea, IsCachedPerGeometryWhateverThePositionAndRotation) {
+// Is cached per geometry, whatever the position and rotation.
+TEST_F(TextArea, CachedPerGeometry) {
     ScreenConfig screen = screenNumbered(1003);
     screen.shape = ScreenShape::Curve;
     EXPECT_FALSE(cachedTextArea(screen));
@@ -105,7 +112,8 @@ TEST_F(TextArea, IsCachedPerGeometryWhateverThePositionAndRotation) {
     EXPECT_FALSE(cachedTextArea(screen));
 }
 
-TEST_F(TextArea, ConcurrentComputationsAllComplete) {
+// Concurrent computations all complete.
+TEST_F(TextArea, Concurrent) {
     QList<QFuture<QRectF>> futures;
     for (int i = 0; i < 6; ++i) {
         ScreenConfig screen = screenNumbered(1100 + i);
@@ -124,7 +132,8 @@ TEST_F(TextArea, ConcurrentComputationsAllComplete) {
     }
 }
 
-TEST_F(TextArea, DegenerateOutlineGivesAnEmptyRectangleThatIsNotCached) {
+// A degenerate outline gives an empty rectangle that is not cached.
+TEST_F(TextArea, DegenerateOutline) {
     ScreenConfig screen = screenNumbered(1004);
     screen.sh = 0;
     const QRectF area = waitForArea(screen);
@@ -149,7 +158,8 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
 
 class JsonKey : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(JsonKey, FollowsOnlyTheGeometry) {
+// Follows only the geometry.
+TEST_P(JsonKey, Geometry) {
     const ScreenConfig screen = ScreenConfig::create(1);
     ScreenConfig changed = screen.copy();
     GetParam().change(changed);
@@ -176,12 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"cols", [](ScreenConfig& s) { s.cols = 5; }, true},
                     KeyCase{"rows", [](ScreenConfig& s) { s.rows = 3; }, true},
                     KeyCase{"grid offset",
-                            [](ScreenConfig& s) {
-                                s.gridOffsets.insert(GridNode{1, 1}, QPointF(0, 0.1));
-                            },
-                            true}));
+                            [](ScreenConfig& s) { s.gridOffsets.insert(GridNode{1, 1}, QPointF(0, 0.1)); }, true}),
+    test::ByName());
 
-TEST(JsonKeyText, ListsTheGeometryInOrder) {
+// Lists the geometry in order.
+TEST(JsonKeyText, InOrder) {
     ScreenConfig screen = ScreenConfig::create(1);
     screen.corners[1] = QPointF(0.25, -0.5);
     screen.gridOffsets.insert(GridNode{2, 1}, QPointF(0.1, 0));
@@ -212,7 +221,8 @@ void PrintTo(const MaskCase& c, std::ostream* out) {
 
 class LargestInsideRect : public testing::TestWithParam<MaskCase> {};
 
-TEST_P(LargestInsideRect, FindsTheLargestBlockOfInsidePixels) {
+// Finds the largest block of inside pixels.
+TEST_P(LargestInsideRect, Finds) {
     EXPECT_EQ(largestInsideRect(maskWith(GetParam().blocks)), GetParam().expected);
 }
 
@@ -221,22 +231,23 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, LargestInsideRect,
     testing::Values(MaskCase{"nothing", {}, QRect()},
                     MaskCase{"everything", {QRect(0, 0, kRaster, kRaster)}, QRect(1, 1, 126, 126)},
-                    MaskCase{"larger of two blocks",
+                    MaskCase{"larger block",  // of two
                              {QRect(60, 70, 60, 10), QRect(10, 10, 30, 20)},
                              QRect(11, 11, 28, 18)},
-                    MaskCase{"equal blocks: the upper one",
+                    MaskCase{"equal blocks",  // the upper one
                              {QRect(70, 80, 22, 12), QRect(10, 10, 22, 12)},
                              QRect(11, 11, 20, 10)},
-                    MaskCase{"cross of equal bars: the first completed",
+                    MaskCase{"cross",  // of equal bars: the first completed
                              {QRect(10, 50, 100, 20), QRect(50, 10, 20, 100)},
                              QRect(11, 51, 98, 18)},
-                    MaskCase{"L shape: the larger leg across the corner",
+                    MaskCase{"L shape",  // the larger leg across the corner
                              {QRect(10, 10, 20, 100), QRect(10, 88, 100, 22)},
                              QRect(11, 89, 98, 20)},
-                    MaskCase{"L shape of equal legs: the tall one, completed first in the row",
+                    MaskCase{"L equal legs",  // the tall one, completed first in the row
                              {QRect(10, 10, 20, 100), QRect(10, 90, 100, 20)},
                              QRect(11, 11, 18, 98)},
-                    MaskCase{"one-pixel line holds nothing", {QRect(5, 40, 100, 2)}, QRect()}));
+                    MaskCase{"one-pixel line", {QRect(5, 40, 100, 2)}, QRect()}),  // holds nothing
+    test::ByName());
 
 }  // namespace
 }  // namespace pavexa

@@ -9,6 +9,7 @@
 
 #include "app/core/fonts.h"
 #include "app/effect/scene/text_layout.h"
+#include "testing/case_names.h"
 #include "tests/effect/scene/ink.h"
 
 namespace pavexa {
@@ -51,14 +52,16 @@ class ScreenText : public testing::Test {
     QRectF area{0, 0, 1050, 340};
 };
 
-TEST(ScreenTextFont, IsBoldAndResolvesToTheBundledFace) {
+// Is bold, and resolves to the bundled face.
+TEST(ScreenTextFont, BoldBundled) {
     ASSERT_TRUE(registerBundledFonts());
     const QFontInfo info(screenTextFont(40));
     EXPECT_EQ(info.family(), kUiFontFamily);
     EXPECT_TRUE(info.bold());
 }
 
-TEST_F(ScreenText, DefaultScreenIsSizedFromTheHeightAndCentred) {
+// The default screen's text is sized from the height and centred.
+TEST_F(ScreenText, DefaultSizedAndCentred) {
     const auto layout = layOut();
     ASSERT_TRUE(layout);
     EXPECT_DOUBLE_EQ(layout->fontSize, 95.2);
@@ -87,7 +90,8 @@ TEST_F(ScreenText, DefaultScreenIsSizedFromTheHeightAndCentred) {
     EXPECT_GT(solid, 1000);
 }
 
-TEST_F(ScreenText, BlankTextOrAnEmptyAreaDrawsNothing) {
+// Blank text or an empty area draws nothing.
+TEST_F(ScreenText, BlankDrawsNothing) {
     for (const char* text : {"", "   ", "\n\n", " \n\t \n "}) {
         screen.text = QString::fromLatin1(text);
         EXPECT_FALSE(layOut()) << text;
@@ -101,7 +105,8 @@ TEST_F(ScreenText, BlankTextOrAnEmptyAreaDrawsNothing) {
     }
 }
 
-TEST_F(ScreenText, ValuesThatCannotBeLaidOutDrawNothing) {
+// Values that cannot be laid out draw nothing.
+TEST_F(ScreenText, BadValuesDrawNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Change {
@@ -127,7 +132,8 @@ TEST_F(ScreenText, ValuesThatCannotBeLaidOutDrawNothing) {
     }
 }
 
-TEST_F(ScreenText, HugeFontSizeIsShrunkIntoTheArea) {
+// A huge font size is shrunk into the area.
+TEST_F(ScreenText, HugeFontShrunk) {
     screen.fontSizePercent = 1e6;
     const auto layout = layOut();
     ASSERT_TRUE(layout);
@@ -136,7 +142,7 @@ TEST_F(ScreenText, HugeFontSizeIsShrunkIntoTheArea) {
 }
 
 // Huge areas come from absurd screen sizes typed into the panels; drawing must stay finite and quick.
-TEST_F(ScreenText, HugeAreasDrawWithoutHanging) {
+TEST_F(ScreenText, HugeAreas) {
     for (const double size : {1e6, 1e12, 1e300}) {
         QImage image = blankCanvas(200, 100);
         QPainter painter(&image);
@@ -150,7 +156,8 @@ TEST_F(ScreenText, HugeAreasDrawWithoutHanging) {
     }
 }
 
-TEST_F(ScreenText, EmptyMiddleLineKeepsThreePitches) {
+// An empty middle line keeps three pitches.
+TEST_F(ScreenText, EmptyMiddleLine) {
     screen.text = QStringLiteral("上\n\n下");
     const auto layout = layOut();
     ASSERT_TRUE(layout);
@@ -162,10 +169,11 @@ TEST_F(ScreenText, EmptyMiddleLineKeepsThreePitches) {
     EXPECT_DOUBLE_EQ(layout->block.height(), 2 * pitch + layout->ascent + layout->descent);
 }
 
-// A line far too long for the box fills exactly the inner width; zoom cannot push it further.
 class LongLine : public ScreenText, public testing::WithParamInterface<double> {};
 
-TEST_P(LongLine, IsShrunkToTheInnerWidth) {
+// A line far too long for the box is shrunk to fill exactly the inner width; zoom cannot push
+// it further.
+TEST_P(LongLine, Shrunk) {
     screen.text = QStringLiteral("欢迎光临").repeated(10);
     screen.contentZoom = GetParam();
     const auto layout = layOut();
@@ -181,15 +189,20 @@ TEST_P(LongLine, IsShrunkToTheInnerWidth) {
     EXPECT_GT(ink.width(), 0.97 * innerWidth());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, LongLine, testing::Values(1.0, 2.0));
+INSTANTIATE_TEST_SUITE_P(Zooms, LongLine, testing::Values(1.0, 2.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "Zoom" + test::identifier(info.param);
+                         });
 
-TEST_F(ScreenText, ZoomEnlargesTextThatFits) {
+// Zoom enlarges text that fits.
+TEST_F(ScreenText, ZoomEnlarges) {
     const double natural = placedBlock(*layOut()).width();
     screen.contentZoom = 1.5;
     EXPECT_NEAR(placedBlock(*layOut()).width(), 1.5 * natural, 1e-6);
 }
 
-TEST_F(ScreenText, JustifySpreadsLinesToBothInnerEdges) {
+// Justify spreads lines to both inner edges.
+TEST_F(ScreenText, Justify) {
     screen.textAlign = TextAlign::Justify;
     screen.text = QStringLiteral("欢迎 光临\n字");
     const auto layout = layOut();
@@ -208,7 +221,8 @@ TEST_F(ScreenText, JustifySpreadsLinesToBothInnerEdges) {
     EXPECT_NEAR(placedX(*layout, layout->runs[5].x), margin(), 1e-6);
 }
 
-TEST_F(ScreenText, OtherAlignmentsPlaceTheBlockAgainstTheirEdge) {
+// Other alignments place the block against their edge.
+TEST_F(ScreenText, OtherAlignments) {
     struct Case {
         TextAlign align;
         VerticalAlign vertical;
@@ -236,7 +250,8 @@ TEST_F(ScreenText, OtherAlignmentsPlaceTheBlockAgainstTheirEdge) {
     }
 }
 
-TEST_F(ScreenText, RightAlignmentLinesUpLineEnds) {
+// Right alignment lines up the line ends.
+TEST_F(ScreenText, RightAlignment) {
     screen.textAlign = TextAlign::Right;
     screen.text = QStringLiteral("欢迎光临\n好");
     const auto layout = layOut();
@@ -244,7 +259,8 @@ TEST_F(ScreenText, RightAlignmentLinesUpLineEnds) {
     EXPECT_NEAR(layout->runs[0].x + layout->runWidths[0], layout->runs[1].x + layout->runWidths[1], 1e-9);
 }
 
-TEST_F(ScreenText, QuarterTurnFitsTheHeightAcrossAndTheWidthDown) {
+// A quarter turn fits the height across and the width down.
+TEST_F(ScreenText, QuarterTurn) {
     screen.textAngle = 90;
     screen.text = QStringLiteral("欢迎光临欢迎光临");
     const auto layout = layOut();
@@ -269,7 +285,8 @@ struct ScrollCase {
 
 class ScrollingText : public ScreenText, public testing::WithParamInterface<ScrollCase> {};
 
-TEST_P(ScrollingText, MovesSixtyPixelsPerSecondAndRepeats) {
+// Moves sixty pixels per second, and repeats.
+TEST_P(ScrollingText, Moves) {
     screen.scroll = GetParam().scroll;
     screen.textSpeed = 60;
     const auto start = layOut(0);
@@ -292,9 +309,13 @@ TEST_P(ScrollingText, MovesSixtyPixelsPerSecondAndRepeats) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, ScrollingText,
                          testing::Values(ScrollCase{TextScroll::Forward, -1},
-                                         ScrollCase{TextScroll::Backward, 1}));
+                                         ScrollCase{TextScroll::Backward, 1}),
+                         [](const testing::TestParamInfo<ScrollCase>& info) {
+                             return choiceText(info.param.scroll).toStdString();
+                         });
 
-TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
+// Scrolling draws the same after one cycle.
+TEST_F(ScreenText, ScrollCycle) {
     screen.scroll = TextScroll::Forward;
     const auto layout = layOut(0);
     const double cycle = layout->period * layout->scale / 60;
@@ -311,7 +332,7 @@ TEST_F(ScreenText, ScrollingDrawsTheSameAfterOneCycle) {
 
 // Copies that scroll out of view are skipped; what is in view must be exactly what drawing every
 // copy onto a larger canvas leaves there.
-TEST_F(ScreenText, SkippingCopiesOutOfViewChangesNothingInView) {
+TEST_F(ScreenText, SkippedCopies) {
     screen.scroll = TextScroll::Backward;
     screen.text = QStringLiteral("欢迎光临\n第二行");
     struct View {
@@ -339,7 +360,8 @@ TEST_F(ScreenText, SkippingCopiesOutOfViewChangesNothingInView) {
     }
 }
 
-TEST_F(ScreenText, SpeedZeroKeepsScrollingTextStill) {
+// Speed zero keeps scrolling text still.
+TEST_F(ScreenText, SpeedZero) {
     screen.scroll = TextScroll::Backward;
     screen.textSpeed = 0;
     const auto layout = layOut(3.7);
@@ -349,7 +371,8 @@ TEST_F(ScreenText, SpeedZeroKeepsScrollingTextStill) {
     EXPECT_EQ(draw(0), draw(3.7));
 }
 
-TEST_F(ScreenText, DrawingLeavesThePainterAsItWas) {
+// Drawing leaves the painter as it was.
+TEST_F(ScreenText, PainterRestored) {
     QImage image = blankCanvas(1050, 340);
     QPainter painter(&image);
     painter.translate(3, 4);
@@ -363,7 +386,8 @@ TEST_F(ScreenText, DrawingLeavesThePainterAsItWas) {
     EXPECT_EQ(painter.font(), font);
 }
 
-TEST(Measure, ScalesWithTheFontSizeAndFallsBackForEmptyText) {
+// Scales with the font size, and falls back to the font's line metrics for empty text.
+TEST(Measure, Scales) {
     const Metrics small = measure(QStringLiteral("欢迎光临 LED"), Qt::red, 20);
     const Metrics large = measure(QStringLiteral("欢迎光临 LED"), Qt::red, 95.2);
     EXPECT_GT(small.width, 0);
@@ -375,7 +399,8 @@ TEST(Measure, ScalesWithTheFontSizeAndFallsBackForEmptyText) {
     EXPECT_GT(empty.ascent + empty.descent, 50);
 }
 
-TEST(DrawText, PutsThePieceTopAtBaselineMinusAscent) {
+// Puts the piece's top at the baseline minus the ascent.
+TEST(DrawText, PieceTop) {
     QImage image = blankCanvas(400, 200);
     QPainter painter(&image);
     const Metrics metrics = measure(QStringLiteral("口"), Qt::white, 80);
@@ -442,7 +467,8 @@ class TextSprites : public testing::TestWithParam<SpriteCase> {
     }
 };
 
-TEST_P(TextSprites, DrawLikeTheDirectlyFilledText) {
+// Sprites draw like the directly filled text.
+TEST_P(TextSprites, Match) {
     SpriteCase c = GetParam();
     const QString text = QStringLiteral("欢迎光临 LED");
     const double ascent = measure(text, Qt::white, c.fontSize).ascent;
@@ -481,12 +507,12 @@ TEST_P(TextSprites, DrawLikeTheDirectlyFilledText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, TextSprites,
-                         testing::Values(SpriteCase{"large on whole pixels", 95.2, {20, 200}, 0, 1, true},
-                                         SpriteCase{"large between pixels", 95.2, {20.3, 200.6}, 0, 1, false},
+                         testing::Values(SpriteCase{"large aligned", 95.2, {20, 200}, 0, 1, true},
+                                         SpriteCase{"large off grid", 95.2, {20.3, 200.6}, 0, 1, false},
                                          SpriteCase{"small, turned", 30, {150, 150}, 30, 1, false},
-                                         SpriteCase{
-                                             "scaled and turned", 95.2, {100.5, 300.25}, -15, 0.8, false},
-                                         SpriteCase{"enlarged", 40, {10, 250}, 0, 2.5, true}));
+                                         SpriteCase{"scaled, turned", 95.2, {100.5, 300.25}, -15, 0.8, false},
+                                         SpriteCase{"enlarged", 40, {10, 250}, 0, 2.5, true}),
+                         test::ByName());
 
 }  // namespace
 }  // namespace pavexa

@@ -9,6 +9,7 @@
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/render/render.h"
 #include "app/effect/workspace/canvas.h"
+#include "testing/case_names.h"
 
 namespace pavexa {
 namespace {
@@ -53,7 +54,8 @@ class SceneBoxPointer : public testing::Test {
     SceneBox box{state};
 };
 
-TEST_F(SceneBoxPointer, APressSelectsTheTopmostScreenUnderIt) {
+// A press selects the topmost screen under it.
+TEST_F(SceneBoxPointer, PressSelectsTopmost) {
     addOverlappingScreen();
     const struct {
         QPointF point;
@@ -72,7 +74,8 @@ TEST_F(SceneBoxPointer, APressSelectsTheTopmostScreenUnderIt) {
     }
 }
 
-TEST_F(SceneBoxPointer, ACornerHandleOfTheSelectionWinsOverAScreenAboveIt) {
+// A corner handle of the selection wins over a screen above it.
+TEST_F(SceneBoxPointer, HandleWins) {
     addOverlappingScreen();  // covers screen 1's bottom-right corner (1410, 645)
     state.selectScreen(1);
     // 12 screen pixels are 24 scene units at scale 0.5: 20 units off still hits the handle.
@@ -90,7 +93,8 @@ TEST_F(SceneBoxPointer, ACornerHandleOfTheSelectionWinsOverAScreenAboveIt) {
     EXPECT_EQ(screen(1).x, 910);
 }
 
-TEST_F(SceneBoxPointer, GridNodesAreTheHandlesInGridMode) {
+// Grid nodes are the handles in grid mode.
+TEST_F(SceneBoxPointer, GridNodes) {
     state.gridEdit = true;
     screen(0).rotation = 90;  // box units turn with the screen
     screen(0).gridOffsets.insert(GridNode{2, 1}, QPointF(0.05, 0));
@@ -107,7 +111,8 @@ TEST_F(SceneBoxPointer, GridNodesAreTheHandlesInGridMode) {
     EXPECT_TRUE(state.computeHandles().isEmpty());
 }
 
-TEST_F(SceneBoxPointer, AClickWithoutMovementIsOneUndoStepAndClearsRedo) {
+// A click without movement is one undo step, and clears redo.
+TEST_F(SceneBoxPointer, Click) {
     state.checkpoint();
     screen(0).name = QStringLiteral("x");
     state.undo();
@@ -123,7 +128,8 @@ TEST_F(SceneBoxPointer, AClickWithoutMovementIsOneUndoStepAndClearsRedo) {
     EXPECT_EQ(state.undoStack.size(), 1);
 }
 
-TEST_F(SceneBoxPointer, MovingKeepsWholePixelPositions) {
+// Moving keeps whole-pixel positions.
+TEST_F(SceneBoxPointer, WholePixels) {
     press(QPointF(700.3, 400.2));
     move(QPointF(713.55, 421.9));
     EXPECT_EQ(screen(0).x, 373);  // 360 + 13.25
@@ -139,7 +145,8 @@ TEST_F(SceneBoxPointer, MovingKeepsWholePixelPositions) {
     EXPECT_EQ(screen(0).x, 360);
 }
 
-TEST_F(SceneBoxPointer, EscapeEndsADragAndOneUndoRevertsIt) {
+// Escape ends a drag, and one undo reverts it.
+TEST_F(SceneBoxPointer, Escape) {
     press(QPointF(500, 400));
     move(QPointF(540, 430));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -153,7 +160,8 @@ TEST_F(SceneBoxPointer, EscapeEndsADragAndOneUndoRevertsIt) {
     EXPECT_EQ(screen(0).y, 305);
 }
 
-TEST_F(SceneBoxPointer, ArrowKeysNudgeBySingleAndTenfoldSteps) {
+// Arrow keys nudge by single and tenfold steps.
+TEST_F(SceneBoxPointer, ArrowKeys) {
     screen(0).x = 10.5;
     const struct {
         Qt::Key key;
@@ -181,7 +189,8 @@ TEST_F(SceneBoxPointer, ArrowKeysNudgeBySingleAndTenfoldSteps) {
     EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
 }
 
-TEST_F(SceneBoxPointer, UndoRedoAndDeleteKeys) {
+// The undo, redo and delete keys.
+TEST_F(SceneBoxPointer, UndoRedoDelete) {
     QTest::keyClick(&box, Qt::Key_Right);
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(screen(0).x, 360);
@@ -195,15 +204,17 @@ TEST_F(SceneBoxPointer, UndoRedoAndDeleteKeys) {
 }
 
 struct AnnotationCase {
+    const char* name;
     const char* mode;
     QPointF end;  // release point, the press being at (400, 200)
     bool kept;
     QPointF keptEnd;
 };
 
-class SceneBoxAnnotation : public SceneBoxPointer, public testing::WithParamInterface<AnnotationCase> {};
+class Annotation : public SceneBoxPointer, public testing::WithParamInterface<AnnotationCase> {};
 
-TEST_P(SceneBoxAnnotation, DrawsOneLinePinnedByItsModeAndDropsShortOnes) {
+// Draws one line, pinned by its mode, and drops short ones.
+TEST_P(Annotation, Draws) {
     const AnnotationCase& c = GetParam();
     const Scene before = state.scene.copy();
     state.armAnnotation(QString::fromLatin1(c.mode));
@@ -231,17 +242,20 @@ TEST_P(SceneBoxAnnotation, DrawsOneLinePinnedByItsModeAndDropsShortOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Editor, SceneBoxAnnotation,
-    testing::Values(AnnotationCase{"free", {408, 200}, false, {}},
-                    AnnotationCase{"horizontal", {408, 300}, false, {}},  // pinned to exactly 8
-                    AnnotationCase{"free", {408.5, 200}, true, {408.5, 200}},
-                    AnnotationCase{"free", {600, 350}, true, {600, 350}},
-                    AnnotationCase{"horizontal", {700, 380}, true, {700, 200}},
-                    AnnotationCase{"horizontal", {403, 380}, false, {}},  // pinned: only 3 long
-                    AnnotationCase{"vertical", {700, 380}, true, {400, 380}},
-                    AnnotationCase{"vertical", {900, 205}, false, {}}));
+    Modes, Annotation,
+    testing::Values(
+        AnnotationCase{"Free8", "free", {408, 200}, false, {}},
+        AnnotationCase{"Horizontal8", "horizontal", {408, 300}, false, {}},  // pinned to exactly 8
+        AnnotationCase{"Free8_5", "free", {408.5, 200}, true, {408.5, 200}},
+        AnnotationCase{"Free", "free", {600, 350}, true, {600, 350}},
+        AnnotationCase{"Horizontal", "horizontal", {700, 380}, true, {700, 200}},
+        AnnotationCase{"Horizontal3", "horizontal", {403, 380}, false, {}},  // pinned: only 3 long
+        AnnotationCase{"Vertical", "vertical", {700, 380}, true, {400, 380}},
+        AnnotationCase{"Vertical5", "vertical", {900, 205}, false, {}}),
+    test::ByName());
 
-TEST_F(SceneBoxPointer, AnAnnotationWithoutSelectionUsesTheDefaults) {
+// An annotation without a selection uses the defaults.
+TEST_F(SceneBoxPointer, AnnotationDefaults) {
     state.selectedId = 0;
     state.setFieldText(QStringLiteral("annotationText"), QString());
     state.armAnnotation(QStringLiteral("free"));
@@ -256,19 +270,22 @@ TEST_F(SceneBoxPointer, AnAnnotationWithoutSelectionUsesTheDefaults) {
     EXPECT_TRUE(state.annotationMode.isEmpty());
 }
 
-TEST_F(SceneBoxPointer, DraggingLeavesTheFieldBeingTypedInAlone) {
+// Dragging leaves the field being typed in alone.
+TEST_F(SceneBoxPointer, TypedFieldKept) {
     state.setNum(QStringLiteral("x"), QStringLiteral("12"));
     drag(QPointF(100, 400), QPointF(150, 400));
     EXPECT_EQ(screen(0).x, 62);
     EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("12"));
     state.setNum(QStringLiteral("y"), QStringLiteral("300"));  // another field starts an edit
     drag(QPointF(100, 400), QPointF(101, 400));
-    // The press wrote the fields from the screen as it was then; moves do not.
-    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("62"));
+    // The other fields follow the screen as it moves.
+    EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("63"));
+    EXPECT_EQ(state.field(QStringLiteral("y")), QStringLiteral("300"));
     EXPECT_EQ(screen(0).x, 63);
 }
 
-TEST_F(SceneBoxPointer, TheBoxShowsTheRenderedSceneAtItsScale) {
+// The box shows the rendered scene at its scale.
+TEST_F(SceneBoxPointer, ShowsScene) {
     state.showHandles = false;
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(960, 540));

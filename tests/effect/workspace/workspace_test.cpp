@@ -19,34 +19,36 @@ namespace {
 class Workspace : public testing::Test {
   protected:
     void SetUp() override {
-        screen.resize(1600, 800);
-        screen.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        workspace.resize(1600, 800);
+        workspace.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
     }
 
     template <typename T>
     T* child(const char* name) {
-        T* found = screen.findChild<T*>(QString::fromLatin1(name));
+        T* found = workspace.findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
 
-    EffectWorkspace screen;
-    EditorState& state = screen.state();
+    EffectWorkspace workspace;
+    EditorState& state = workspace.state();
 };
 
-TEST_F(Workspace, ThreeColumnsAroundTheCanvas) {
+// Three columns around the canvas.
+TEST_F(Workspace, ThreeColumns) {
     EXPECT_EQ(child<QWidget>("EffectLeftPanel")->width(), 260);
     EXPECT_EQ(child<QWidget>("EffectRightPanel")->width(), 300);
     EXPECT_EQ(child<QWidget>("EffectHeaderBar")->height(), 54);
     EXPECT_EQ(child<QWidget>("EffectFooterBar")->height(), 38);
     // "fit" in a 1600 × 800 window: (1600 − 608) / 1920 is the tighter of the two.
-    SceneBox* box = screen.canvasArea()->box();
+    SceneBox* box = workspace.canvasArea()->box();
     EXPECT_DOUBLE_EQ(box->scale(), (1600.0 - 608) / 1920);
     EXPECT_EQ(box->size(), QSize(std::lround(1920 * box->scale()), std::lround(1080 * box->scale())));
 }
 
-TEST_F(Workspace, TheHeaderBarFollowsTheState) {
+// The header bar follows the state.
+TEST_F(Workspace, HeaderBar) {
     auto* undo = child<QPushButton>("EffectUndo");
     auto* redo = child<QPushButton>("EffectRedo");
     auto* play = child<QPushButton>("EffectPlayback");
@@ -78,7 +80,7 @@ TEST_F(Workspace, TheHeaderBarFollowsTheState) {
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
     emit zoom->activated(zoom->currentIndex());
     EXPECT_EQ(state.zoom, QStringLiteral("50"));
-    EXPECT_DOUBLE_EQ(screen.canvasArea()->box()->scale(), 0.5);
+    EXPECT_DOUBLE_EQ(workspace.canvasArea()->box()->scale(), 0.5);
 
     state.scene.canvasW = 1280.9;
     state.repaint();
@@ -90,7 +92,8 @@ TEST_F(Workspace, TheHeaderBarFollowsTheState) {
     EXPECT_FALSE(play->isEnabled());
 }
 
-TEST_F(Workspace, TheFooterNamesTheSelectionAndHowItIsEdited) {
+// The footer names the selection and how it is edited.
+TEST_F(Workspace, FooterBar) {
     auto* status = child<QLabel>("EffectFooterStatus");
     EXPECT_EQ(status->text(), QStringLiteral("屏体 1 · 平面 · 拖动四角调整形状"));
     state.changeCurrent([](ScreenConfig& s) { s.shape = ScreenShape::Cylinder; });
@@ -102,13 +105,14 @@ TEST_F(Workspace, TheFooterNamesTheSelectionAndHowItIsEdited) {
     EXPECT_EQ(child<QLabel>("EffectFooterNote")->text(), QStringLiteral("选择框与控制点不参与导出"));
 }
 
-TEST_F(Workspace, TheMessageBoxFloatsAboveTheBottomInTwoStyles) {
+// The message box floats above the bottom, in two styles.
+TEST_F(Workspace, MessageBox) {
     auto* toast = child<QLabel>("EffectToast");
     EXPECT_FALSE(toast->isVisible());
     state.notify(QStringLiteral("导出失败：磁盘已满"), true);
     ASSERT_TRUE(toast->isVisible());
-    EXPECT_EQ(toast->geometry().bottom() + 1, screen.height() - 30);
-    EXPECT_NEAR(toast->geometry().center().x(), screen.width() / 2, 1);
+    EXPECT_EQ(toast->geometry().bottom() + 1, workspace.height() - 30);
+    EXPECT_NEAR(toast->geometry().center().x(), workspace.width() / 2, 1);
     EXPECT_LE(toast->width(), 700);
     EXPECT_TRUE(toast->styleSheet().contains(QStringLiteral("#56313D")));
     state.notify(QString(1000, QChar(u'长')));
@@ -119,8 +123,9 @@ TEST_F(Workspace, TheMessageBoxFloatsAboveTheBottomInTwoStyles) {
     EXPECT_TRUE(state.toastText.isEmpty());
 }
 
-TEST_F(Workspace, KeysReachTheEditorUnlessAFieldTakesThem) {
-    SceneBox* box = screen.canvasArea()->box();
+// Keys reach the editor unless a field takes them.
+TEST_F(Workspace, Keys) {
+    SceneBox* box = workspace.canvasArea()->box();
     const double x = state.scene.screens[0].x;
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(box->hasFocus());
@@ -139,15 +144,16 @@ TEST_F(Workspace, KeysReachTheEditorUnlessAFieldTakesThem) {
     EXPECT_TRUE(state.annotationMode.isEmpty());
 }
 
-TEST_F(Workspace, PlaybackContinuesAfterHidingAndShowing) {
-    screen.setActive(true);
+// Playback continues after hiding and showing.
+TEST_F(Workspace, Playback) {
+    workspace.setActive(true);
     ASSERT_TRUE(test::waitUntil([&] { return state.previewTime > 0.1; }));
-    screen.setActive(false);
+    workspace.setActive(false);
     EXPECT_FALSE(state.tickerRunning());
     const double stopped = state.previewTime;
     QTest::qWait(150);
     EXPECT_EQ(state.previewTime, stopped);
-    screen.setActive(true);
+    workspace.setActive(true);
     ASSERT_TRUE(test::waitUntil([&] { return state.previewTime > stopped; }));
     // It goes on from where it stopped: the first tick after showing only takes a new base.
     EXPECT_LT(state.previewTime, stopped + 0.1 + 1e-9);

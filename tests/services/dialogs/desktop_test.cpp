@@ -13,6 +13,7 @@
 
 #include "app/services/dialogs/desktop.h"
 #include "app/services/dialogs/native_file_dialogs.h"
+#include "testing/case_names.h"
 #include "testing/scripted_file_dialogs.h"
 #include "testing/test_support.h"
 
@@ -52,7 +53,8 @@ struct FolderCase {
 
 class DefaultFolders : public testing::TestWithParam<FolderCase> {};
 
-TEST_P(DefaultFolders, FollowHomeThenUserProfileThenCurrentFolder) {
+// The default folders follow HOME, then USERPROFILE, then the current folder.
+TEST_P(DefaultFolders, Order) {
     const FolderCase& c = GetParam();
     HomeVariables variables(c.homeValue, c.profileValue);
     EXPECT_EQ(home(), c.expectedHome);
@@ -61,14 +63,14 @@ TEST_P(DefaultFolders, FollowHomeThenUserProfileThenCurrentFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Desktop, DefaultFolders,
-    testing::Values(FolderCase{"ProfileWhenNoHome", std::nullopt, QByteArray("C:\\Users\\a"), "C:\\Users\\a"},
-                    FolderCase{"HomeWinsOverProfile", QByteArray("/home/a"), QByteArray("C:\\Users\\a"),
-                               "/home/a"},
-                    FolderCase{"CurrentFolderWhenNeither", std::nullopt, std::nullopt, "."}),
-    [](const auto& info) { return info.param.name; });
+    Env, DefaultFolders,
+    testing::Values(FolderCase{"ProfileOnly", std::nullopt, QByteArray("C:\\Users\\a"), "C:\\Users\\a"},
+                    FolderCase{"HomeFirst", QByteArray("/home/a"), QByteArray("C:\\Users\\a"), "/home/a"},
+                    FolderCase{"Neither", std::nullopt, std::nullopt, "."}),
+    test::ByName());
 
-TEST(DesktopDialogs, SaveDialogOffersOneTypeNamedAfterTheContent) {
+// The save dialog offers one file type, named after the content.
+TEST(DesktopDialogs, SaveOneType) {
     HomeVariables variables(QByteArray("/home/a"), std::nullopt);
     test::ScriptedFileDialogs dialogs;
     saveFileDialog("x", "png", "LED-完整图", false).waitForFinished();
@@ -83,7 +85,8 @@ TEST(DesktopDialogs, SaveDialogOffersOneTypeNamedAfterTheContent) {
     EXPECT_EQ(dialogs.lastSave->typeLabel, "WEBM 视频");
 }
 
-TEST(DesktopDialogs, OpenDialogOffersPicturesOrVideosInOrder) {
+// The open dialog offers pictures or videos, in order.
+TEST(DesktopDialogs, OpenMediaTypes) {
     test::ScriptedFileDialogs dialogs;
     dialogs.answer = "/media/site.jpg";
     EXPECT_EQ(openMediaDialog(false).result(), std::optional<QString>("/media/site.jpg"));
@@ -108,7 +111,8 @@ QFileDialog* shownFileDialog() {
     return found;
 }
 
-TEST(NativeDialogs, SaveDialogShowsTheRequestAndAnswersTheChosenPath) {
+// The save dialog shows the request and answers the chosen path.
+TEST(NativeDialogs, SaveAnswersPath) {
     QTemporaryDir folder;
     auto answer = nativeFileDialogs().askSavePath({folder.path(), "plan.png", "PNG 图纸", "png"});
     QFileDialog* dialog = shownFileDialog();
@@ -124,7 +128,8 @@ TEST(NativeDialogs, SaveDialogShowsTheRequestAndAnswersTheChosenPath) {
     EXPECT_EQ(QFileInfo(*answer.result()).fileName(), "chosen");
 }
 
-TEST(NativeDialogs, ClosingTheOpenDialogAnswersNothing) {
+// Closing the open dialog answers nothing.
+TEST(NativeDialogs, OpenClosed) {
     auto answer = nativeFileDialogs().askOpenPath(openDialogRequest(true));
     QFileDialog* dialog = shownFileDialog();
     ASSERT_NE(dialog, nullptr);
@@ -158,7 +163,8 @@ class SavingFiles : public testing::Test {
     QStringList entries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-TEST_F(SavingFiles, WritesTheBytesWhereTheUserChose) {
+// Writes the bytes where the user chose.
+TEST_F(SavingFiles, WritesBytes) {
     dialogs.answer = folder.filePath("plan.png");
     const QByteArray bytes(300000, 'p');
     const SaveOutcome outcome = save(bytes);
@@ -168,13 +174,15 @@ TEST_F(SavingFiles, WritesTheBytesWhereTheUserChose) {
     EXPECT_EQ(entries(), QStringList{"plan.png"});
 }
 
-TEST_F(SavingFiles, TakesANameWithoutExtensionAsGiven) {
+// Takes a name without an extension as given.
+TEST_F(SavingFiles, NoExtension) {
     dialogs.answer = folder.filePath("plan");
     EXPECT_EQ(save("<svg/>", "svg").path, folder.filePath("plan"));
     EXPECT_EQ(contentOf(folder.filePath("plan")), "<svg/>");
 }
 
-TEST_F(SavingFiles, ReplacesAnOldFileWhole) {
+// Replaces an old file whole.
+TEST_F(SavingFiles, ReplacesOldFile) {
     putFile(folder.filePath("plan.pdf"), QByteArray(5000, 'o'));
     dialogs.answer = folder.filePath("plan.pdf");
     EXPECT_FALSE(save("%PDF-new", "pdf").failed());
@@ -182,14 +190,16 @@ TEST_F(SavingFiles, ReplacesAnOldFileWhole) {
     EXPECT_EQ(entries(), QStringList{"plan.pdf"});
 }
 
-TEST_F(SavingFiles, CancelWritesNothing) {
+// Cancel writes nothing.
+TEST_F(SavingFiles, Cancel) {
     dialogs.answer.reset();
     const SaveOutcome outcome = save("bytes");
     EXPECT_TRUE(outcome.cancelled());
     EXPECT_TRUE(entries().isEmpty());
 }
 
-TEST_F(SavingFiles, AFolderThatCannotExistFailsWithADescription) {
+// A folder that cannot exist fails with a description.
+TEST_F(SavingFiles, ImpossibleFolder) {
     putFile(folder.filePath("notes.txt"), "not a folder");
     dialogs.answer = folder.filePath("notes.txt/plan.png");
     const SaveOutcome outcome = save("bytes");
@@ -201,7 +211,7 @@ TEST_F(SavingFiles, AFolderThatCannotExistFailsWithADescription) {
 
 // A write that runs out of room half-way (the file size limit stands in for a full disk) fails
 // and leaves the old file as it was.
-TEST_F(SavingFiles, AFullDiskLeavesTheOldFileUntouched) {
+TEST_F(SavingFiles, FullDisk) {
     putFile(folder.filePath("plan.png"), "old drawing");
     dialogs.answer = folder.filePath("plan.png");
 
@@ -230,7 +240,8 @@ class UnprivilegedFileAccess {
     int saved_;
 };
 
-TEST_F(SavingFiles, AReadOnlyFolderFailsAndKeepsTheOldFile) {
+// A read-only folder fails, and keeps the old file.
+TEST_F(SavingFiles, ReadOnlyFolder) {
     const QString locked = folder.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(locked));
     putFile(locked + "/plan.png", "old drawing");

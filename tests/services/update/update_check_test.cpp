@@ -7,6 +7,7 @@
 
 #include "app/services/update/installer_launch.h"
 #include "app/services/update/updater.h"
+#include "testing/case_names.h"
 #include "testing/test_support.h"
 #include "testing/update_test_server.h"
 
@@ -16,7 +17,7 @@ namespace {
 using test::UpdateTestServer;
 using test::waitUntil;
 
-class UpdateCheckTest : public ::testing::Test {
+class UpdateCheck : public ::testing::Test {
   protected:
     void SetUp() override {
         updater.setCurrentVersion(QStringLiteral("1.3.1"));
@@ -55,7 +56,8 @@ class UpdateCheckTest : public ::testing::Test {
                     makePlatformInstallerLauncher()};
 };
 
-TEST_F(UpdateCheckTest, ReadsTheManifestAndAsksForJson) {
+// Reads the manifest, asking for JSON.
+TEST_F(UpdateCheck, ReadsManifest) {
     serveManifest(R"({"version":"1.3.2","notes":"修复导出问题","publishedAt":"2024-05-01",
         "windows":{"downloadUrl":"https://example.com/Pavexa-Setup-1.3.2.exe"},
         "macos":{"downloadUrl":"https://example.com/Pavexa-1.3.2.dmg"}})");
@@ -75,14 +77,16 @@ TEST_F(UpdateCheckTest, ReadsTheManifestAndAsksForJson) {
 }
 
 struct VersionCase {
+    const char* name;
     const char* current;
     const char* manifest;
     UpdateStatus status;
 };
 
-class UpdateCheckVersionTest : public UpdateCheckTest, public ::testing::WithParamInterface<VersionCase> {};
+class CheckVersion : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(UpdateCheckVersionTest, DecidesWhetherTheManifestIsNewer) {
+// Decides whether the manifest's version is newer than the running one.
+TEST_P(CheckVersion, IsNewer) {
     updater.setCurrentVersion(QString::fromUtf8(GetParam().current));
     serveManifest(GetParam().manifest);
     const auto info = runCheck();
@@ -93,16 +97,17 @@ TEST_P(UpdateCheckVersionTest, DecidesWhetherTheManifestIsNewer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, UpdateCheckVersionTest,
-    ::testing::Values(VersionCase{"1.3.1", R"({"version":"1.3.2"})", UpdateStatus::update},
-                      VersionCase{"1.3.1", R"({"version":"1.3.1"})", UpdateStatus::latest},
-                      VersionCase{"1.3.1", R"({"version":"1.3.0"})", UpdateStatus::latest},
-                      VersionCase{"1.3.1", R"({"notes":"no version"})", UpdateStatus::latest},
-                      VersionCase{"1.3.1", R"({"version":"1.3.1+7"})", UpdateStatus::latest},
-                      VersionCase{"1.3.1", R"({"version":"1.3.1-hotfix"})", UpdateStatus::latest},
-                      VersionCase{"1.3.1", R"({"version":"v1.4.0"})", UpdateStatus::latest},
-                      VersionCase{"1.3.9", R"({"version":"1.3.10"})", UpdateStatus::update},
-                      VersionCase{"1.3.1", R"({"version":"1.4"})", UpdateStatus::update}));
+    Cases, CheckVersion,
+    ::testing::Values(VersionCase{"Patch", "1.3.1", R"({"version":"1.3.2"})", UpdateStatus::update},
+                      VersionCase{"Same", "1.3.1", R"({"version":"1.3.1"})", UpdateStatus::latest},
+                      VersionCase{"Older", "1.3.1", R"({"version":"1.3.0"})", UpdateStatus::latest},
+                      VersionCase{"NoVersion", "1.3.1", R"({"notes":"no version"})", UpdateStatus::latest},
+                      VersionCase{"Build", "1.3.1", R"({"version":"1.3.1+7"})", UpdateStatus::latest},
+                      VersionCase{"Hotfix", "1.3.1", R"({"version":"1.3.1-hotfix"})", UpdateStatus::latest},
+                      VersionCase{"VPrefix", "1.3.1", R"({"version":"v1.4.0"})", UpdateStatus::latest},
+                      VersionCase{"Patch10", "1.3.9", R"({"version":"1.3.10"})", UpdateStatus::update},
+                      VersionCase{"TwoParts", "1.3.1", R"({"version":"1.4"})", UpdateStatus::update}),
+    test::ByName());
 
 struct FailureCase {
     const char* name;
@@ -110,9 +115,10 @@ struct FailureCase {
     const char* messagePart;
 };
 
-class UpdateCheckFailureTest : public UpdateCheckTest, public ::testing::WithParamInterface<FailureCase> {};
+class CheckFailure : public UpdateCheck, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(UpdateCheckFailureTest, FailsWithAnErrorResultAndKeepsTheLastInfo) {
+// Fails with an error result and keeps the last info.
+TEST_P(CheckFailure, Fails) {
     serveManifest(R"({"version":"1.3.0"})");
     const auto earlier = runCheck();
     ASSERT_TRUE(earlier);
@@ -141,7 +147,7 @@ QByteArray oversizedManifest() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, UpdateCheckFailureTest,
+    Cases, CheckFailure,
     ::testing::Values(
         FailureCase{"NotFound", {.status = 404, .body = "{}"}, "升级接口返回 404"},
         FailureCase{"ServerError", {.status = 500, .body = R"({"version":"9.9.9"})"}, "升级接口返回 500"},
@@ -149,18 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LoneSurrogate", {.body = "{\"notes\":\"\xED\xA0\x80\"}"}, "UTF-8"},
         FailureCase{"NotJson", {.body = "<html>maintenance</html>"}, "JSON"},
         FailureCase{"Array", {.body = R"([{"version":"1.3.2"}])"}, "JSON 对象"},
-        FailureCase{
-            "PublishedAtNumber", {.body = R"({"version":"1.3.2","publishedAt":20240501})"}, "publishedAt"},
+        FailureCase{"DateNumber", {.body = R"({"version":"1.3.2","publishedAt":20240501})"}, "publishedAt"},
         FailureCase{"VersionNumber", {.body = R"({"version":1.4})"}, "version"},
         FailureCase{"NotesNull", {.body = R"({"version":"1.3.2","notes":null})"}, "notes"},
         FailureCase{"WindowsString", {.body = R"({"windows":"https://example.com/a.exe"})"}, "windows"},
-        FailureCase{"DownloadUrlNumber", {.body = R"({"windows":{"downloadUrl":7}})"}, "windows.downloadUrl"},
-        FailureCase{
-            "MacosDownloadUrlArray", {.body = R"({"macos":{"downloadUrl":[]}})"}, "macos.downloadUrl"},
+        FailureCase{"UrlNumber", {.body = R"({"windows":{"downloadUrl":7}})"}, "windows.downloadUrl"},
+        FailureCase{"MacosUrlArray", {.body = R"({"macos":{"downloadUrl":[]}})"}, "macos.downloadUrl"},
         FailureCase{"Oversized", {.body = oversizedManifest(), .pieces = 4}, "1 MiB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
-TEST_F(UpdateCheckTest, CheckWhileBusyReturnsTheLastInfoAtOnce) {
+// A check while busy returns the last info at once.
+TEST_F(UpdateCheck, WhileBusy) {
     serveManifest(R"({"version":"1.3.2"})");
     const auto first = runCheck();
     server.serve(QStringLiteral("/latest.json"), {.body = R"({"version":"1.3.5"})", .pieces = 4});
@@ -183,7 +188,8 @@ TEST_F(UpdateCheckTest, CheckWhileBusyReturnsTheLastInfoAtOnce) {
     EXPECT_EQ(updater.latestInfo()->version, QStringLiteral("1.3.5"));
 }
 
-TEST_F(UpdateCheckTest, RefusesAddressesThatAreNotSafe) {
+// Refuses addresses that are not safe.
+TEST_F(UpdateCheck, UnsafeAddresses) {
     // A plain-HTTP manifest outside the loopback host is refused before any connection.
     Updater remote({QUrl(QStringLiteral("http://updates.example.com/latest.json")), QStringLiteral("pavexa")},
                    makePlatformInstallerLauncher());
@@ -209,7 +215,8 @@ TEST_F(UpdateCheckTest, RefusesAddressesThatAreNotSafe) {
     EXPECT_EQ(moved->version, QStringLiteral("1.3.3"));
 }
 
-TEST_F(UpdateCheckTest, ConnectionRefusedBecomesAnErrorResult) {
+// A refused connection becomes an error result.
+TEST_F(UpdateCheck, ConnectionRefused) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
@@ -231,7 +238,8 @@ TEST_F(UpdateCheckTest, ConnectionRefusedBecomesAnErrorResult) {
     EXPECT_FALSE(nowhere.busy());
 }
 
-TEST_F(UpdateCheckTest, DisposeClosesTheResultStream) {
+// Dispose closes the result stream.
+TEST_F(UpdateCheck, Dispose) {
     serveManifest(R"({"version":"1.3.2"})");
     bool returned = false;
     updater.check([&](const std::optional<UpdateInfo>&) { returned = true; });

@@ -25,7 +25,7 @@ QByteArray installerBytes(qsizetype size) {
     return bytes;
 }
 
-class UpdateDownloadTest : public ::testing::Test {
+class UpdateDownload : public ::testing::Test {
   protected:
     void SetUp() override {
         // Downloads land in the system's temporary folder; point it at one of our own.
@@ -90,7 +90,8 @@ class UpdateDownloadTest : public ::testing::Test {
                     makePlatformInstallerLauncher()};
 };
 
-TEST_F(UpdateDownloadTest, StreamsTheInstallerWithProgressWhenTheLengthIsDeclared) {
+// Streams the installer, with progress when the length is declared.
+TEST_F(UpdateDownload, Streams) {
     const QByteArray installer = installerBytes(256 * 1024);
     offerServerInstaller({.body = installer, .pieces = 8});
 
@@ -116,7 +117,8 @@ TEST_F(UpdateDownloadTest, StreamsTheInstallerWithProgressWhenTheLengthIsDeclare
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
 }
 
-TEST_F(UpdateDownloadTest, WithoutADeclaredLengthReportsNoProgress) {
+// Without a declared length, reports no progress.
+TEST_F(UpdateDownload, NoLengthNoProgress) {
     const QByteArray installer = installerBytes(96 * 1024);
     offerServerInstaller({.body = installer, .declareLength = false, .pieces = 4});
 
@@ -128,7 +130,8 @@ TEST_F(UpdateDownloadTest, WithoutADeclaredLengthReportsNoProgress) {
     EXPECT_TRUE(progress.empty());
 }
 
-TEST_F(UpdateDownloadTest, BrokenOffMidwayFailsAndLeavesThePartialFile) {
+// A download broken off midway fails and leaves the partial file.
+TEST_F(UpdateDownload, BrokenOff) {
     offerServerInstaller({.body = installerBytes(128 * 1024), .breakAfter = 40 * 1024, .pieces = 4});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(runDownload());
@@ -144,27 +147,31 @@ TEST_F(UpdateDownloadTest, BrokenOffMidwayFailsAndLeavesThePartialFile) {
     EXPECT_LT(partial.size(), 128 * 1024);
 }
 
-TEST_F(UpdateDownloadTest, FailsOnAnHttpError) {
+// Fails on an HTTP error.
+TEST_F(UpdateDownload, HttpError) {
     offerServerInstaller({.status = 404, .body = "gone"});
     EXPECT_FALSE(runDownload());
     expectFailure("下载失败：HTTP 404");
     EXPECT_EQ(results[0].message, QStringLiteral("下载安装包失败：下载失败：HTTP 404"));
 }
 
-TEST_F(UpdateDownloadTest, FailsWithoutAWindowsRelease) {
+// Fails without a Windows release.
+TEST_F(UpdateDownload, NoWindowsRelease) {
     offer("1.3.2", QByteArray());
     EXPECT_EQ(updater.latestInfo()->downloadUrl, QString());
     EXPECT_FALSE(runDownload());
     expectFailure("地址为空");
 }
 
-TEST_F(UpdateDownloadTest, RefusesAnInstallerOverPlainHttpFromElsewhere) {
+// Refuses an installer over plain HTTP from another host.
+TEST_F(UpdateDownload, PlainHttpElsewhere) {
     offer("1.3.2", "http://downloads.example.com/Pavexa-Setup-1.3.2.exe");
     EXPECT_FALSE(runDownload());
     expectFailure("拒绝不安全的地址");
 }
 
-TEST_F(UpdateDownloadTest, UnsafeVersionTextStaysInsideTheFolder) {
+// An unsafe version text stays inside the folder.
+TEST_F(UpdateDownload, UnsafeVersionText) {
     offerServerInstaller({.body = "MZ"}, "1.3.2/../../evil name");
     const auto path = runDownload();
     ASSERT_TRUE(path);
@@ -174,7 +181,8 @@ TEST_F(UpdateDownloadTest, UnsafeVersionTextStaysInsideTheFolder) {
     EXPECT_TRUE(file.exists());
 }
 
-TEST_F(UpdateDownloadTest, EachDownloadGetsItsOwnFolder) {
+// Each download gets its own folder.
+TEST_F(UpdateDownload, OwnFolder) {
     offerServerInstaller({.body = "first"});
     const auto first = runDownload();
     results.clear();
@@ -184,7 +192,8 @@ TEST_F(UpdateDownloadTest, EachDownloadGetsItsOwnFolder) {
     EXPECT_TRUE(QFileInfo::exists(*first));
 }
 
-TEST_F(UpdateDownloadTest, ReturnsAtOnceWithoutInfoOrWhileBusy) {
+// Returns at once without info, or while busy.
+TEST_F(UpdateDownload, ReturnsAtOnce) {
     bool returned = false;
     std::optional<QString> answer = QStringLiteral("unset");
     updater.download([&](const std::optional<QString>& path) {

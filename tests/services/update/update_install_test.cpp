@@ -14,7 +14,7 @@ namespace {
 
 using test::waitUntil;
 
-class UpdateInstallTest : public ::testing::Test {
+class UpdateInstall : public ::testing::Test {
   protected:
     // One set of files for the whole suite: making keys takes a moment.
     static void SetUpTestSuite() {
@@ -72,26 +72,31 @@ class UpdateInstallTest : public ::testing::Test {
     static inline test::SigningIdentity pavexa_, other_;
 };
 
-TEST_F(UpdateInstallTest, RefusesAnUnsignedInstaller) {
+// Refuses an unsigned installer.
+TEST_F(UpdateInstall, Unsigned) {
     expectRefused(install(unsigned_), QStringLiteral("安装包没有有效的代码签名"));
 }
 
-TEST_F(UpdateInstallTest, RefusesASignatureThatNoTrustedAuthorityVouchesFor) {
+// Refuses a signature that no trusted authority vouches for.
+TEST_F(UpdateInstall, Untrusted) {
     // The name is right, but anyone can make a certificate that says so.
     expectRefused(install(signedByPavexa_), QStringLiteral("安装包没有有效的代码签名"));
 }
 
-TEST_F(UpdateInstallTest, RefusesAValidSignatureOfAnotherPublisher) {
+// Refuses a valid signature of another publisher.
+TEST_F(UpdateInstall, OtherPublisher) {
     expectRefused(install(signedByOther_, other_.certificate),
                   QStringLiteral("安装包的签名者“other”不是“pavexa”"));
 }
 
-TEST_F(UpdateInstallTest, RefusesAMissingFile) {
+// Refuses a missing file.
+TEST_F(UpdateInstall, MissingFile) {
     expectRefused(install(QDir(folder->path()).filePath(QStringLiteral("missing.exe")), pavexa_.certificate),
                   QStringLiteral("安装包没有有效的代码签名"));
 }
 
-TEST_F(UpdateInstallTest, StartsOnlyWhatPassedTheCheck) {
+// Starts only what passed the check.
+TEST_F(UpdateInstall, StartsChecked) {
     // The publisher's own trusted signature passes; this system then cannot run a Windows
     // program, which is reported as a failed start rather than a signature problem.
     const Outcome outcome = install(signedByPavexa_, pavexa_.certificate);
@@ -100,7 +105,8 @@ TEST_F(UpdateInstallTest, StartsOnlyWhatPassedTheCheck) {
         << outcome.result.message.toStdString();
 }
 
-TEST_F(UpdateInstallTest, FailsClosedWithoutTheVerifier) {
+// Fails closed without the verifier.
+TEST_F(UpdateInstall, NoVerifier) {
     const QByteArray savedPath = qgetenv("PATH");
     QTemporaryDir emptyFolder;
     qputenv("PATH", emptyFolder.path().toUtf8());
@@ -109,7 +115,8 @@ TEST_F(UpdateInstallTest, FailsClosedWithoutTheVerifier) {
     expectRefused(outcome, QStringLiteral("找不到签名校验程序 osslsigncode，无法确认安装包的来源"));
 }
 
-TEST(OsslsigncodeReport, NamesThePrimarySignerOnlyWhenUnambiguous) {
+// Names the primary signer, only when that is unambiguous.
+TEST(OsslsigncodeReport, PrimarySigner) {
     const QString report = QStringLiteral(
         "Signature Index: 0  (Primary Signature)\n"
         "Signer's certificate:\n\t------------------\n\tSigner #0:\n\t\tSubject: %1\n\t\tIssuer : /CN=Root\n"

@@ -15,7 +15,8 @@ struct VersionCase {
     std::array<std::int64_t, 3> numbers;
 };
 
-TEST(UpdateVersion, ParsesDottedNumbersLeniently) {
+// Parses dotted numbers leniently.
+TEST(UpdateVersion, Parses) {
     const VersionCase cases[] = {
         {"1.3.1", {1, 3, 1}},
         {"1.3.1+7", {1, 3, 1}},
@@ -35,7 +36,8 @@ TEST(UpdateVersion, ParsesDottedNumbersLeniently) {
         EXPECT_EQ(parseVersion(QString::fromUtf8(c.text)), c.numbers) << c.text;
 }
 
-TEST(UpdateVersion, ComparesNumberByNumber) {
+// Compares number by number.
+TEST(UpdateVersion, Compares) {
     struct Case {
         const char* a;
         const char* b;
@@ -54,7 +56,8 @@ TEST(UpdateVersion, ComparesNumberByNumber) {
     EXPECT_EQ(compareVersion(QStringLiteral("1.3.10"), QStringLiteral("1.3.7")), 3);
 }
 
-TEST(UpdateSettings, AcceptsHttpsAndLoopbackHttpOnly) {
+// Accepts HTTPS, and plain HTTP only on the loopback host.
+TEST(UpdateSettings, SafeUrls) {
     struct Case {
         const char* url;
         bool allowed;
@@ -76,7 +79,8 @@ TEST(UpdateSettings, AcceptsHttpsAndLoopbackHttpOnly) {
         EXPECT_EQ(isAllowedUpdateUrl(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
 }
 
-TEST(UpdateSettings, EnvironmentOverridesDefaults) {
+// The environment overrides the defaults.
+TEST(UpdateSettings, Environment) {
     qunsetenv("PAVEXA_UPDATE_URL");
     qunsetenv("PAVEXA_UPDATE_PUBLISHER");
     UpdateSettings settings = UpdateSettings::fromEnvironment();
@@ -95,7 +99,8 @@ TEST(UpdateSettings, EnvironmentOverridesDefaults) {
     qunsetenv("PAVEXA_UPDATE_PUBLISHER");
 }
 
-TEST(UpdateSettings, InstallerFileNameKeepsOnlySafeCharacters) {
+// The installer file name keeps only safe characters.
+TEST(UpdateSettings, InstallerName) {
     struct Case {
         const char* version;
         const char* name;

@@ -42,7 +42,8 @@ class WindowControlsTest : public ::testing::Test {
     std::vector<QString> log;
 };
 
-TEST_F(WindowControlsTest, InertUnderTheTestRunnerMarker) {
+// Inert under the test runner's marker.
+TEST_F(WindowControlsTest, InertUnderTests) {
     qputenv("PAVEXA_UI_TEST", "true");
     auto api = std::make_unique<RecordingApi>(&log);
     api->zoomed = true;
@@ -59,7 +60,8 @@ TEST_F(WindowControlsTest, InertUnderTheTestRunnerMarker) {
     EXPECT_TRUE(controls.failed());
 }
 
-TEST_F(WindowControlsTest, BindsOnceAndSendsTheCaptionRequests) {
+// Binds once and sends the caption requests.
+TEST_F(WindowControlsTest, CaptionRequests) {
     auto api = std::make_unique<RecordingApi>(&log);
     RecordingApi* raw = api.get();
     WindowControls controls(std::move(api));
@@ -78,7 +80,8 @@ TEST_F(WindowControlsTest, BindsOnceAndSendsTheCaptionRequests) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(WindowControlsTest, NoForegroundWindowSkipsTheDragOnly) {
+// Without a foreground window, only the drag is skipped.
+TEST_F(WindowControlsTest, NoForeground) {
     auto api = std::make_unique<RecordingApi>(&log);
     api->foreground = 0;
     WindowControls controls(std::move(api));
@@ -91,7 +94,8 @@ TEST_F(WindowControlsTest, NoForegroundWindowSkipsTheDragOnly) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(WindowControlsTest, FailedBindingIsReportedOnceAndLeavesEverythingInert) {
+// A failed binding is reported once and leaves everything inert.
+TEST_F(WindowControlsTest, FailedBinding) {
     auto api = std::make_unique<RecordingApi>(&log);
     api->failBind = true;
     api->zoomed = true;
