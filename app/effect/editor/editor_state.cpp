@@ -272,8 +272,23 @@ void EditorState::addScreen() {
 }
 
 void EditorState::duplicate() {
-    if (!current() || scene.screens.size() >= kMaxScreens) return;
-    ScreenConfig copy = current()->copy();
+    if (const ScreenConfig* screen = current()) addCopyOf(*screen);
+}
+
+void EditorState::copySelected() {
+    if (const ScreenConfig* screen = current()) copiedScreen_ = screen->copy();
+}
+
+void EditorState::paste() {
+    if (!copiedScreen_ || !addCopyOf(*copiedScreen_)) return;
+    // The next paste lands another 40 px further, as the pasted one stands where this one was.
+    copiedScreen_->x += 40;
+    copiedScreen_->y += 40;
+}
+
+bool EditorState::addCopyOf(const ScreenConfig& screen) {
+    if (scene.screens.size() >= kMaxScreens) return false;
+    ScreenConfig copy = screen.copy();
     checkpoint();
     copy.id = nextScreenId++;
     copy.name += QStringLiteral(" 副本");
@@ -283,6 +298,7 @@ void EditorState::duplicate() {
     selectedId = copy.id;
     syncControls();
     repaint();
+    return true;
 }
 
 void EditorState::deleteSelected() {

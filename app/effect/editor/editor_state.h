@@ -170,7 +170,12 @@ class EditorState : public QObject {
     void editText(const QString& text);
     void fontStep(int step);
     void addScreen();
+    // Ctrl+D: a copy of the selected screen 40 px down-right, with a new id and the same media.
     void duplicate();
+    // Ctrl+C and Ctrl+V: paste places a copy of the screen as it was copied, 40 px down-right of
+    // it (further with every paste), with a new id and the same media.
+    void copySelected();
+    void paste();
     void deleteSelected();
     void moveLayer(int step);
     void selectScreen(int id);
@@ -206,6 +211,7 @@ class EditorState : public QObject {
     void toastChanged();
 
   private:
+    bool addCopyOf(const ScreenConfig& screen);
     void connectTicker();
     void startTicker();
     void stopTicker();
@@ -215,6 +221,7 @@ class EditorState : public QObject {
     QTimer ticker_;
     QElapsedTimer tickerClock_;
     bool active_ = false;
+    std::optional<ScreenConfig> copiedScreen_;
 };
 
 }  // namespace pavexa

@@ -107,6 +107,18 @@ bool EditorState::onKey(int key, Qt::KeyboardModifiers modifiers, bool press, bo
         redo();
         return true;
     }
+    if (command && key == Qt::Key_D) {
+        duplicate();
+        return true;
+    }
+    if (command && key == Qt::Key_C) {
+        copySelected();
+        return current() != nullptr;
+    }
+    if (command && key == Qt::Key_V) {
+        paste();
+        return true;
+    }
     if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
         deleteSelected();
         return true;
