@@ -29,6 +29,9 @@ class ScriptedFileDialogs final : public FileDialogs {
     // Cases that are not about the question go on as after "不保存".
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
     QStringList unsavedQuestions;  // the titles asked, in order
+    // Two-answer questions are closed without an answer unless scripted.
+    std::optional<bool> choiceAnswer;
+    QStringList choiceQuestions;  // "title: text", in order
 
     QFuture<std::optional<QString>> askSavePath(const SaveDialogRequest& request) override {
         lastSave = request;
@@ -42,6 +45,11 @@ class ScriptedFileDialogs final : public FileDialogs {
     QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString&) override {
         unsavedQuestions << title;
         return QtFuture::makeReadyFuture(unsavedAnswer);
+    }
+    QFuture<std::optional<bool>> askChoice(const QString& title, const QString& text, const QString&,
+                                           const QString&) override {
+        choiceQuestions << title + QStringLiteral(": ") + text;
+        return QtFuture::makeReadyFuture(choiceAnswer);
     }
 
   private:

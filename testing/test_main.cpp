@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include "app/core/fonts.h"
@@ -17,6 +18,13 @@ using TestApplication = QGuiApplication;
 int main(int argc, char** argv) {
     // Test listing runs without CTest's environment, so pick the headless platform here too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Per-user data (work kept for recovery) goes to a folder of this run, never the user's own;
+    // a test's child process inherits it and shares it with its parent.
+    QTemporaryDir dataHome;
+    if (qEnvironmentVariableIsEmpty("PAVEXA_TEST_DATA_HOME")) {
+        qputenv("PAVEXA_TEST_DATA_HOME", dataHome.path().toUtf8());
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    }
     TestApplication app(argc, argv);
     pavexa::registerBundledFonts();
     testing::InitGoogleTest(&argc, argv);

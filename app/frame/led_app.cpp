@@ -9,6 +9,7 @@
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/panels/scene_file_flow.h"
 #include "app/effect/workspace/effect_workspace.h"
+#include "app/frame/recovery_flow.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/update_flow.h"
 #include "app/services/window/window_controls.h"
@@ -52,6 +53,7 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     maximizePoll_.setInterval(kMaximizePollMs);
     connect(&maximizePoll_, &QTimer::timeout, this, &LedApp::pollMaximized);
     setTab(0);
+    recovery_ = new RecoveryFlow(*this);
 }
 
 LedApp::~LedApp() {
@@ -64,6 +66,7 @@ void LedApp::setTab(int tab) {
     workspaces_->setCurrentIndex(tab);
     titleBar_->setTab(tab);
     effect_->setActive(tab == 1);
+    if (recovery_) recovery_->keepNow();
 }
 
 void LedApp::setUpdateState(bool busy, double progress) {
@@ -105,6 +108,8 @@ void LedApp::showEvent(QShowEvent* event) {
     started_ = true;
     maximizePoll_.start();
     updateFlow_->start();
+    // Asked once the window is up, so the question has a window to sit on.
+    QTimer::singleShot(0, recovery_, &RecoveryFlow::offerLeftWork);
 }
 
 }  // namespace pavexa

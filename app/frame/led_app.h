@@ -11,6 +11,7 @@ namespace pavexa {
 
 class DrawingWorkspace;
 class EffectWorkspace;
+class RecoveryFlow;
 class TitleBar;
 class UpdateFlow;
 
@@ -39,6 +40,7 @@ class LedApp : public QWidget {
     UpdateFlow* updateFlow() const { return updateFlow_; }
     DrawingWorkspace* drawingWorkspace() const { return drawing_; }
     EffectWorkspace* effectWorkspace() const { return effect_; }
+    RecoveryFlow* recoveryFlow() const { return recovery_; }
 
     static constexpr int kMaximizePollMs = 400;
 
@@ -62,6 +64,7 @@ class LedApp : public QWidget {
     QStackedWidget* workspaces_;
     DrawingWorkspace* drawing_;
     EffectWorkspace* effect_;
+    RecoveryFlow* recovery_ = nullptr;
 };
 
 }  // namespace pavexa

@@ -156,6 +156,23 @@ void fillDefaults(DrawingState& state) {
     state.portrait = defaults.portrait;
 }
 
+FormEntries formEntries(const DrawingState& state) {
+    return {state.texts, state.preset, state.portrait};
+}
+
+FormEntries defaultFormEntries() {
+    DrawingState fresh;
+    fillDefaults(fresh);
+    return formEntries(fresh);
+}
+
+void setFormEntries(DrawingState& state, const FormEntries& entries) {
+    state.texts = entries.texts;
+    state.preset = entries.preset;
+    state.portrait = entries.portrait;
+    markDirty(state);
+}
+
 bool editField(DrawingState& state, QStringView key, const QString& text) {
     QString* field = state.texts.find(key);
     if (!field) return false;

@@ -26,6 +26,8 @@ struct FormTexts {
     // The text of a form key; nullptr when `key` is not one of formKeys().
     QString* find(QStringView key);
     const QString* find(QStringView key) const;
+
+    bool operator==(const FormTexts&) const = default;
 };
 
 // The form keys in the order of the form: "cols", "rows", "gap", "moduleWatts", ...
@@ -56,6 +58,22 @@ struct DrawingState {
     QString pngSize = QStringLiteral("4800");
     bool exporting = false;
 };
+
+// What the user entered into the form: the texts exactly as typed, the preset and the mounting.
+// Restoring it brings the form back as it was, whether or not its texts read as numbers.
+struct FormEntries {
+    FormTexts texts;
+    QString preset;
+    bool portrait = false;
+
+    bool operator==(const FormEntries&) const = default;
+};
+
+FormEntries formEntries(const DrawingState& state);
+// The entries of a fresh form (fillDefaults).
+FormEntries defaultFormEntries();
+// Puts the entries into the form and marks the inputs changed.
+void setFormEntries(DrawingState& state, const FormEntries& entries);
 
 // Writes the default record into the texts (integers in decimal, reals in plain number text
 // such as "50.0", "vtubes" empty), preset "2" and horizontal mounting.

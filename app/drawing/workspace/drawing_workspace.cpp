@@ -134,6 +134,12 @@ void DrawingWorkspace::restoreDefaults() {
     toast(QStringLiteral("已恢复默认参数"));
 }
 
+void DrawingWorkspace::restoreEntries(const FormEntries& entries) {
+    setFormEntries(state_, entries);
+    generate();
+    toast(QStringLiteral("已恢复上次未保存的结构参数"));
+}
+
 void DrawingWorkspace::exportAs(const QString& format) {
     if (state_.exporting || exportJob_->running()) return;
     if ((state_.dirty || !state_.model || !state_.doc) && !generate()) return;

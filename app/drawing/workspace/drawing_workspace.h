@@ -32,6 +32,8 @@ class DrawingWorkspace : public QWidget {
     void selectPreset(const QString& id);
     void setZoom(int zoom);
     void restoreDefaults();
+    // Puts entries a lost run left behind back into the form and generates.
+    void restoreEntries(const FormEntries& entries);
     // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
     void exportAs(const QString& format);
     void toast(const QString& message, bool error = false);

@@ -119,14 +119,22 @@ QFuture<void> SceneFileFlow::chooseAndOpen() {
                                                               true);
                                                 return done();
                                             }
-                                            return applySceneFile(path, read.result());
+                                            return applySceneFile(
+                                                read.result(),
+                                                {QStringLiteral("已打开场景：") + QFileInfo(path).fileName(),
+                                                 QStringLiteral("已打开场景"), true});
                                         })
                             .unwrap();
                     })
         .unwrap();
 }
 
-QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile& file) {
+QFuture<void> SceneFileFlow::restoreScene(const SceneFile& file) {
+    return applySceneFile(
+        file, {QStringLiteral("已恢复上次未保存的场景"), QStringLiteral("已恢复上次未保存的场景"), false});
+}
+
+QFuture<void> SceneFileFlow::applySceneFile(const SceneFile& file, const Arrival& arrival) {
     // A video export reads the live scene; replacing it now would change the video half-way.
     if (state_.recording) return done();
     state_.checkpoint();
@@ -137,7 +145,7 @@ QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile
         state_.nextResourceId = std::max(state_.nextResourceId, media.id + 1);
     if (!state_.current())
         state_.selectedId = state_.scene.screens.isEmpty() ? 0 : state_.scene.screens.last().id;
-    state_.markSaved(state_.scene);
+    if (arrival.saved) state_.markSaved(state_.scene);
     state_.syncControls();
     state_.repaint();
 
@@ -162,16 +170,15 @@ QFuture<void> SceneFileFlow::applySceneFile(const QString& path, const SceneFile
                                   unreadMedia_.insert(media.id, media.path);
                               }));
     }
-    const QString sceneName = QFileInfo(path).fileName();
     return whenDone(QtFuture::whenAll(loads.begin(), loads.end()), this,
-                    [this, unread, sceneName](QFuture<QList<QFuture<void>>>) {
+                    [this, unread, arrival](QFuture<QList<QFuture<void>>>) {
                         if (unread->isEmpty())
-                            state_.notify(QStringLiteral("已打开场景：") + sceneName);
+                            state_.notify(arrival.done);
                         else
-                            state_.notify(
-                                QStringLiteral("已打开场景，以下素材找不到或无法读取，请重新选择：") +
-                                    unread->join(QStringLiteral("、")),
-                                true);
+                            state_.notify(arrival.missing +
+                                              QStringLiteral("，以下素材找不到或无法读取，请重新选择：") +
+                                              unread->join(QStringLiteral("、")),
+                                          true);
                     });
 }
 

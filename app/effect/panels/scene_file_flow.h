@@ -30,12 +30,23 @@ class SceneFileFlow : public QObject {
     // Before unsaved changes would be lost: asks "场景尚未保存" (保存 / 不保存 / 取消) and answers
     // whether to go on; "保存" goes on only once the scene was saved. Without changes: yes at once.
     QFuture<bool> confirmDiscard();
+    // Brings back work a run lost: replaces the scene as one undo step like opening, but the scene
+    // stays unsaved. Missing media are named as when a scene file is opened.
+    QFuture<void> restoreScene(const SceneFile& file);
 
-  private:
-    QFuture<void> chooseAndOpen();
-    QFuture<void> applySceneFile(const QString& path, const SceneFile& file);
     // The file of every media id the editor knows, loaded or not.
     QHash<int, QString> mediaPaths() const;
+
+  private:
+    // How a scene came in: what the message says, and whether it counts as saved.
+    struct Arrival {
+        QString done;     // "已打开场景：name"
+        QString missing;  // the lead-in before the list of unread media
+        bool saved = true;
+    };
+
+    QFuture<void> chooseAndOpen();
+    QFuture<void> applySceneFile(const SceneFile& file, const Arrival& arrival);
 
     EditorState& state_;
     // Media named by opened scenes that could not be read, by the id their screens refer to, so

@@ -57,6 +57,10 @@ class FileDialogs {
     // Asks whether to save unsaved work before it would be lost: titled `title` ("场景尚未保存"),
     // with "保存", "不保存" and "取消"; closing the question counts as "取消".
     virtual QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString& text) = 0;
+    // Asks a question with two answers: true for `accept`, false for `reject`, nothing when the
+    // question was closed without an answer.
+    virtual QFuture<std::optional<bool>> askChoice(const QString& title, const QString& text,
+                                                   const QString& accept, const QString& reject) = 0;
 };
 
 // The dialogs in use: the native ones unless replaced.

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace pavexa {
@@ -26,6 +27,22 @@ QFuture<std::optional<QString>> ask(QFileDialog* dialog) {
     });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
+    return promise->future();
+}
+
+// Shows the question without a nested event loop and answers what `answer` makes of the button
+// pressed (nullptr when the question was closed).
+template <class T>
+QFuture<T> ask(QMessageBox* box, std::function<T(const QAbstractButton*)> answer) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [box, promise, answer](int) {
+        promise->addResult(answer(box->clickedButton()));
+        promise->finish();
+    });
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
     return promise->future();
 }
 
@@ -61,19 +78,25 @@ class NativeFileDialogs final : public FileDialogs {
         QAbstractButton* discard = box->addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
         box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
         box->setDefaultButton(qobject_cast<QPushButton*>(save));
-        auto promise = std::make_shared<QPromise<UnsavedAnswer>>();
-        promise->start();
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QDialog::finished, box, [box, promise, save, discard](int) {
-            const QAbstractButton* pressed = box->clickedButton();
-            promise->addResult(pressed == save      ? UnsavedAnswer::Save
-                               : pressed == discard ? UnsavedAnswer::Discard
-                                                    : UnsavedAnswer::Cancel);
-            promise->finish();
+        return ask<UnsavedAnswer>(box, [save, discard](const QAbstractButton* pressed) {
+            return pressed == save      ? UnsavedAnswer::Save
+                   : pressed == discard ? UnsavedAnswer::Discard
+                                        : UnsavedAnswer::Cancel;
         });
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
-        return promise->future();
+    }
+
+    QFuture<std::optional<bool>> askChoice(const QString& title, const QString& text, const QString& accept,
+                                           const QString& reject) override {
+        auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton,
+                                    QApplication::activeWindow());
+        QAbstractButton* yes = box->addButton(accept, QMessageBox::AcceptRole);
+        QAbstractButton* no = box->addButton(reject, QMessageBox::DestructiveRole);
+        box->setDefaultButton(qobject_cast<QPushButton*>(yes));
+        return ask<std::optional<bool>>(box, [yes, no](const QAbstractButton* pressed) {
+            return pressed == yes  ? std::optional<bool>(true)
+                   : pressed == no ? std::optional<bool>(false)
+                                   : std::nullopt;
+        });
     }
 };
 

@@ -162,6 +162,30 @@ TEST_F(SceneFileTest, MissingMedia) {
     }));
 }
 
+// Work a lost run left behind comes back as one unsaved undo step; its missing media are named.
+TEST_F(SceneFileTest, RestoreLostWork) {
+    pickPictures();
+    SceneFile lost{state().scene.copy(), {}};
+    lost.scene.screens.first().name = QStringLiteral("丢失前的屏");
+    const int missingId = state().nextResourceId;
+    lost.scene.screens.first().mediaId = missingId;
+    lost.media = {{missingId, folder.filePath(QStringLiteral("已删除.png")), ContentKind::Image},
+                  {*lost.scene.backgroundId, state().resources.value(*lost.scene.backgroundId).path,
+                   ContentKind::Image}};
+    const Scene before = state().scene.copy();
+    state().markSaved(before);
+
+    state().toastText.clear();
+    workspace.sceneFiles().restoreScene(lost);
+    ASSERT_TRUE(waitForMessage(QStringLiteral("已恢复上次未保存的场景")));
+    EXPECT_EQ(state().toastText,
+              QStringLiteral("已恢复上次未保存的场景，以下素材找不到或无法读取，请重新选择：已删除.png"));
+    EXPECT_EQ(state().scene.screens.first().name, QStringLiteral("丢失前的屏"));
+    EXPECT_TRUE(state().modified());
+    state().undo();
+    EXPECT_EQ(state().scene, before);
+}
+
 // Unreadable files and cancelled dialogs change nothing.
 TEST_F(SceneFileTest, NothingChanges) {
     const QString broken = folder.filePath(QStringLiteral("broken.json"));

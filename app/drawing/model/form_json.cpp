@@ -1,0 +1,50 @@
+#include "app/drawing/model/form_json.h"
+
+#include "app/core/failure.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kPresetKey = QStringLiteral("preset");
+const QString kPortraitKey = QStringLiteral("portrait");
+
+[[noreturn]] void refuse(const QString& key, const QString& problem) {
+    throw Failure(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
+}
+
+QString text(const QJsonObject& object, const QString& key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        refuse(key, value.isUndefined() ? QStringLiteral("缺失") : QStringLiteral("不是文字"));
+    return value.toString();
+}
+
+}  // namespace
+
+QJsonObject formEntriesJson(const FormEntries& entries) {
+    QJsonObject object;
+    for (const QString& key : formKeys())
+        object.insert(key, *entries.texts.find(key));
+    object.insert(kPresetKey, entries.preset);
+    object.insert(kPortraitKey, entries.portrait);
+    return object;
+}
+
+FormEntries formEntriesFromJson(const QJsonObject& object) {
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey)
+            refuse(it.key(), QStringLiteral("无法识别"));
+    FormEntries entries;
+    for (const QString& key : formKeys())
+        *entries.texts.find(key) = text(object, key);
+    entries.preset = text(object, kPresetKey);
+    if (entries.preset != kCustomPreset && !presetById(entries.preset))
+        refuse(kPresetKey, QStringLiteral("不是可选的型号"));
+    const QJsonValue portrait = object.value(kPortraitKey);
+    if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
+    entries.portrait = portrait.toBool();
+    return entries;
+}
+
+}  // namespace pavexa

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "app/drawing/model/form.h"
+
+namespace pavexa {
+
+// The form entries as a JSON object: every form key with its text exactly as typed, "preset" and
+// "portrait".
+QJsonObject formEntriesJson(const FormEntries& entries);
+
+// Reads an object that formEntriesJson wrote. Throws Failure naming the field at fault (in
+// `detail` too): a form key that is missing or not a text, a preset that is none of ours, a
+// mounting that is not true or false, a field we do not know.
+FormEntries formEntriesFromJson(const QJsonObject& object);
+
+}  // namespace pavexa

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include <functional>
+
+#include "app/core/failure.h"
+#include "app/drawing/model/form_json.h"
+#include "testing/case_names.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+// Texts come back exactly as typed, also those that do not read as numbers.
+TEST(FormJson, RoundTrip) {
+    FormEntries entries = defaultFormEntries();
+    entries.texts.cols = QStringLiteral("abc");
+    entries.texts.vtubes = QString();
+    entries.texts.gap = QStringLiteral(" 1e400 ");
+    entries.preset = kCustomPreset;
+    entries.portrait = true;
+    EXPECT_EQ(formEntriesFromJson(formEntriesJson(entries)), entries);
+    EXPECT_EQ(formEntriesFromJson(formEntriesJson(defaultFormEntries())), defaultFormEntries());
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(QJsonObject&)> spoil;
+    QString field;
+};
+
+class FormJsonRefused : public testing::TestWithParam<RefusedCase> {};
+
+// A spoiled object is refused with the field at fault named in the message and the detail.
+TEST_P(FormJsonRefused, NamesField) {
+    QJsonObject object = formEntriesJson(defaultFormEntries());
+    GetParam().spoil(object);
+    try {
+        formEntriesFromJson(object);
+        ADD_FAILURE() << "accepted";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.detail(), GetParam().field);
+        EXPECT_TRUE(failure.message().contains(GetParam().field)) << failure.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormJsonRefused,
+    testing::Values(RefusedCase{"missing text", [](QJsonObject& o) { o.remove("rows"); }, "rows"},
+                    RefusedCase{"number for text", [](QJsonObject& o) { o["cols"] = 22; }, "cols"},
+                    RefusedCase{"unknown preset", [](QJsonObject& o) { o["preset"] = "99"; }, "preset"},
+                    RefusedCase{"portrait as text", [](QJsonObject& o) { o["portrait"] = "yes"; },
+                                "portrait"},
+                    RefusedCase{"unknown field", [](QJsonObject& o) { o["colour"] = "red"; }, "colour"}),
+    test::ByName{});
+
+}  // namespace
+}  // namespace pavexa
