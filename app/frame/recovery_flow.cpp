@@ -29,7 +29,7 @@ QString describe(const UnsavedWork& work) {
                              : QStringLiteral("未知时间");
     return QStringLiteral(
                "上次运行没有正常结束，留下了未保存的工作（%1，保存于 %2）。\n"
-               "恢复后可以撤销；放弃后将无法找回。")
+               "选择“放弃”后将无法找回。")
         .arg(parts.join(QStringLiteral("、")), when);
 }
 
