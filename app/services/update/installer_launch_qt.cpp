@@ -11,23 +11,49 @@ namespace {
 
 constexpr int kVerifyTimeoutMs = 60'000;
 
-// osslsigncode prints names in OpenSSL's one-line form, escaping bytes above ASCII as "\xHH".
-QString unescapeOneline(const QString& value) {
+// osslsigncode prints names in OpenSSL's one-line form ("/C=CN/O=Pavexa Ltd/CN=pavexa"): a "/"
+// or "=" inside a value is escaped with a backslash, bytes above ASCII as "\xHH".
+QString unescapeOneline(QByteArrayView raw) {
     QByteArray bytes;
-    const QByteArray raw = value.toUtf8();
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 3 < raw.size() && raw[i + 1] == 'x') {
-            bool ok = false;
-            const int byte = raw.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                bytes.append(char(byte));
-                i += 3;
-                continue;
-            }
+        if (raw[i] != '\\' || i + 1 >= raw.size()) {
+            bytes.append(raw[i]);
+            continue;
         }
-        bytes.append(raw[i]);
+        bool ok = false;
+        const int byte =
+            raw[i + 1] == 'x' && i + 3 < raw.size() ? raw.sliced(i + 2, 2).toByteArray().toInt(&ok, 16) : 0;
+        if (ok) {
+            bytes.append(char(byte));
+            i += 3;
+        } else {
+            bytes.append(raw[++i]);
+        }
     }
     return QString::fromUtf8(bytes);
+}
+
+// The attributes of a one-line name in order, as (type, value); separators inside a value are
+// escaped and so never split it.
+QList<std::pair<QString, QString>> onelineAttributes(const QString& name) {
+    QList<std::pair<QString, QString>> attributes;
+    const QByteArray raw = name.toUtf8();
+    qsizetype start = 0;
+    qsizetype equals = -1;
+    for (qsizetype i = 0; i <= raw.size(); ++i) {
+        if (i < raw.size() && raw[i] == '\\') {
+            ++i;
+        } else if (i < raw.size() && raw[i] == '=' && equals < 0) {
+            equals = i;
+        } else if (i == raw.size() || raw[i] == '/') {
+            if (equals > start)
+                attributes.append({QString::fromUtf8(raw.mid(start, equals - start)).trimmed(),
+                                   unescapeOneline(QByteArrayView(raw).sliced(equals + 1, i - equals - 1))});
+            start = i + 1;
+            equals = -1;
+        }
+    }
+    return attributes;
 }
 
 class OsslsigncodeLauncher final : public InstallerLauncher {
@@ -93,13 +119,12 @@ QString signerCommonName(const QString& verifyReport) {
     const qsizetype lineEnd = verifyReport.indexOf(u'\n', subjectAt);
     const QString subject =
         verifyReport.mid(subjectAt + 8, lineEnd < 0 ? -1 : lineEnd - subjectAt - 8).trimmed();
-    // A "/" inside a value is not escaped in this form, so a second "CN=" piece could be part of
-    // another field; a name that is not unambiguous names nobody.
+    // Several common names make the signer ambiguous, and none makes it nobody.
     QString commonName;
     int found = 0;
-    for (const QString& piece : subject.split(u'/', Qt::SkipEmptyParts)) {
-        if (piece.startsWith(QStringLiteral("CN="))) {
-            commonName = unescapeOneline(piece.mid(3));
+    for (const auto& [type, value] : onelineAttributes(subject)) {
+        if (type == QLatin1String("CN")) {
+            commonName = value;
             ++found;
         }
     }

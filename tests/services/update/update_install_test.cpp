@@ -24,10 +24,16 @@ class UpdateInstall : public ::testing::Test {
         test::writeMinimalExecutable(unsigned_);
         pavexa_ = test::makeSigningIdentity(dir.path(), QStringLiteral("pavexa"));
         other_ = test::makeSigningIdentity(dir.path(), QStringLiteral("other"));
+        // A subject with no common name whose organisation reads like one when "/" is taken
+        // for a separator.
+        spoof_ = test::makeSigningIdentity(dir.path(), QStringLiteral("spoof"),
+                                           QStringLiteral("/O=Evil\\/CN=pavexa"));
         signedByPavexa_ = dir.filePath(QStringLiteral("signed-pavexa.exe"));
         signedByOther_ = dir.filePath(QStringLiteral("signed-other.exe"));
         ASSERT_TRUE(test::signExecutable(unsigned_, signedByPavexa_, pavexa_));
         ASSERT_TRUE(test::signExecutable(unsigned_, signedByOther_, other_));
+        signedBySpoof_ = dir.filePath(QStringLiteral("signed-spoof.exe"));
+        ASSERT_TRUE(test::signExecutable(unsigned_, signedBySpoof_, spoof_));
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -68,8 +74,8 @@ class UpdateInstall : public ::testing::Test {
     }
 
     static inline QTemporaryDir* folder = nullptr;
-    static inline QString unsigned_, signedByPavexa_, signedByOther_;
-    static inline test::SigningIdentity pavexa_, other_;
+    static inline QString unsigned_, signedByPavexa_, signedByOther_, signedBySpoof_;
+    static inline test::SigningIdentity pavexa_, other_, spoof_;
 };
 
 // Refuses an unsigned installer.
@@ -87,6 +93,11 @@ TEST_F(UpdateInstall, Untrusted) {
 TEST_F(UpdateInstall, OtherPublisher) {
     expectRefused(install(signedByOther_, other_.certificate),
                   QStringLiteral("安装包的签名者“other”不是“pavexa”"));
+}
+
+// Refuses a certificate without a common name whose organisation holds an escaped "/CN=pavexa".
+TEST_F(UpdateInstall, SpoofedSubject) {
+    expectRefused(install(signedBySpoof_, spoof_.certificate), QStringLiteral("无法确定安装包的签名者"));
 }
 
 // Refuses a missing file.
@@ -131,6 +142,8 @@ TEST(OsslsigncodeReport, PrimarySigner) {
         {"/CN=\\xE6\\x99\\xBA\\xE6\\x85\\xA7", "智慧"},
         {"/CN=evil/CN=pavexa", ""},
         {"/O=pavexa", ""},
+        {"/O=Evil\\/CN=pavexa", ""},
+        {"/O=A\\=B/CN=pa\\/vexa", "pa/vexa"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(signerCommonName(report.arg(QString::fromUtf8(c.subject))), QString::fromUtf8(c.name))

@@ -72,15 +72,15 @@ void writeMinimalExecutable(const QString& path) {
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-SigningIdentity makeSigningIdentity(const QString& folder, const QString& commonName) {
-    const SigningIdentity identity{QDir(folder).filePath(commonName + QStringLiteral("-cert.pem")),
-                                   QDir(folder).filePath(commonName + QStringLiteral("-key.pem"))};
-    const bool made =
-        run(QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-             QStringLiteral("30"), QStringLiteral("-subj"), QStringLiteral("/O=Test/CN=") + commonName,
-             QStringLiteral("-keyout"), identity.key, QStringLiteral("-out"), identity.certificate});
+SigningIdentity makeSigningIdentity(const QString& folder, const QString& name, const QString& subject) {
+    const SigningIdentity identity{QDir(folder).filePath(name + QStringLiteral("-cert.pem")),
+                                   QDir(folder).filePath(name + QStringLiteral("-key.pem"))};
+    const bool made = run(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("30"),
+         QStringLiteral("-subj"), subject.isEmpty() ? QStringLiteral("/O=Test/CN=") + name : subject,
+         QStringLiteral("-keyout"), identity.key, QStringLiteral("-out"), identity.certificate});
     if (!made) throw std::runtime_error("openssl could not make a certificate");
     return identity;
 }

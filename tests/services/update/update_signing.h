@@ -13,7 +13,8 @@ struct SigningIdentity {
     QString certificate;  // PEM
     QString key;          // PEM
 };
-SigningIdentity makeSigningIdentity(const QString& folder, const QString& commonName);
+// `name` names the files; the subject is "/O=Test/CN=<name>" unless given (OpenSSL's -subj form).
+SigningIdentity makeSigningIdentity(const QString& folder, const QString& name, const QString& subject = {});
 
 // Signs `input` into `output` with osslsigncode; returns whether it worked.
 bool signExecutable(const QString& input, const QString& output, const SigningIdentity& identity);
