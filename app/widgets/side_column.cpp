@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/widgets/steady_scroll_area.h"
 #include "app/widgets/theme.h"
 
 namespace pavexa {
@@ -32,7 +32,7 @@ Sidebar::Sidebar(int width, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea;
+    scroll_ = new SteadyScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFrameShape(QFrame::NoFrame);

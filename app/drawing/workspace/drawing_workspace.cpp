@@ -1,7 +1,6 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/drawing/workspace/export_job.h"
@@ -10,6 +9,7 @@
 #include "app/drawing/workspace/stats_card.h"
 #include "app/drawing/workspace/view_switch.h"
 #include "app/widgets/message_bar.h"
+#include "app/widgets/steady_scroll_area.h"
 
 namespace pavexa {
 
@@ -52,7 +52,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new SteadyScrollArea;
     scroll->setObjectName(QStringLiteral("drawingPage"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
