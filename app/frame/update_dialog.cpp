@@ -13,8 +13,15 @@ namespace {
 
 constexpr int kBodyWidth = 360;
 
-QLabel* paragraph(const QString& text) {
+// Titles and notes come from the update manifest, another party's text: never read as markup.
+QLabel* plainLabel(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* paragraph(const QString& text) {
+    auto* label = plainLabel(text);
     label->setWordWrap(true);
     label->setFixedWidth(kBodyWidth);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -32,7 +39,7 @@ UpdateDialog::UpdateDialog(QWidget* parent, const QString& title, const QStringL
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* heading = new QLabel(title);
+    auto* heading = plainLabel(title);
     heading->setFont(theme::font(16, QFont::Bold));
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(theme::kText.name()));
 

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,6 +211,19 @@ TEST_F(UpdateFlowTest, Declined) {
     EXPECT_TRUE(visibleDialogs().isEmpty());
     EXPECT_EQ(server.requestCount(QStringLiteral("/setup.exe")), 0);
     EXPECT_FALSE(flow->busy());
+}
+
+// The manifest's notes are another party's text: shown as written, never as markup or links.
+TEST_F(UpdateFlowTest, NotesArePlainText) {
+    subscribe();
+    const QString notes = QStringLiteral("<a href=\"https://evil.example\">点此</a><img src=\"x\">");
+    serveManifest(QJsonDocument(QJsonObject{{"version", "1.3.2"}, {"notes", notes}}).toJson());
+    flow->checkUpdate(true);
+    QDialog* offer = waitForDialog(QStringLiteral("发现新版本 v1.3.2"));
+    ASSERT_TRUE(offer);
+    for (QLabel* label : offer->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    EXPECT_TRUE(texts(offer).contains(notes));
 }
 
 // Downloads with progress, then installs when asked.
