@@ -25,6 +25,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/core/file_writing.h"
 #include "app/core/fonts.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/drawing/workspace/preview_card.h"

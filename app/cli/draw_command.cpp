@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <exception>
 #include <optional>
 
+#include "app/core/file_writing.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 
@@ -76,25 +76,25 @@ DrawOptions parseOptions(const QStringList& args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
         const auto value = [&]() -> const QString& {
-            if (i + 1 >= args.size()) throw UsageError{option + QStringLiteral(" needs a value")};
+            if (i + 1 >= args.size()) throw UsageError{QStringLiteral("%1 需要一个值").arg(option)};
             return args[++i];
         };
         if (option == u"--help" || option == u"-h") {
             options.help = true;
         } else if (option == u"--view") {
             const QString& view = value();
-            if (!drawViewByKey(view)) throw UsageError{QStringLiteral("unknown view \"%1\"").arg(view)};
+            if (!drawViewByKey(view)) throw UsageError{QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power").arg(view)};
             options.state.view = view;
         } else if (option == u"--preset") {
             const QString& preset = value();
             if (!selectPreset(options.state, preset))
-                throw UsageError{QStringLiteral("unknown preset \"%1\"; use 0 to 15 or custom").arg(preset)};
+                throw UsageError{QStringLiteral("未知的型号“%1”，可选 0–15 或 custom").arg(preset)};
         } else if (option == u"--portrait") {
             setPortrait(options.state, true);
         } else if (option == u"--png-size") {
             const QString& size = value();
             if (size != u"2400" && size != u"4800" && size != u"8000")
-                throw UsageError{QStringLiteral("PNG size must be 2400, 4800 or 8000")};
+                throw UsageError{QStringLiteral("PNG 尺寸应为 2400、4800 或 8000")};
             options.state.pngSize = size;
         } else if (option == u"--stats") {
             options.stats = true;
@@ -102,13 +102,13 @@ DrawOptions parseOptions(const QStringList& args) {
             const QString& output = value();
             if (output != u"-" && !formatForFile(output))
                 throw UsageError{
-                    QStringLiteral("cannot write \"%1\": the file name must end in .svg, .png or .pdf")
+                    QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾")
                         .arg(output)};
             options.output = output;
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
             editField(options.state, option.mid(2), value());
         } else {
-            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(option)};
+            throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
         }
     }
     return options;
@@ -130,11 +130,9 @@ int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIO
     const OutputFormat* format = formatForFile(path);
     const QByteArray bytes = format->bytes(generated.doc, options.state.pngSize.toInt());
     // Written whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
+    // Not a Failure: that type stands for the caller's bad parameters here.
+    const QString failure = writeFileAtomically(path, bytes);
+    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     write(out, QDir::toNativeSeparators(path) + u'\n');
     return kExitDone;
 }
@@ -147,7 +145,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         options = parseOptions(args);
     } catch (const UsageError& usage) {
         write(err, QStringLiteral("pavexa draw: ") + usage.message +
-                       QStringLiteral("\n(pavexa draw --help shows the usage)\n"));
+                       QStringLiteral("\n（pavexa draw --help 显示用法）\n"));
         return kExitUsage;
     }
     if (options.help) {

@@ -4,11 +4,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/file_writing.h"
 #include "app/effect/export/video_export.h"
 #include "app/effect/media/scene_file.h"
 #include "app/effect/media/video_media.h"
@@ -23,6 +23,7 @@ const char kUsage[] =
 
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
+// The caller must change the call: its arguments, the output folder, the scene or its media.
 constexpr int kBadInput = 2;
 
 // Ends the command with an exit code and a message for stderr.
@@ -47,7 +48,7 @@ void printTo(FILE* stream, const QString& text) {
 }
 
 [[noreturn]] void badArguments(const QString& message) {
-    throw CommandFailure{kFailed, message + u'\n' + QString::fromLatin1(kUsage)};
+    throw CommandFailure{kBadInput, message + u'\n' + QString::fromLatin1(kUsage)};
 }
 
 RenderOptions parseOptions(const QStringList& args) {
@@ -173,10 +174,18 @@ QByteArray render(const RenderOptions& options, const Scene& scene, const Resour
     }
 }
 
+// Checked before rendering: a video takes long to render, and only then would the write fail.
+void checkOutputFolder(const QString& outputPath) {
+    const QFileInfo folder(QFileInfo(outputPath).absolutePath());
+    if (!folder.isDir())
+        throw CommandFailure{kBadInput, QStringLiteral("输出文件夹不存在：%1").arg(folder.filePath())};
+    if (!folder.isWritable())
+        throw CommandFailure{kBadInput, QStringLiteral("输出文件夹不可写入：%1").arg(folder.filePath())};
+}
+
 void save(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CommandFailure{kFailed, QStringLiteral("无法写入 %1：%2").arg(path, file.errorString())};
+    const QString failure = writeFileAtomically(path, bytes);
+    if (!failure.isEmpty()) throw CommandFailure{kFailed, failure};
 }
 
 }  // namespace
@@ -190,6 +199,7 @@ int runRenderCommand(const QStringList& args) {
             printTo(stdout, QString::fromLatin1(kUsage));
             return kDone;
         }
+        checkOutputFolder(options.outputPath);
         SceneFile file;
         try {
             file = readSceneFile(options.scenePath);

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "app/core/failure.h"
+#include "app/core/file_writing.h"
 
 namespace pavexa {
 
@@ -53,9 +53,8 @@ RecoveryStore::~RecoveryStore() = default;
 
 void RecoveryStore::write(const QByteArray& json) {
     QDir().mkpath(folder_);
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw Failure(QStringLiteral("无法写入恢复文件：%1").arg(file.errorString()));
+    const QString failure = writeFileAtomically(path_, json);
+    if (!failure.isEmpty()) throw Failure(failure);
 }
 
 void RecoveryStore::clear() {

@@ -158,8 +158,8 @@ TEST_F(RenderCommand, BadSceneExitsWithTwo) {
     EXPECT_FALSE(QFile::exists(output("x.png")));
 }
 
-// Other failures exit with 1.
-TEST_F(RenderCommand, OtherFailures) {
+// Arguments the command cannot use exit with 2, like those of pavexa draw.
+TEST_F(RenderCommand, BadArgumentsExitWithTwo) {
     const QStringList badArguments[] = {
         {scenePath()},
         {scenePath(), "-o", output("x.gif")},
@@ -170,10 +170,19 @@ TEST_F(RenderCommand, OtherFailures) {
         {"-o", output("x.png")},
     };
     for (const QStringList& args : badArguments)
-        EXPECT_EQ(render(args), 1) << args.join(' ').toStdString();
+        EXPECT_EQ(render(args), 2) << args.join(' ').toStdString();
+}
 
-    EXPECT_EQ(render({scenePath(), "-o", output("no/such/folder/x.png")}), 1);
+// A missing output folder is found before anything is rendered: no video frames are extracted.
+TEST_F(RenderCommand, MissingOutputFolderFirst) {
+    QString messages;
+    EXPECT_EQ(render({scenePath(), "-o", output("no/such/folder/x.mp4"), "--duration", "5"}, &messages), 2);
+    EXPECT_TRUE(messages.contains(QStringLiteral("输出文件夹不存在："))) << messages.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
 
+// Failures that are not the call's exit with 1.
+TEST_F(RenderCommand, OtherFailures) {
     qputenv("PAVEXA_FFMPEG", output("no-ffmpeg").toLocal8Bit());
     QString messages;
     EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--duration", "5"}, &messages), 1);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/core/failure.h"
 #include "app/core/number_text.h"
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/power.h"
@@ -56,8 +57,8 @@ qint64 roundedInteger(const FormNumber& value, QStringView key) {
     if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
     const double real = std::get<double>(value);
     if (!std::isfinite(real))
-        throw std::domain_error(
-            QStringLiteral("%1: %2 is not a whole number").arg(key, plainNumber(real)).toStdString());
+        throw Failure(QStringLiteral("参数 %1 应为整数，%2 不是有限的数。").arg(key, plainNumber(real)),
+                      key.toString());
     const double rounded = std::round(real);
     const double limit = std::ldexp(1.0, 63);
     if (rounded >= limit) return std::numeric_limits<qint64>::max();

@@ -100,8 +100,8 @@ std::optional<FormNumber> number(const FormTexts& texts, QStringView key);
 
 // The inputs as the form holds them. Integer fields take the number rounded (halves away from
 // zero), or -999999 when unreadable, so validation rejects them; real fields take NaN when
-// unreadable; an unreadable "vtubes" means automatic. Throws std::domain_error when an integer
-// field holds NaN or an infinity, naming the first such field in the order of the form.
+// unreadable; an unreadable "vtubes" means automatic. Throws Failure when an integer field holds
+// NaN or an infinity, naming the first such field in the order of the form (also in `detail`).
 DrawParams readParams(const DrawingState& state);
 
 // The document of one view of a model: renderPower for "power", else renderDrawing.

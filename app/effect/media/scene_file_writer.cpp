@@ -3,10 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <type_traits>
 
+#include "app/core/file_writing.h"
 #include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
 
@@ -98,10 +98,9 @@ QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPat
 }
 
 void writeSceneFile(const QString& path, const Scene& scene, const QHash<int, QString>& mediaPaths) {
-    QSaveFile file(path);
-    const QByteArray json = sceneFileJson(scene, mediaPaths, QFileInfo(path).absolutePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw Failure(QStringLiteral("无法写入场景文件：%1").arg(file.errorString()));
+    const QString failure =
+        writeFileAtomically(path, sceneFileJson(scene, mediaPaths, QFileInfo(path).absolutePath()));
+    if (!failure.isEmpty()) throw Failure(failure);
 }
 
 }  // namespace pavexa

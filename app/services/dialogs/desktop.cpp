@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrent>
 
+#include "app/core/file_writing.h"
 #include "app/services/dialogs/native_file_dialogs.h"
 
 namespace pavexa {
@@ -89,23 +89,6 @@ FileDialogs& fileDialogs() {
 
 FileDialogs* setFileDialogs(FileDialogs* dialogs) {
     return std::exchange(replacementDialogs, dialogs);
-}
-
-QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    // No direct-write fallback: writing in place would leave a half-written file behind on failure.
-    QSaveFile file(path);
-    const auto failure = [&] {
-        return QStringLiteral("无法写入 %1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failure();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = failure();
-        file.cancelWriting();
-        return error;
-    }
-    // commit() syncs the temporary file to the disk before it replaces the old one.
-    if (!file.commit()) return failure();
-    return {};
 }
 
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,

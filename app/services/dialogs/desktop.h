@@ -77,11 +77,6 @@ QFuture<std::optional<QString>> askOpenPath(OpenDialogRequest request);
 // Forgets the remembered folders (tests start each case from the defaults).
 void forgetDialogFolders();
 
-// Writes `bytes` to `path` atomically: the content goes to a temporary file next to it, reaches
-// the disk, and only then replaces any old file, so a failed write leaves the old file as it was.
-// Answers an empty text on success, else a description of the failure. Safe on any thread.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);
-
 // The outcome of a save: cancelled, saved at `path`, or failed with `error`.
 struct SaveOutcome {
     std::optional<QString> path;  // the written file; nothing when cancelled or failed

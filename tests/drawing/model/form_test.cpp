@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/failure.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/power.h"
 #include "testing/case_names.h"
@@ -137,12 +138,12 @@ TEST_F(Form, AutoVtubes) {
 // A non-finite integer field fails the reading.
 TEST_F(Form, NonFiniteInteger) {
     type("cols", "NaN");
-    EXPECT_THROW(readParams(state), std::domain_error);
+    EXPECT_THROW(readParams(state), Failure);
     EXPECT_FALSE(generate(state));
-    EXPECT_EQ(state.error, "cols: NaN is not a whole number");
+    EXPECT_EQ(state.error, QStringLiteral("参数 cols 应为整数，NaN 不是有限的数。"));
     type("cols", "22");
     type("vtubes", "-Infinity");
-    EXPECT_THROW(readParams(state), std::domain_error);
+    EXPECT_THROW(readParams(state), Failure);
     type("vtubes", "1e30");  // finite but huge: saturates, and validation names it
     EXPECT_FALSE(generate(state));
     EXPECT_EQ(state.error, QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。"));

@@ -252,7 +252,7 @@ TEST_F(SceneFileTest, Saving) {
         writeSceneFile(path(QStringLiteral("no/such/folder/scene.json")), Scene(), {});
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const Failure& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入场景文件")))
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入 ") + path(QStringLiteral("no/such/folder"))))
             << error.message().toStdString();
     }
 }

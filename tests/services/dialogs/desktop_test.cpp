@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include "app/core/file_writing.h"
 #include "app/services/dialogs/desktop.h"
 #include "app/services/dialogs/native_file_dialogs.h"
 #include "testing/case_names.h"

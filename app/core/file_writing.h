@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+namespace pavexa {
+
+// Writes all of `bytes` through `file`; answers an empty text on success, else why it failed in
+// the user's words: "磁盘空间不足：需要 1.2 MB，剩余 0.3 MB" when the disk holding `folder` is
+// full, the system's own description otherwise. A write that stops short counts as failed.
+QString writeAll(QFileDevice& file, const QByteArray& bytes, const QString& folder);
+
+// Writes `bytes` to `path` atomically: the content goes to a temporary file next to it, reaches
+// the disk, and only then replaces any old file, so a failed write leaves the old file as it was.
+// Answers an empty text on success, else "无法写入 <path>（<why>）". Safe on any thread.
+QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace pavexa
