@@ -83,7 +83,9 @@ DrawOptions parseOptions(const QStringList& args) {
             options.help = true;
         } else if (option == u"--view") {
             const QString& view = value();
-            if (!drawViewByKey(view)) throw UsageError{QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power").arg(view)};
+            if (!drawViewByKey(view))
+                throw UsageError{
+                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power").arg(view)};
             options.state.view = view;
         } else if (option == u"--preset") {
             const QString& preset = value();
@@ -102,8 +104,7 @@ DrawOptions parseOptions(const QStringList& args) {
             const QString& output = value();
             if (output != u"-" && !formatForFile(output))
                 throw UsageError{
-                    QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾")
-                        .arg(output)};
+                    QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
             options.output = output;
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
             editField(options.state, option.mid(2), value());

@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"),
                   true},
-        ErrorCase{"ColsNaN", {"--cols", "NaN"}, 2, QStringLiteral("参数 cols 应为整数，NaN 不是有限的数。"), true},
+        ErrorCase{
+            "ColsNaN", {"--cols", "NaN"}, 2, QStringLiteral("参数 cols 应为整数，NaN 不是有限的数。"), true},
         ErrorCase{"VtubesOverflow",
                   {"--vtubes", "1e400"},
                   2,
@@ -184,9 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingValue", {"--cols"}, 2, QStringLiteral("--cols 需要一个值"), false},
         ErrorCase{"UnknownView", {"--view", "3d"}, 2, QStringLiteral("未知的视图“3d”"), false},
         ErrorCase{"UnknownPreset", {"--preset", "16"}, 2, QStringLiteral("未知的型号“16”"), false},
-        ErrorCase{"PngSize", {"--png-size", "1000"}, 2, QStringLiteral("PNG 尺寸应为 2400、4800 或 8000"), false},
+        ErrorCase{
+            "PngSize", {"--png-size", "1000"}, 2, QStringLiteral("PNG 尺寸应为 2400、4800 或 8000"), false},
         ErrorCase{"Gif", {"-o", "drawing.gif"}, 2, QStringLiteral("无法写入“drawing.gif”"), false},
-        ErrorCase{"MissingFolder", {"-o", "/nonexistent/a.svg"}, 1, QStringLiteral("无法写入 /nonexistent/a.svg（"), false}),
+        ErrorCase{"MissingFolder",
+                  {"-o", "/nonexistent/a.svg"},
+                  1,
+                  QStringLiteral("无法写入 /nonexistent/a.svg（"),
+                  false}),
     test::ByName());
 
 // The help lists the form keys.
