@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/core/file_writing.h"
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/frame_render.h"
 
@@ -91,9 +93,12 @@ FrameOutcome makeFrame(FrameTask task) {
             outcome.error = QStringLiteral("第 %1 帧图片编码失败。").arg(task.index + 1);
             return outcome;
         }
+        // Unbuffered, so a full disk shows at the write that meets it.
         QFile file(task.file);
-        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush())
-            outcome.error = QStringLiteral("无法写入视频帧：%1").arg(file.errorString());
+        const QString why = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                                ? writeAll(file, png, QFileInfo(task.file).absolutePath())
+                                : file.errorString();
+        if (!why.isEmpty()) outcome.error = QStringLiteral("无法写入视频帧：%1").arg(why);
     } catch (const Failure& error) {
         outcome.error = error.message();
     }

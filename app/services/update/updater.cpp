@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/core/async.h"
+#include "app/core/file_writing.h"
 #include "app/services/update/updater_http.h"
 
 namespace pavexa {
@@ -95,13 +96,15 @@ void Updater::download(DownloadDone done) {
     const QString path =
         QDir::toNativeSeparators(QDir(folder.path()).filePath(installerFileName(latestInfo_->version)));
     auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    // Unbuffered, so a full disk shows at the write that meets it.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return finishDownload({}, QStringLiteral("无法写入安装包：%1").arg(file->errorString()), done);
 
     auto received = std::make_shared<qint64>(0);
-    auto onChunk = [this, file, received](const QByteArray& chunk, qint64 length) -> QString {
-        if (file->write(chunk) != chunk.size())
-            return QStringLiteral("无法写入安装包：%1").arg(file->errorString());
+    auto onChunk = [this, file, received, folder = folder.path()](const QByteArray& chunk,
+                                                                  qint64 length) -> QString {
+        if (const QString why = writeAll(*file, chunk, folder); !why.isEmpty())
+            return QStringLiteral("无法写入安装包：%1").arg(why);
         *received += chunk.size();
         if (length > 0 && onProgress_) onProgress_(double(*received) / double(length));
         return {};
