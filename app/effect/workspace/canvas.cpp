@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/canvas_pan.h"
 
 namespace pavexa {
 
@@ -143,6 +144,7 @@ CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent
     QPalette background = palette();
     background.setColor(QPalette::Window, kAreaColour);
     setPalette(background);
+    pan_ = new CanvasPan(this);
     connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
     relayout();
 }

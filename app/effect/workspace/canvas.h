@@ -8,6 +8,7 @@
 
 namespace pavexa {
 
+class CanvasPan;
 class EditorState;
 
 // The scene box: the live scene painted by ScenePainter at the view scale with the editing aids
@@ -44,7 +45,8 @@ class SceneBox : public QWidget {
 
 // The canvas area below the header bar: the scene box centred with a drop shadow inside a
 // scroll area, scaled by the view-scale rule and re-laid-out whenever the state or the window
-// changes. Ctrl+wheel steps the zoom about the pointer; the plain wheel scrolls.
+// changes. Ctrl+wheel steps the zoom about the pointer; the plain wheel scrolls, and so does a
+// drag with the middle button or with Space held (CanvasPan).
 class CanvasArea : public QScrollArea {
     Q_OBJECT
   public:
@@ -66,6 +68,7 @@ class CanvasArea : public QScrollArea {
   private:
     EditorState& state_;
     SceneBox* box_ = nullptr;
+    CanvasPan* pan_ = nullptr;
     int wheelRest_ = 0;  // wheel turn not yet used by a zoom step, in eighths of a degree
 };
 

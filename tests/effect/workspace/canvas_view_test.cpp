@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -90,6 +92,73 @@ TEST_F(CanvasView, WheelScrolls) {
     wheel(QPoint(300, 300), -120, Qt::NoModifier);
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(state.zoom, QStringLiteral("150"));
+}
+
+// A drag with the middle button, or with the primary one while Space is held, scrolls a zoomed
+// canvas with the pointer and leaves the scene alone; the cursor shows an open and a closed hand.
+TEST_F(CanvasView, Pan) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    state.setZoom(QStringLiteral("150"));
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    ASSERT_TRUE(test::waitUntil([&] { return down->maximum() > 0; }));
+    SceneBox* box = area->box();
+    const Scene scene = state.scene.copy();
+    for (const bool withSpace : {false, true}) {
+        SCOPED_TRACE(withSpace ? "Space" : "middle");
+        across->setValue(300);
+        down->setValue(200);
+        const QPoint start(400, 300);
+        QTest::mouseMove(box, start);
+        if (withSpace) {
+            QTest::keyPress(&workspace, Qt::Key_Space);
+            EXPECT_EQ(box->cursor().shape(), Qt::OpenHandCursor);
+        }
+        const Qt::MouseButton button = withSpace ? Qt::LeftButton : Qt::MiddleButton;
+        QTest::mousePress(box, button, Qt::NoModifier, start);
+        EXPECT_EQ(box->cursor().shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(box, start + QPoint(-120, -70));
+        QTest::mouseRelease(box, button, Qt::NoModifier, start + QPoint(-120, -70));
+        EXPECT_EQ(across->value(), 420);
+        EXPECT_EQ(down->value(), 270);
+        EXPECT_EQ(box->cursor().shape(), withSpace ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        if (withSpace) QTest::keyRelease(&workspace, Qt::Key_Space);
+        EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(state.scene, scene);
+    EXPECT_TRUE(state.undoStack.isEmpty());
+}
+
+// Over the canvas Space neither presses a focused button nor is lost to a text field that has
+// the focus; elsewhere it presses the button.
+TEST_F(CanvasView, SpaceKey) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    QWidget* panel = workspace.findChild<QWidget*>(QStringLiteral("EffectLeftPanel"));
+    auto* button = new QPushButton(QStringLiteral("按钮"), panel);
+    auto* field = new QLineEdit(panel);
+    button->show();
+    field->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    const struct {
+        QWidget* focus;
+        QWidget* pointerOver;
+        int clicks;
+        const char* typed;
+    } cases[] = {
+        {button, area->box(), 0, ""},
+        {button, panel, 1, ""},
+        {field, area->box(), 1, " "},
+        {field, panel, 1, "  "},
+    };
+    for (const auto& c : cases) {
+        c.focus->setFocus();
+        QTest::mouseMove(c.pointerOver, QPoint(10, 10));
+        QTest::keyClick(c.focus, Qt::Key_Space);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(area->box()->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 // The screen shows what a fresh paint shows after the canvas shrinks and after undoing that,
