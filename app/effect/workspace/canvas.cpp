@@ -1,6 +1,7 @@
 #include "app/effect/workspace/canvas.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/file_drops.h"
 #include "app/effect/workspace/canvas_pan.h"
 
 namespace pavexa {
@@ -63,6 +65,7 @@ SceneBox::SceneBox(EditorState& state, QWidget* parent) : QWidget(parent), state
     setObjectName(QStringLiteral("EffectSceneBox"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
     connect(&state_, &EditorState::changed, this, qOverload<>(&QWidget::update));
     connect(&state_, &EditorState::timeAdvanced, this, qOverload<>(&QWidget::update));
 }
@@ -130,6 +133,20 @@ bool SceneBox::event(QEvent* event) {
     // A press the window system takes away (a popup, a lost grab) ends like a release.
     if (event->type() == QEvent::UngrabMouse) state_.pointerUp();
     return QWidget::event(event);
+}
+
+void SceneBox::dragEnterEvent(QDragEnterEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (!path.isEmpty() && droppedFileKind(path) != DroppedFile::Scene) event->acceptProposedAction();
+}
+
+void SceneBox::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+void SceneBox::dropEvent(QDropEvent* event) {
+    dropOnCanvas(state_, droppedFile(event->mimeData()), pointOf(event->position()));
+    event->acceptProposedAction();
 }
 
 CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent), state_(state) {

@@ -13,7 +13,8 @@ class EditorState;
 
 // The scene box: the live scene painted by ScenePainter at the view scale with the editing aids
 // of OverlayPainter above it. Presses, moves and releases of the pointer and the keys it sees go
-// to the editor state, in scene coordinates.
+// to the editor state, in scene coordinates. Files dropped on it go to dropOnCanvas, except
+// scene files, which it leaves to the window.
 class SceneBox : public QWidget {
     Q_OBJECT
   public:
@@ -33,6 +34,9 @@ class SceneBox : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     EditorState& state_;
