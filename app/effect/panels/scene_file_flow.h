@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "app/effect/media/scene_file.h"
 
 namespace pavexa {
@@ -27,12 +29,18 @@ class SceneFileFlow : public QObject {
     // saving answers whether the file was written. Opening over unsaved changes asks first.
     QFuture<bool> saveScene();
     QFuture<void> openScene();
+    // Opens the scene file at `path` as openScene does once a file is chosen, asking first over
+    // unsaved changes (a file dropped on the window).
+    QFuture<void> openSceneFile(const QString& path);
     // Before unsaved changes would be lost: asks "场景尚未保存" (保存 / 不保存 / 取消) and answers
     // whether to go on; "保存" goes on only once the scene was saved. Without changes: yes at once.
     QFuture<bool> confirmDiscard();
 
   private:
+    // Runs `open` unless the user keeps unsaved changes (or a video export runs).
+    QFuture<void> openOverUnsaved(const std::function<QFuture<void>()>& open);
     QFuture<void> chooseAndOpen();
+    QFuture<void> readAndApply(const QString& path);
     QFuture<void> applySceneFile(const QString& path, const SceneFile& file);
     // The file of every media id the editor knows, loaded or not.
     QHash<int, QString> mediaPaths() const;
