@@ -1,5 +1,6 @@
 #include "app/frame/led_app.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 #include "app/core/async.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/file_drops.h"
 #include "app/effect/panels/scene_file_flow.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/recovery_flow.h"
@@ -50,6 +52,7 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     layout->addWidget(titleBar_);
     layout->addWidget(workspaces_, 1);
 
+    setAcceptDrops(true);
     maximizePoll_.setInterval(kMaximizePollMs);
     connect(&maximizePoll_, &QTimer::timeout, this, &LedApp::pollMaximized);
     setTab(0);
@@ -99,6 +102,24 @@ bool LedApp::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { window()->close(); });
     });
     return true;
+}
+
+void LedApp::dragEnterEvent(QDragEnterEvent* event) {
+    // The drawing workspace takes no files: a drag there shows that it would do nothing.
+    const QString path = droppedFile(event->mimeData());
+    if (!path.isEmpty() && (tab_ == 1 || droppedFileKind(path) == DroppedFile::Scene))
+        event->acceptProposedAction();
+}
+
+void LedApp::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    event->acceptProposedAction();
+    if (droppedFileKind(path) != DroppedFile::Scene) {
+        refuseDrop(effect_->state(), path);
+        return;
+    }
+    setTab(1);
+    effect_->sceneFiles().openSceneFile(path);
 }
 
 void LedApp::showEvent(QShowEvent* event) {

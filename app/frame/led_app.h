@@ -48,6 +48,9 @@ class LedApp : public QWidget {
     void showEvent(QShowEvent* event) override;
     // Closing the window (title bar, Alt+F4, the window manager) with unsaved work asks first.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A scene file dropped anywhere opens in the effect workspace; other files are refused there.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     int tab_ = 0;

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "app/drawing/workspace/drawing_workspace.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/canvas.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/led_app.h"
 #include "app/frame/title_bar.h"
@@ -53,6 +55,26 @@ TEST(LedApp, Switching) {
     EXPECT_EQ(app.drawingWorkspace(), drawing);
     EXPECT_EQ(app.effectWorkspace(), effect);
     EXPECT_EQ(app.titleBar()->subtitleText(), QStringLiteral("参数化绘图 · 本地图片导出"));
+}
+
+// The effect canvas fits the window it is shown in, whatever size the window took while the
+// drawing workspace was shown.
+TEST(LedApp, CanvasRefits) {
+    LedApp app;
+    app.resize(1400, 900);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    app.setTab(1);
+    const SceneBox* box = app.effectWorkspace()->canvasArea()->box();
+    for (const QSize size : {QSize(1800, 1000), QSize(1100, 1000), QSize(1800, 600)}) {
+        app.setTab(0);
+        app.resize(size);
+        QTest::qWait(20);
+        app.setTab(1);
+        QTest::qWait(20);
+        EXPECT_DOUBLE_EQ(box->scale(), viewScale(QStringLiteral("fit"), QSizeF(size), 1920, 1080))
+            << size.width() << "×" << size.height();
+    }
 }
 
 // The update button follows busy and progress.

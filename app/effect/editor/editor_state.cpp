@@ -61,6 +61,23 @@ double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, 
     return scale;
 }
 
+QString zoomStep(const QString& zoom, int direction, const QSizeF& windowSize, double canvasW,
+                 double canvasH) {
+    const double current = viewScale(zoom, windowSize, canvasW, canvasH);
+    QString next = zoom;
+    double nextScale = current;
+    for (const QString& choice : kZoomChoices) {
+        const double scale = viewScale(choice, windowSize, canvasW, canvasH);
+        const bool further = direction > 0 ? scale > current : scale < current;
+        const bool closer = next == zoom || (direction > 0 ? scale < nextScale : scale > nextScale);
+        if (further && closer) {
+            next = choice;
+            nextScale = scale;
+        }
+    }
+    return next;
+}
+
 EditorState::EditorState(QObject* parent) : QObject(parent) {
     for (const QString& key : kControllerKeys)
         controllers_.insert(key, QString());

@@ -59,6 +59,16 @@ inline constexpr double kRightColumnWidth = 300;
 // percentage in `zoom`. A scale that is not a positive finite number becomes 0.5.
 double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH);
 
+// The zoom choices, in the order the header lists them.
+inline const QStringList kZoomChoices{QStringLiteral("fit"), QStringLiteral("50"), QStringLiteral("100"),
+                                      QStringLiteral("150")};
+
+// The zoom choice whose scale comes next after the scale of `zoom`, towards larger scales for a
+// positive `direction` and smaller ones otherwise; "fit" takes its place by its scale for these
+// sizes. `zoom` itself when no choice lies further that way.
+QString zoomStep(const QString& zoom, int direction, const QSizeF& windowSize, double canvasW,
+                 double canvasH);
+
 // Everything the effect workspace shows and edits: the live scene, the loaded media, the
 // selection, the panels' field texts, the undo history, the preview clock, the message box and
 // the export flags. Widget-free: the canvas, bars and panels read it, call its operations and
@@ -85,7 +95,7 @@ class EditorState : public QObject {
     bool recording = false;  // a video export runs: presses, keys and commands are refused
     bool cancelRequested = false;
     bool exportingPng = false;
-    QString zoom = QStringLiteral("fit");  // "fit", "50", "100", "150"
+    QString zoom = QStringLiteral("fit");  // one of kZoomChoices
     double previewTime = 0;                // seconds
     double lastTickMs = 0;                 // 0: no timing base yet
     double exportProgress = 0;             // 0..1
@@ -116,6 +126,8 @@ class EditorState : public QObject {
     void markSaved(const Scene& saved) { savedScene = saved.copy(); }
     // Whether a video export runs (the editor then refuses input silently).
     bool exportRunning() const { return recording; }
+    // Id of the topmost screen whose outline holds the scene point `p`, or 0 for none.
+    int screenAt(QPointF p) const;
     // The handles of the selected screen: grid nodes row by row with grid editing on, else the
     // four corners; none without a selection or with handles hidden.
     QList<Handle> computeHandles() const;

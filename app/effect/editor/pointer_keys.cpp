@@ -7,6 +7,13 @@
 
 namespace pavexa {
 
+int EditorState::screenAt(QPointF p) const {
+    for (auto it = scene.screens.crbegin(); it != scene.screens.crend(); ++it) {
+        if (contains(boundary(*it), p)) return it->id;
+    }
+    return 0;
+}
+
 void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons) {
     if (recording || buttons != Qt::MouseButtons(Qt::LeftButton)) return;
     if (!annotationMode.isEmpty()) {
@@ -30,12 +37,7 @@ void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons)
         }
     }
     if (!hit) {
-        for (int i = int(scene.screens.size()) - 1; i >= 0; --i) {
-            if (contains(boundary(scene.screens[i]), p)) {
-                selectedId = scene.screens[i].id;
-                break;
-            }
-        }
+        if (const int id = screenAt(p)) selectedId = id;
     }
     syncControls();
     if (const ScreenConfig* screen = current()) {

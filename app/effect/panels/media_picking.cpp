@@ -67,6 +67,38 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
     });
 }
 
+void showMediaOn(EditorState& state, int screenId, const QString& path, ContentKind kind) {
+    whenDone(loadResource(state, path, kind), &state,
+             [&state, screenId, kind, path](QFuture<MediaResource> loading) {
+                 const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                 if (!loaded) return;
+                 const auto& screens = state.scene.screens;
+                 const auto found =
+                     std::find_if(screens.cbegin(), screens.cend(),
+                                  [screenId](const ScreenConfig& s) { return s.id == screenId; });
+                 if (found == screens.cend()) return;
+                 const qsizetype index = found - screens.cbegin();
+                 state.checkpoint();
+                 ScreenConfig& target = state.scene.screens[index];
+                 target.mediaId = loaded->id;
+                 target.content = kind;
+                 state.syncControls();
+                 state.repaint();
+             });
+}
+
+void showBackground(EditorState& state, const QString& path) {
+    whenDone(loadResource(state, path, ContentKind::Image), &state,
+             [&state, path](QFuture<MediaResource> loading) {
+                 const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                 if (!loaded) return;
+                 state.checkpoint();
+                 state.scene.backgroundId = loaded->id;
+                 state.syncControls();
+                 state.repaint();
+             });
+}
+
 void pickMedia(EditorState& state) {
     const ScreenConfig* screen = state.current();
     if (!screen) return;
@@ -75,41 +107,14 @@ void pickMedia(EditorState& state) {
     const int screenId = screen->id;
     whenDone(openMediaDialog(content == ContentKind::Video), &state,
              [&state, screenId, content](QFuture<std::optional<QString>> chosen) {
-                 const std::optional<QString> path = chosenPath(chosen);
-                 if (!path) return;
-                 whenDone(loadResource(state, *path, content), &state,
-                          [&state, screenId, content, path = *path](QFuture<MediaResource> loading) {
-                              const std::optional<MediaResource> loaded = loadedResource(loading, path);
-                              if (!loaded) return;
-                              const auto& screens = state.scene.screens;
-                              const auto found = std::find_if(
-                                  screens.cbegin(), screens.cend(),
-                                  [screenId](const ScreenConfig& s) { return s.id == screenId; });
-                              if (found == screens.cend()) return;
-                              const qsizetype index = found - screens.cbegin();
-                              state.checkpoint();
-                              ScreenConfig& target = state.scene.screens[index];
-                              target.mediaId = loaded->id;
-                              target.content = content;
-                              state.syncControls();
-                              state.repaint();
-                          });
+                 if (const std::optional<QString> path = chosenPath(chosen))
+                     showMediaOn(state, screenId, *path, content);
              });
 }
 
 void pickBackground(EditorState& state) {
     whenDone(openMediaDialog(false), &state, [&state](QFuture<std::optional<QString>> chosen) {
-        const std::optional<QString> path = chosenPath(chosen);
-        if (!path) return;
-        whenDone(loadResource(state, *path, ContentKind::Image), &state,
-                 [&state, path = *path](QFuture<MediaResource> loading) {
-                     const std::optional<MediaResource> loaded = loadedResource(loading, path);
-                     if (!loaded) return;
-                     state.checkpoint();
-                     state.scene.backgroundId = loaded->id;
-                     state.syncControls();
-                     state.repaint();
-                 });
+        if (const std::optional<QString> path = chosenPath(chosen)) showBackground(state, *path);
     });
 }
 

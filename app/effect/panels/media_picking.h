@@ -19,12 +19,20 @@ QFuture<MediaResource> loadResource(EditorState& state, const QString& path, Con
 // The same under a resource id the caller has already taken.
 QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, ContentKind kind);
 
+// Reads the picture (kind Image) or video (Video) at `path` and shows it on the screen with id
+// `screenId` once loaded, its content switched to that kind, as one undo step. A screen deleted
+// meanwhile gets nothing; the resource stays loaded. A file that cannot be read changes nothing.
+void showMediaOn(EditorState& state, int screenId, const QString& path, ContentKind kind);
+
+// Reads the picture at `path` and makes it the scene's background once loaded, as one undo step.
+// A file that cannot be read changes nothing.
+void showBackground(EditorState& state, const QString& path);
+
 // Asks for a picture or video for the selected screen (whichever its content is) and shows it
-// there once loaded, as one undo step. A screen deleted meanwhile gets nothing; the resource
-// stays loaded. A file that cannot be read changes nothing.
+// there with showMediaOn.
 void pickMedia(EditorState& state);
 
-// Asks for a picture and makes it the scene's background once loaded, as one undo step.
+// Asks for a picture and makes it the scene's background with showBackground.
 void pickBackground(EditorState& state);
 
 }  // namespace pavexa

@@ -90,11 +90,19 @@ QFuture<bool> SceneFileFlow::confirmDiscard() {
 }
 
 QFuture<void> SceneFileFlow::openScene() {
+    return openOverUnsaved([this] { return chooseAndOpen(); });
+}
+
+QFuture<void> SceneFileFlow::openSceneFile(const QString& path) {
+    return openOverUnsaved([this, path] { return readAndApply(path); });
+}
+
+QFuture<void> SceneFileFlow::openOverUnsaved(const std::function<QFuture<void>()>& open) {
     if (state_.recording) return done();
     return whenDone(confirmDiscard(), this,
-                    [this](QFuture<bool> proceed) {
+                    [open](QFuture<bool> proceed) {
                         if (proceed.resultCount() == 0 || !proceed.result()) return done();
-                        return chooseAndOpen();
+                        return open();
                     })
         .unwrap();
 }
@@ -105,26 +113,28 @@ QFuture<void> SceneFileFlow::chooseAndOpen() {
     return whenDone(askOpenPath(request), this,
                     [this](QFuture<std::optional<QString>> chosen) {
                         const std::optional<QString> path = chosenPath(chosen);
-                        if (!path) return done();
-                        const int firstMediaId = state_.nextResourceId;
-                        QFuture<SceneFile> reading = QtConcurrent::run(
-                            [path = *path, firstMediaId] { return readSceneFile(path, firstMediaId); });
-                        return whenDone(reading, this,
-                                        [this, path = *path](QFuture<SceneFile> read) {
-                                            try {
-                                                read.waitForFinished();
-                                            } catch (...) {
-                                                state_.notify(QStringLiteral("打开场景失败：") +
-                                                                  failureText(std::current_exception()),
-                                                              true);
-                                                return done();
-                                            }
-                                            return applySceneFile(
-                                                read.result(),
-                                                {QStringLiteral("已打开场景：") + QFileInfo(path).fileName(),
-                                                 QStringLiteral("已打开场景"), true});
-                                        })
-                            .unwrap();
+                        return path ? readAndApply(*path) : done();
+                    })
+        .unwrap();
+}
+
+QFuture<void> SceneFileFlow::readAndApply(const QString& path) {
+    const int firstMediaId = state_.nextResourceId;
+    QFuture<SceneFile> reading =
+        QtConcurrent::run([path, firstMediaId] { return readSceneFile(path, firstMediaId); });
+    return whenDone(reading, this,
+                    [this, path](QFuture<SceneFile> read) {
+                        try {
+                            read.waitForFinished();
+                        } catch (...) {
+                            state_.notify(
+                                QStringLiteral("打开场景失败：") + failureText(std::current_exception()),
+                                true);
+                            return done();
+                        }
+                        return applySceneFile(read.result(),
+                                              {QStringLiteral("已打开场景：") + QFileInfo(path).fileName(),
+                                               QStringLiteral("已打开场景"), true});
                     })
         .unwrap();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "app/effect/media/scene_file.h"
 
 namespace pavexa {
@@ -27,6 +29,9 @@ class SceneFileFlow : public QObject {
     // saving answers whether the file was written. Opening over unsaved changes asks first.
     QFuture<bool> saveScene();
     QFuture<void> openScene();
+    // Opens the scene file at `path` as openScene does once a file is chosen, asking first over
+    // unsaved changes (a file dropped on the window).
+    QFuture<void> openSceneFile(const QString& path);
     // Before unsaved changes would be lost: asks "场景尚未保存" (保存 / 不保存 / 取消) and answers
     // whether to go on; "保存" goes on only once the scene was saved. Without changes: yes at once.
     QFuture<bool> confirmDiscard();
@@ -45,7 +50,10 @@ class SceneFileFlow : public QObject {
         bool saved = true;
     };
 
+    // Runs `open` unless the user keeps unsaved changes (or a video export runs).
+    QFuture<void> openOverUnsaved(const std::function<QFuture<void>()>& open);
     QFuture<void> chooseAndOpen();
+    QFuture<void> readAndApply(const QString& path);
     QFuture<void> applySceneFile(const SceneFile& file, const Arrival& arrival);
 
     EditorState& state_;

@@ -1,14 +1,20 @@
 #include "app/effect/workspace/canvas.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/file_drops.h"
+#include "app/effect/workspace/canvas_pan.h"
 
 namespace pavexa {
 
@@ -26,9 +32,17 @@ class Stage : public QWidget {
         auto* layout = new QGridLayout(this);
         layout->setContentsMargins(kStageMargin, kStageMargin, kStageMargin, kStageMargin);
         layout->addWidget(box, 0, 0, Qt::AlignCenter);
+        box->installEventFilter(this);
     }
 
   protected:
+    // The shadow reaches beyond the box, where a moved or resized box repaints nothing by
+    // itself: without this the old shadow stays behind.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), kAreaColour);
@@ -51,6 +65,7 @@ SceneBox::SceneBox(EditorState& state, QWidget* parent) : QWidget(parent), state
     setObjectName(QStringLiteral("EffectSceneBox"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
     connect(&state_, &EditorState::changed, this, qOverload<>(&QWidget::update));
     connect(&state_, &EditorState::timeAdvanced, this, qOverload<>(&QWidget::update));
 }
@@ -120,6 +135,20 @@ bool SceneBox::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void SceneBox::dragEnterEvent(QDragEnterEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (!path.isEmpty() && droppedFileKind(path) != DroppedFile::Scene) event->acceptProposedAction();
+}
+
+void SceneBox::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+void SceneBox::dropEvent(QDropEvent* event) {
+    dropOnCanvas(state_, droppedFile(event->mimeData()), pointOf(event->position()));
+    event->acceptProposedAction();
+}
+
 CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent), state_(state) {
     setObjectName(QStringLiteral("EffectCanvasArea"));
     setFrameShape(QFrame::NoFrame);
@@ -132,6 +161,7 @@ CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent
     QPalette background = palette();
     background.setColor(QPalette::Window, kAreaColour);
     setPalette(background);
+    pan_ = new CanvasPan(this);
     connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
     relayout();
 }
@@ -144,6 +174,48 @@ void CanvasArea::relayout() {
 void CanvasArea::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     relayout();
+}
+
+void CanvasArea::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    // "fit" follows the window, which may change size while another workspace is shown and
+    // without this area changing its own; the window is known only once the area is shown in it.
+    window()->installEventFilter(this);
+    relayout();
+}
+
+bool CanvasArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Resize) relayout();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void CanvasArea::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A touchpad turns in small parts; a zoom step needs one notch's worth.
+    constexpr int kNotch = 120;
+    wheelRest_ += event->angleDelta().y();
+    if (std::abs(wheelRest_) < kNotch) return;
+    const int direction = wheelRest_ > 0 ? 1 : -1;
+    wheelRest_ = 0;
+    zoomAt(event->position(), direction);
+}
+
+void CanvasArea::zoomAt(QPointF position, int direction) {
+    const QString next = zoomStep(state_.zoom, direction, QSizeF(window()->size()), state_.scene.canvasW,
+                                  state_.scene.canvasH);
+    if (next == state_.zoom) return;
+    const QPointF anchor = box_->pointOf(box_->mapFrom(viewport(), position));
+    state_.setZoom(next);
+    // The scroll range must fit the new size now, not once the posted layout requests are handled.
+    widget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);
+    const QPointF shift = box_->mapTo(viewport(), anchor * box_->scale()) - position;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(shift.x())));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(shift.y())));
 }
 
 }  // namespace pavexa

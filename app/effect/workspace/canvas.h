@@ -8,11 +8,13 @@
 
 namespace pavexa {
 
+class CanvasPan;
 class EditorState;
 
 // The scene box: the live scene painted by ScenePainter at the view scale with the editing aids
 // of OverlayPainter above it. Presses, moves and releases of the pointer and the keys it sees go
-// to the editor state, in scene coordinates.
+// to the editor state, in scene coordinates. Files dropped on it go to dropOnCanvas, except
+// scene files, which it leaves to the window.
 class SceneBox : public QWidget {
     Q_OBJECT
   public:
@@ -32,6 +34,9 @@ class SceneBox : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     EditorState& state_;
@@ -44,7 +49,8 @@ class SceneBox : public QWidget {
 
 // The canvas area below the header bar: the scene box centred with a drop shadow inside a
 // scroll area, scaled by the view-scale rule and re-laid-out whenever the state or the window
-// changes.
+// changes. Ctrl+wheel steps the zoom about the pointer; the plain wheel scrolls, and so does a
+// drag with the middle button or with Space held (CanvasPan).
 class CanvasArea : public QScrollArea {
     Q_OBJECT
   public:
@@ -53,13 +59,21 @@ class CanvasArea : public QScrollArea {
     SceneBox* box() const { return box_; }
     // Applies the view scale for the current zoom, canvas size and window size.
     void relayout();
+    // Steps the zoom one choice larger (`direction` > 0) or smaller, keeping the scene point at
+    // `position` (viewport coordinates) under it as far as the scroll range allows.
+    void zoomAt(QPointF position, int direction);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     EditorState& state_;
     SceneBox* box_ = nullptr;
+    CanvasPan* pan_ = nullptr;
+    int wheelRest_ = 0;  // wheel turn not yet used by a zoom step, in eighths of a degree
 };
 
 }  // namespace pavexa

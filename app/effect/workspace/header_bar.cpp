@@ -50,10 +50,9 @@ EffectHeaderBar::EffectHeaderBar(EditorState& state, QWidget* parent) : QWidget(
     zoom_ = new QComboBox(this);
     zoom_->setObjectName(QStringLiteral("EffectZoom"));
     zoom_->setFocusPolicy(Qt::NoFocus);
-    zoom_->addItem(QStringLiteral("适应"), QStringLiteral("fit"));
-    zoom_->addItem(QStringLiteral("50%"), QStringLiteral("50"));
-    zoom_->addItem(QStringLiteral("100%"), QStringLiteral("100"));
-    zoom_->addItem(QStringLiteral("150%"), QStringLiteral("150"));
+    for (const QString& choice : kZoomChoices)
+        zoom_->addItem(choice == QLatin1String("fit") ? QStringLiteral("适应") : choice + QLatin1Char('%'),
+                       choice);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
