@@ -100,9 +100,10 @@ constexpr std::optional<ValueRange> rangeOf(GridOffsets ScreenConfig::*) {
     return kBoxUnits;
 }
 
-// The member's value brought into its range; throws for a member without one.
-template <typename Owner>
-double bounded(double Owner::*member, double value) {
+// A value of the member (a number or a point) brought into the member's range; throws for a
+// member without one.
+template <typename Value, typename Owner>
+Value bounded(Value Owner::*member, Value value) {
     return rangeOf(member).value().clamp(value);
 }
 
