@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/effect/scene/bounds.h"
 #include "app/effect/scene/text_layout.h"
 
 namespace pavexa {
@@ -27,17 +28,17 @@ int clampedInt(double value) {
 }
 
 // The screen field a number key of the panels edits, or nullptr for a key that is not one.
-double* numberField(ScreenConfig& screen, const QString& key) {
-    if (key == QLatin1String("x")) return &screen.x;
-    if (key == QLatin1String("y")) return &screen.y;
-    if (key == QLatin1String("sw")) return &screen.sw;
-    if (key == QLatin1String("sh")) return &screen.sh;
-    if (key == QLatin1String("rotation")) return &screen.rotation;
-    if (key == QLatin1String("border")) return &screen.border;
-    if (key == QLatin1String("physicalW")) return &screen.physicalW;
-    if (key == QLatin1String("physicalH")) return &screen.physicalH;
-    if (key == QLatin1String("annotationSize")) return &screen.annotationSize;
-    if (key == QLatin1String("textSpeed")) return &screen.textSpeed;
+double ScreenConfig::*numberField(const QString& key) {
+    if (key == QLatin1String("x")) return &ScreenConfig::x;
+    if (key == QLatin1String("y")) return &ScreenConfig::y;
+    if (key == QLatin1String("sw")) return &ScreenConfig::sw;
+    if (key == QLatin1String("sh")) return &ScreenConfig::sh;
+    if (key == QLatin1String("rotation")) return &ScreenConfig::rotation;
+    if (key == QLatin1String("border")) return &ScreenConfig::border;
+    if (key == QLatin1String("physicalW")) return &ScreenConfig::physicalW;
+    if (key == QLatin1String("physicalH")) return &ScreenConfig::physicalH;
+    if (key == QLatin1String("annotationSize")) return &ScreenConfig::annotationSize;
+    if (key == QLatin1String("textSpeed")) return &ScreenConfig::textSpeed;
     return nullptr;
 }
 
@@ -192,22 +193,25 @@ void EditorState::applyCanvasSize() {
     int height = field(QStringLiteral("canvasH")).trimmed().toInt(&heightOk);
     if (!widthOk) width = 0;
     if (!heightOk) height = 0;
-    if (width < 320 || width > 3840 || height < 240 || height > 3840) {
+    if (!kCanvasWidths.contains(width) || !kCanvasHeights.contains(height)) {
         notify(QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"), true);
         return;
     }
     checkpoint();
     const double sx = width / scene.canvasW;
     const double sy = height / scene.canvasH;
+    // Growing the canvas multiplies by up to twelve, so a number near its bound would leave it.
     for (ScreenConfig& screen : scene.screens) {
-        screen.x *= sx;
-        screen.sw *= sx;
-        screen.y *= sy;
-        screen.sh *= sy;
+        screen.x = bounded(&ScreenConfig::x, screen.x * sx);
+        screen.sw = bounded(&ScreenConfig::sw, screen.sw * sx);
+        screen.y = bounded(&ScreenConfig::y, screen.y * sy);
+        screen.sh = bounded(&ScreenConfig::sh, screen.sh * sy);
     }
     for (SceneAnnotation& annotation : scene.annotations) {
-        annotation.start = QPointF(annotation.start.x() * sx, annotation.start.y() * sy);
-        annotation.end = QPointF(annotation.end.x() * sx, annotation.end.y() * sy);
+        annotation.start =
+            bounded(&SceneAnnotation::start, QPointF(annotation.start.x() * sx, annotation.start.y() * sy));
+        annotation.end =
+            bounded(&SceneAnnotation::end, QPointF(annotation.end.x() * sx, annotation.end.y() * sy));
     }
     scene.canvasW = width;
     scene.canvasH = height;
@@ -235,14 +239,16 @@ bool EditorState::setNum(const QString& key, const QString& text) {
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) return false;
     ScreenConfig* screen = current();
-    if (!screen || (!numberField(*screen, key) && !gridCountField(*screen, key))) return false;
+    const auto number = numberField(key);
+    if (!screen || (!number && !gridCountField(*screen, key))) return false;
     beginEdit(key);
     screen = current();
     if (int* count = gridCountField(*screen, key)) {
         *count = clampedInt(value);
         screen->gridOffsets.clear();
     } else {
-        *numberField(*screen, key) = value;
+        // Beyond its range a number could not be saved, or would overflow once the canvas grows.
+        screen->*number = bounded(number, value);
     }
     repaint();
     return true;
@@ -299,8 +305,8 @@ void EditorState::copySelected() {
 void EditorState::paste() {
     if (!copiedScreen_ || !addCopyOf(*copiedScreen_)) return;
     // The next paste lands another 40 px further, as the pasted one stands where this one was.
-    copiedScreen_->x += 40;
-    copiedScreen_->y += 40;
+    copiedScreen_->x = bounded(&ScreenConfig::x, copiedScreen_->x + 40);
+    copiedScreen_->y = bounded(&ScreenConfig::y, copiedScreen_->y + 40);
 }
 
 bool EditorState::addCopyOf(const ScreenConfig& screen) {
@@ -309,8 +315,8 @@ bool EditorState::addCopyOf(const ScreenConfig& screen) {
     checkpoint();
     copy.id = nextScreenId++;
     copy.name += QStringLiteral(" 副本");
-    copy.x += 40;
-    copy.y += 40;
+    copy.x = bounded(&ScreenConfig::x, copy.x + 40);
+    copy.y = bounded(&ScreenConfig::y, copy.y + 40);
     scene.screens.append(copy);
     selectedId = copy.id;
     syncControls();

@@ -175,6 +175,7 @@ class EditorState : public QObject {
     // Parses `text` as a finite number and stores it into the selected screen's field `key`
     // ("x", "y", "sw", "sh", "rotation", "cols", "rows", "border", "physicalW", "physicalH",
     // "annotationSize", "textSpeed"); "cols" and "rows" are rounded and clear the grid offsets.
+    // A number beyond its field's range (app/effect/scene/bounds.h) stops at the nearer end.
     // Text that is not a finite number changes nothing. Returns whether the model changed.
     bool setNum(const QString& key, const QString& text);
     // Typing in the name and display text fields (one undo step per run; Enter calls endEdit).

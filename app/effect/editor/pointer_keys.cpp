@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/effect/scene/bounds.h"
+
 namespace pavexa {
 
 int EditorState::screenAt(QPointF p) const {
@@ -19,8 +21,8 @@ void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons)
     if (!annotationMode.isEmpty()) {
         const ScreenConfig* screen = current();
         SceneAnnotation draft;
-        draft.start = p;
-        draft.end = p;
+        draft.start = bounded(&SceneAnnotation::start, p);
+        draft.end = draft.start;
         const QString text = field(QStringLiteral("annotationText"));
         draft.text = text.isEmpty() ? QStringLiteral("尺寸标注") : text;
         draft.color = screen ? screen->annotationColor : QColor(0xff, 0x5f, 0x5f);
@@ -51,13 +53,13 @@ void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons)
 void EditorState::pointerMove(QPointF p) {
     if (!drag) return;
     if (drag->annotation) {
-        const QPointF start = drag->start;
+        const QPointF start = drag->annotation->start;
+        QPointF end = p;
         if (annotationMode == QLatin1String("horizontal"))
-            drag->annotation->end = QPointF(p.x(), start.y());
+            end = QPointF(p.x(), start.y());
         else if (annotationMode == QLatin1String("vertical"))
-            drag->annotation->end = QPointF(start.x(), p.y());
-        else
-            drag->annotation->end = p;
+            end = QPointF(start.x(), p.y());
+        drag->annotation->end = bounded(&SceneAnnotation::end, end);
         repaint();
         return;
     }
@@ -66,17 +68,21 @@ void EditorState::pointerMove(QPointF p) {
     const ScreenConfig& base = *drag->base;
     const double dx = p.x() - drag->start.x();
     const double dy = p.y() - drag->start.y();
+    // A pointer far off, or a box so thin that a step across it is millions of box widths, must
+    // not carry a number out of its range.
     if (!drag->handle) {
-        screen->x = std::round(base.x + dx);
-        screen->y = std::round(base.y + dy);
+        screen->x = bounded(&ScreenConfig::x, std::round(base.x + dx));
+        screen->y = bounded(&ScreenConfig::y, std::round(base.y + dy));
     } else {
         const QPointF local = localDelta(base, dx, dy);
         if (drag->handle->corner) {
             const int i = *drag->handle->corner;
-            screen->corners[i] = base.corners[i] + local;
+            screen->corners[i] = rangeOf(&ScreenConfig::corners)->clamp(base.corners[i] + local);
         } else {
             const GridNode node = *drag->handle->node;
-            screen->gridOffsets.insert(node, base.gridOffsets.value(node).value_or(QPointF()) + local);
+            screen->gridOffsets.insert(node,
+                                       rangeOf(&ScreenConfig::gridOffsets)
+                                           ->clamp(base.gridOffsets.value(node).value_or(QPointF()) + local));
         }
     }
     // The X and Y fields follow the drag as it happens, not only once another screen is chosen.
@@ -136,10 +142,10 @@ bool EditorState::onKey(int key, Qt::KeyboardModifiers modifiers, bool press, bo
         checkpoint();
         ScreenConfig* screen = current();
         const double step = (modifiers & Qt::ShiftModifier) ? 10 : 1;
-        if (key == Qt::Key_Left) screen->x -= step;
-        if (key == Qt::Key_Right) screen->x += step;
-        if (key == Qt::Key_Up) screen->y -= step;
-        if (key == Qt::Key_Down) screen->y += step;
+        if (key == Qt::Key_Left) screen->x = bounded(&ScreenConfig::x, screen->x - step);
+        if (key == Qt::Key_Right) screen->x = bounded(&ScreenConfig::x, screen->x + step);
+        if (key == Qt::Key_Up) screen->y = bounded(&ScreenConfig::y, screen->y - step);
+        if (key == Qt::Key_Down) screen->y = bounded(&ScreenConfig::y, screen->y + step);
         syncControls();
         repaint();
         return true;

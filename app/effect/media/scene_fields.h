@@ -13,6 +13,7 @@
 #include <span>
 #include <variant>
 
+#include "app/effect/scene/bounds.h"
 #include "app/effect/scene/model.h"
 
 namespace pavexa {
@@ -29,28 +30,17 @@ using SceneMember =
                  VerticalAlign Owner::*, TextScroll Owner::*, ContentFit Owner::*,
                  QList<ScreenConfig> Owner::*, QList<SceneAnnotation> Owner::*>;
 
-// The values a number field accepts, both ends included.
-struct SceneRange {
-    double minimum;
-    double maximum;
-};
-
+// A field's numbers must lie in the range `rangeOf` gives for its member (app/effect/scene/bounds.h).
 template <typename Owner>
 struct SceneField {
     const char* key;
     SceneMember<Owner> member;
-    std::optional<SceneRange> range = std::nullopt;
 };
-
-// The canvas sizes the editor accepts; anything else in a file is not one of our scenes.
-inline constexpr double kMinCanvasW = 320;
-inline constexpr double kMinCanvasH = 240;
-inline constexpr double kMaxCanvasSide = 3840;
 
 // In the order the reader checks them, so the first bad field of a file is the one reported.
 inline constexpr SceneField<Scene> kSceneFields[] = {
-    {"canvasW", &Scene::canvasW, SceneRange{kMinCanvasW, kMaxCanvasSide}},
-    {"canvasH", &Scene::canvasH, SceneRange{kMinCanvasH, kMaxCanvasSide}},
+    {"canvasW", &Scene::canvasW},
+    {"canvasH", &Scene::canvasH},
     {"baseColor", &Scene::baseColor},
     {"backgroundFit", &Scene::backgroundFit},
     {"backgroundZoom", &Scene::backgroundZoom},
@@ -105,5 +95,40 @@ inline constexpr SceneField<SceneAnnotation> kAnnotationFields[] = {
     {"start", &SceneAnnotation::start}, {"end", &SceneAnnotation::end},   {"text", &SceneAnnotation::text},
     {"color", &SceneAnnotation::color}, {"size", &SceneAnnotation::size},
 };
+
+// Whether every number field of a table has a range, so none can be written unchecked.
+template <typename Owner>
+consteval bool everyNumberBounded(std::span<const SceneField<Owner>> table) {
+    for (const SceneField<Owner>& field : table)
+        if (const auto* number = std::get_if<double Owner::*>(&field.member); number && !rangeOf(*number))
+            return false;
+    return true;
+}
+static_assert(everyNumberBounded<Scene>(kSceneFields));
+static_assert(everyNumberBounded<ScreenConfig>(kScreenFields));
+static_assert(everyNumberBounded<SceneAnnotation>(kAnnotationFields));
+
+// A number outside its field's range, not a number included: `field` names where it sits, the
+// field itself or one of its pairs ("screens[0].corners[2]", "screens[0].gridOffsets.1,0").
+struct StrayNumber {
+    QString field;
+    double value;
+    ValueRange range;
+};
+
+// The first stray number of a field's value, or none.
+std::optional<StrayNumber> strayNumber(const QString& field, double value, ValueRange range);
+std::optional<StrayNumber> strayNumber(const QString& field, QPointF value, ValueRange range);
+std::optional<StrayNumber> strayNumber(const QString& field, const std::array<QPointF, 4>& value,
+                                       ValueRange range);
+std::optional<StrayNumber> strayNumber(const QString& field, const GridOffsets& value, ValueRange range);
+// Values that hold no numbers have none astray.
+template <typename Value>
+std::optional<StrayNumber> strayNumber(const QString&, const Value&, ValueRange) {
+    return std::nullopt;
+}
+
+// "a–b", the range as the messages of the reader and the writer show it.
+QString rangeText(ValueRange range);
 
 }  // namespace pavexa

@@ -47,11 +47,13 @@ SceneFile readSceneFile(const QString& path, int firstMediaId = 1);
 
 // The JSON text of a scene. `mediaPaths` gives the file of every resource id the scene uses;
 // an id without a path is written as null. Paths inside `baseFolder` are written relative to it.
+// A scene that parseSceneFile would refuse (a number outside its range, not a number included)
+// is refused with Failure naming the field, so no text is made that cannot be opened again.
 QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPaths,
                          const QString& baseFolder);
 
 // Writes the scene file atomically: either the whole new file is in place or the old one is
-// untouched. Throws Failure when it cannot be written.
+// untouched. Throws Failure when it cannot be written or sceneFileJson refuses the scene.
 void writeSceneFile(const QString& path, const Scene& scene, const QHash<int, QString>& mediaPaths);
 
 }  // namespace pavexa

@@ -186,8 +186,9 @@ class SceneReader {
                         readMedia(fields, key, target, mediaKind(owner));
                     else
                         readValue(fields, key, target);
-                    if constexpr (std::is_same_v<std::remove_reference_t<decltype(target)>, double>)
-                        if (field.range) checkRange(fields.field(key), target, *field.range);
+                    if (const std::optional<ValueRange> range = rangeOf(member))
+                        if (const auto stray = strayNumber(fields.field(key), target, *range))
+                            refuse(stray->field, QStringLiteral("应在 %1 之间").arg(rangeText(stray->range)));
                 },
                 field.member);
         }
@@ -198,11 +199,6 @@ class SceneReader {
     template <typename Value>
     static void readValue(ObjectReader& fields, const QString& key, Value& target) {
         fields.read(key, target);
-    }
-
-    static void checkRange(const QString& field, double value, SceneRange range) {
-        if (value < range.minimum || value > range.maximum)
-            refuse(field, QStringLiteral("应在 %1–%2 之间").arg(range.minimum).arg(range.maximum));
     }
 
     // A media file is read as a picture everywhere but on a video screen.

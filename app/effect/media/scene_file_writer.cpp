@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <type_traits>
 
 #include "app/core/file_writing.h"
@@ -14,26 +15,48 @@ namespace pavexa {
 
 namespace {
 
+QString numberText(double value) {
+    if (std::isnan(value)) return QStringLiteral("非数字");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("无穷大") : QStringLiteral("负无穷大");
+    return QString::number(value, 'g', 17);
+}
+
+// The reader refuses such a value, so writing it would leave a file that cannot be opened.
+[[noreturn]] void refuse(const StrayNumber& stray) {
+    throw Failure(QStringLiteral("无法保存场景：字段 \"%1\" 的值 %2 应在 %3 之间。")
+                      .arg(stray.field, numberText(stray.value), rangeText(stray.range)),
+                  stray.field);
+}
+
 class SceneWriter {
   public:
     SceneWriter(const QHash<int, QString>& mediaPaths, const QString& baseFolder)
         : mediaPaths_(mediaPaths), base_(baseFolder) {}
 
     QJsonObject scene(const Scene& scene) const {
-        QJsonObject object = fields(scene, kSceneFields);
+        QJsonObject object = fields(scene, kSceneFields, QString());
         object.insert(QStringLiteral("format"), QLatin1String(kSceneFileFormat));
         object.insert(QStringLiteral("version"), kSceneFileVersion);
         return object;
     }
 
   private:
+    // `name` is the owner's place in the file ("screens[1]"), empty for the scene itself.
     template <typename Owner>
-    QJsonObject fields(const Owner& owner,
-                       std::type_identity_t<std::span<const SceneField<Owner>>> table) const {
+    QJsonObject fields(const Owner& owner, std::type_identity_t<std::span<const SceneField<Owner>>> table,
+                       const QString& name) const {
         QJsonObject object;
         for (const SceneField<Owner>& field : table)
-            std::visit([&](auto member) { object.insert(QLatin1String(field.key), value(owner.*member)); },
-                       field.member);
+            std::visit(
+                [&](auto member) {
+                    const QString key = QLatin1String(field.key);
+                    if (const std::optional<ValueRange> range = rangeOf(member))
+                        if (const auto stray =
+                                strayNumber(name.isEmpty() ? key : name + u'.' + key, owner.*member, *range))
+                            refuse(*stray);
+                    object.insert(key, value(owner.*member));
+                },
+                field.member);
         return object;
     }
 
@@ -65,14 +88,14 @@ class SceneWriter {
     QJsonValue value(const QList<ScreenConfig>& screens) const {
         QJsonArray list;
         for (const ScreenConfig& screen : screens)
-            list << fields(screen, kScreenFields);
+            list << fields(screen, kScreenFields, QStringLiteral("screens[%1]").arg(list.size()));
         return list;
     }
 
     QJsonValue value(const QList<SceneAnnotation>& annotations) const {
         QJsonArray list;
         for (const SceneAnnotation& annotation : annotations)
-            list << fields(annotation, kAnnotationFields);
+            list << fields(annotation, kAnnotationFields, QStringLiteral("annotations[%1]").arg(list.size()));
         return list;
     }
 
@@ -94,7 +117,16 @@ class SceneWriter {
 
 QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPaths,
                          const QString& baseFolder) {
-    return QJsonDocument(SceneWriter(mediaPaths, baseFolder).scene(scene)).toJson(QJsonDocument::Indented);
+    const QByteArray json =
+        QJsonDocument(SceneWriter(mediaPaths, baseFolder).scene(scene)).toJson(QJsonDocument::Indented);
+    // Whatever else the reader refuses (too many screens, a repeated id, an oversized file) is
+    // found by reading the text back, so no check of the reader needs a copy here.
+    try {
+        parseSceneFile(json, baseFolder);
+    } catch (const Failure& refusal) {
+        throw Failure(QStringLiteral("无法保存场景：") + refusal.message(), refusal.detail());
+    }
+    return json;
 }
 
 void writeSceneFile(const QString& path, const Scene& scene, const QHash<int, QString>& mediaPaths) {

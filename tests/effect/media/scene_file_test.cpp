@@ -8,6 +8,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 #include "app/effect/media/scene_file.h"
 
 namespace pavexa {
@@ -195,6 +198,13 @@ TEST_F(SceneFileTest, WrongFields) {
         {"\"screens\": [{},{},{},{},{},{},{},{},{}]", "screens"},
         {"\"screens\": [5]", "screens[0]"},
         {"\"screens\": [{\"sw\": true}]", "screens[0].sw"},
+        {"\"screens\": [{\"x\": -1000001}]", "screens[0].x"},
+        {"\"screens\": [{\"physicalW\": 1e10}]", "screens[0].physicalW"},
+        {"\"screens\": [{\"corners\": [[0,0],[0,2e6],[0,0],[0,0]]}]", "screens[0].corners[1]"},
+        {"\"screens\": [{\"gridOffsets\": {\"1,2\": [-2e6, 0]}}]", "screens[0].gridOffsets.1,2"},
+        {"\"backgroundZoom\": 1e300", "backgroundZoom"},
+        {"\"annotations\": [{\"end\": [0, 1e7]}]", "annotations[0].end"},
+        {"\"annotations\": [{\"size\": -1e7}]", "annotations[0].size"},
         {"\"screens\": [{}, {\"cols\": 2.5}]", "screens[1].cols"},
         {"\"screens\": [{\"rows\": 1e12}]", "screens[0].rows"},
         {"\"screens\": [{\"corners\": [[0,0],[0,0],[0,0]]}]", "screens[0].corners"},
@@ -254,6 +264,56 @@ TEST_F(SceneFileTest, Saving) {
     } catch (const Failure& error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入 ") + path(QStringLiteral("no/such/folder"))))
             << error.message().toStdString();
+    }
+}
+
+// Refuses to write what the reader would refuse, naming the field, and leaves the old file.
+TEST_F(SceneFileTest, WriterRefusals) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        void (*spoil)(Scene&);
+        const char* field;
+        const char* says;  // part of the message
+    } cases[] = {
+        {"InfiniteWidth", [](Scene& s) { s.screens[0].sw = kInf; }, "screens[0].sw", "无穷大"},
+        {"NaNSpeed", [](Scene& s) { s.screens[1].textSpeed = std::nan(""); }, "screens[1].textSpeed",
+         "非数字"},
+        {"HugeX", [](Scene& s) { s.screens[0].x = 1e308; }, "screens[0].x", "-1000000–1000000"},
+        {"Canvas", [](Scene& s) { s.canvasW = 3841; }, "canvasW", "320–3840"},
+        {"Corner", [](Scene& s) { s.screens[0].corners[3] = QPointF(0, -kInf); }, "screens[0].corners[3]",
+         "负无穷大"},
+        {"GridNode",
+         [](Scene& s) {
+             s.screens[0].gridOffsets.insert(GridNode{3, 1}, QPointF(2e6, 0));
+         },
+         "screens[0].gridOffsets.3,1", "2000000"},
+        {"AnnotationEnd", [](Scene& s) { s.annotations[1].end = QPointF(kInf, 0); }, "annotations[1].end",
+         "无穷大"},
+        {"RepeatedId", [](Scene& s) { s.screens[1].id = s.screens[0].id; }, "screens[1].id", "重复"},
+        {"NineScreens", [](Scene& s) { s.screens = QList<ScreenConfig>(9, ScreenConfig::create(0)); },
+         "screens", "8"},
+    };
+    const QString scenePath = path(QStringLiteral("scene.json"));
+    writeSceneFile(scenePath, everyFieldScene(), {});
+    const QByteArray saved = sceneFileJson(everyFieldScene(), {}, folder_.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene = everyFieldScene();
+        c.spoil(scene);
+        try {
+            writeSceneFile(scenePath, scene, {});
+            ADD_FAILURE() << "written";
+        } catch (const Failure& error) {
+            EXPECT_EQ(error.detail(), QString::fromUtf8(c.field));
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法保存场景：")))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.field)));
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.message().toStdString();
+        }
+        QFile file(scenePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), saved);
     }
 }
 
