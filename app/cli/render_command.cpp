@@ -135,6 +135,10 @@ void loadMedia(const SceneFile& file, ResourceTable& resources) {
         } catch (const Failure& error) {
             throw CommandFailure{
                 kBadInput, QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message())};
+        } catch (...) {
+            // Not the file's fault (memory ran out, say), so not bad input either.
+            throw CommandFailure{kFailed, QStringLiteral("无法读取媒体文件 \"%1\"：%2")
+                                              .arg(media.path, failureText(std::current_exception()))};
         }
     }
 }
@@ -210,6 +214,9 @@ int runRenderCommand(const QStringList& args) {
     } catch (const CommandFailure& failure) {
         printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(failure.message.trimmed()));
         exitCode = failure.exitCode;
+    } catch (...) {
+        printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(failureText(std::current_exception())));
+        exitCode = kFailed;
     }
     removeFrameFolders(resources);
     return exitCode;
