@@ -8,11 +8,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 #include "testing/hostile_files.h"
 #include "testing/media_fixtures.h"
 #include "testing/process_list.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -51,8 +53,7 @@ class HostileInput : public testing::Test {
         return scenePath;
     }
 
-    Outcome render(const QString& scenePath) {
-        QProcess program;
+    void start(QProcess& program, const QString& scenePath) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tempRoot_.path());
         // Fewer malloc arenas keep the program's address space the same from machine to machine.
@@ -66,6 +67,11 @@ class HostileInput : public testing::Test {
         program.start(
             QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"),
             {QStringLiteral("render"), scenePath, QStringLiteral("-o"), path(QStringLiteral("out.png"))});
+    }
+
+    Outcome render(const QString& scenePath) {
+        QProcess program;
+        start(program, scenePath);
         Outcome outcome;
         outcome.finished = program.waitForFinished(30000);
         if (!outcome.finished) {
@@ -76,6 +82,14 @@ class HostileInput : public testing::Test {
         outcome.exitCode = program.exitCode();
         outcome.messages = QString::fromUtf8(program.readAllStandardError());
         return outcome;
+    }
+
+    qsizetype frameFilesWritten() const {
+        qsizetype count = 0;
+        for (const QString& leftover : leftovers())
+            count +=
+                QDir(tempRoot_.filePath(leftover)).entryList({QStringLiteral("*.png")}, QDir::Files).size();
+        return count;
     }
 
     QStringList leftovers() const {
@@ -128,6 +142,43 @@ TEST_F(HostileInput, EndsWithMessage) {
         EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty()) << c.name;
         test::killProcessesMentioning(tempRoot_.path());
         EXPECT_TRUE(leftovers().isEmpty()) << c.name << ": " << leftovers().join(' ').toStdString();
+        for (const QString& leftover : leftovers())
+            QDir(tempRoot_.filePath(leftover)).removeRecursively();
+    }
+}
+
+struct InterruptCase {
+    const char* name;
+    int signal;
+    int exitCode;  // -1: killed, with no chance to clean up
+};
+
+// Ctrl+C or a termination during extraction ends the encoder and deletes the frame folder before
+// the command exits with 128 and the signal's number; even a kill leaves no encoder running.
+TEST_F(HostileInput, Interrupted) {
+    // Fifty minutes at 30 frames a second: longer to extract than the test waits.
+    const QString video = path(QStringLiteral("50 minutes.mp4"));
+    ASSERT_TRUE(test::makeLongDeclaredVideo(video, 3000));
+    const QString scene = sceneWith(video, true);
+    for (const InterruptCase& c :
+         {InterruptCase{"Ctrl+C", SIGINT, 130}, InterruptCase{"terminate", SIGTERM, 143},
+          InterruptCase{"kill", SIGKILL, -1}}) {
+        QProcess program;
+        start(program, scene);
+        // Extraction is under way once its first frames are written.
+        ASSERT_TRUE(test::waitUntil([&] { return frameFilesWritten() > 0; }, std::chrono::seconds(20)))
+            << c.name;
+        ::kill(pid_t(program.processId()), c.signal);
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
+            EXPECT_EQ(program.exitCode(), c.exitCode) << c.name;
+            EXPECT_TRUE(leftovers().isEmpty()) << c.name << ": " << leftovers().join(' ').toStdString();
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return test::processesMentioning(tempRoot_.path()).isEmpty(); },
+                                    std::chrono::seconds(5)))
+            << c.name << ": the encoder outlived the command";
+        test::killProcessesMentioning(tempRoot_.path());
         for (const QString& leftover : leftovers())
             QDir(tempRoot_.filePath(leftover)).removeRecursively();
     }
