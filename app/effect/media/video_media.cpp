@@ -113,11 +113,11 @@ namespace {
 // Runs on a worker once the video is probed; completes like prepareVideo.
 QFuture<MediaResource> extractFrames(MediaResource resource, const VideoProbe& probe) {
     const int maxFrames = extractionFrameLimit(probe);
-    QTemporaryDir folder(QDir::temp().filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("XXXXXX")));
-    if (!folder.isValid()) throw Failure(folder.errorString());
     // Only the announced length can be checked; a video that announces none is cut at the
     // frame limit, or fails when the disk fills.
-    if (probe.seconds) requireFreeSpace(folder.path(), extractionBytesEstimate(probe, maxFrames));
+    if (probe.seconds) requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
+    QTemporaryDir folder(QDir::temp().filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) throw Failure(folder.errorString());
     folder.setAutoRemove(false);
     const QString folderPath = folder.path();
     const EncoderCommand command = extractionCommand(
