@@ -1,10 +1,12 @@
 #include "testing/media_fixtures.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,6 +62,29 @@ bool makeColourCountingVideo(const QString& path, int frames, QSize size) {
                {"-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-vf",
                 "format=rgb24,geq=r='mod(4*N,256)':g='mod(17*N,256)':b=128", "-frames:v",
                 QString::number(frames), "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv444p", path}) == 0;
+}
+
+bool makeLongDeclaredVideo(const QString& path, double seconds, QSize size) {
+    const QString source =
+        QStringLiteral("color=c=red:size=%1x%2:rate=1:duration=2").arg(size.width()).arg(size.height());
+    // Passing the timestamps through keeps ffmpeg from filling the gap with copies of the first frame.
+    return runProgram(QStringLiteral("ffmpeg"),
+                      {"-y", "-loglevel", "error", "-f", "lavfi", "-i", source, "-vf",
+                       QStringLiteral("setpts=PTS*%1").arg(seconds), "-fps_mode", "passthrough", "-c:v",
+                       "libx264", "-preset", "ultrafast", path}) == 0;
+}
+
+bool makeVideoAnnouncing(const QString& path, double seconds, double announcedSeconds) {
+    if (!makeTestVideo(path, seconds)) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = file.readAll();
+    // The segment's Duration element: its id, an eight-byte size, then a big-endian double in
+    // milliseconds (ffmpeg's default time scale).
+    const qsizetype at = bytes.indexOf(QByteArray::fromHex("448988"));
+    if (at < 0) return false;
+    qToBigEndian(announcedSeconds * 1000, bytes.data() + at + 3);
+    return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 QImage videoFrame(const QString& path, int n) {

@@ -35,6 +35,14 @@ bool makeTestVideo(const QString& path, double seconds, QSize size = {64, 36}, i
 // green 17n, both modulo 256), so a decoded frame tells which source frame it shows.
 bool makeColourCountingVideo(const QString& path, int frames, QSize size = {64, 36});
 
+// Writes a video of two tiny frames whose second one starts `seconds` in, so the file is a few
+// kilobytes but announces a length of `seconds` and one more; true on success.
+bool makeLongDeclaredVideo(const QString& path, double seconds, QSize size = {64, 36});
+
+// Writes a Matroska video of `seconds` of frames at 30 per second whose header announces only
+// `announcedSeconds`, as a damaged or hostile file may; true on success.
+bool makeVideoAnnouncing(const QString& path, double seconds, double announcedSeconds);
+
 // Frame n (from 0) of a video file, decoded by ffmpeg; null when there is none.
 QImage videoFrame(const QString& path, int n);
 

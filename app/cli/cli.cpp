@@ -9,6 +9,7 @@
 
 #include "app/cli/draw_command.h"
 #include "app/cli/render_command.h"
+#include "app/core/failure.h"
 #include "app/core/fonts.h"
 
 namespace pavexa {
@@ -59,7 +60,14 @@ int runCommandLine(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerBundledFonts();
-    const int code = command->run(app.arguments().mid(2));
+    int code = 1;
+    try {
+        code = command->run(app.arguments().mid(2));
+    } catch (...) {
+        // An exception escaping main would abort the program with a core dump and no words.
+        std::fprintf(stderr, "pavexa %s: %s\n", command->name,
+                     qUtf8Printable(failureText(std::current_exception())));
+    }
     QThreadPool::globalInstance()->waitForDone();
     return code;
 }

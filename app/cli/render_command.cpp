@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cli/interrupt.h"
 #include "app/core/file_writing.h"
 #include "app/effect/export/video_export.h"
 #include "app/effect/media/scene_file.h"
@@ -119,11 +120,17 @@ bool isDrawn(const SceneMediaRef& media, const Scene& scene) {
     return false;
 }
 
+// Between steps, since an interrupt ends only the encoder runs under way.
+void stopIfInterrupted(const InterruptGuard& interrupt) {
+    if (interrupt.interrupted()) throw CommandFailure{interrupt.exitCode(), {}};
+}
+
 // Fills `resources` as it goes, so the frames of videos prepared before a failure are still
 // known and removed.
-void loadMedia(const SceneFile& file, ResourceTable& resources) {
+void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptGuard& interrupt) {
     for (const SceneMediaRef& media : file.media) {
         if (!isDrawn(media, file.scene)) continue;
+        stopIfInterrupted(interrupt);
         MediaResource resource;
         resource.id = media.id;
         resource.name = QFileInfo(media.path).fileName();
@@ -136,6 +143,10 @@ void loadMedia(const SceneFile& file, ResourceTable& resources) {
         } catch (const Failure& error) {
             throw CommandFailure{
                 kBadInput, QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message())};
+        } catch (...) {
+            // Not the file's fault (memory ran out, say), so not bad input either.
+            throw CommandFailure{kFailed, QStringLiteral("无法读取媒体文件 \"%1\"：%2")
+                                              .arg(media.path, failureText(std::current_exception()))};
         }
     }
 }
@@ -149,7 +160,8 @@ void removeFrameFolders(const ResourceTable& resources) {
     }
 }
 
-QByteArray render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources) {
+QByteArray render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources,
+                  const InterruptGuard& interrupt) {
     if (options.format == QLatin1String("png")) {
         const QByteArray png =
             await(scenePngBytes(scene, resources, options.time, options.longSide)).result();
@@ -168,7 +180,10 @@ QByteArray render(const RenderOptions& options, const Scene& scene, const Resour
         printTo(stderr, QStringLiteral("render: %1%\n").arg(percent));
     };
     try {
-        return await(exportVideo(nullptr, progress, resources, scene, settings)).result().bytes;
+        return await(exportVideo([&interrupt] { return interrupt.interrupted(); }, progress, resources, scene,
+                                 settings))
+            .result()
+            .bytes;
     } catch (const Failure& error) {
         throw CommandFailure{kFailed, error.message()};
     }
@@ -191,8 +206,10 @@ void save(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int runRenderCommand(const QStringList& args) {
+    const InterruptGuard interrupt;
     ResourceTable resources;
     int exitCode = kDone;
+    QString message;
     try {
         const RenderOptions options = parseOptions(args);
         if (options.help) {
@@ -214,14 +231,25 @@ int runRenderCommand(const QStringList& args) {
         if (needsEncoder && findFfmpeg().isEmpty())
             throw CommandFailure{
                 kFailed, QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded))};
-        loadMedia(file, resources);
-        save(options.outputPath, render(options, file.scene, resources));
+        loadMedia(file, resources, interrupt);
+        const QByteArray rendered = render(options, file.scene, resources, interrupt);
+        stopIfInterrupted(interrupt);
+        save(options.outputPath, rendered);
         printTo(stdout, QStringLiteral("已保存：%1\n").arg(options.outputPath));
     } catch (const CommandFailure& failure) {
-        printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(failure.message.trimmed()));
+        message = failure.message.trimmed();
         exitCode = failure.exitCode;
+    } catch (...) {
+        message = failureText(std::current_exception());
+        exitCode = kFailed;
     }
     removeFrameFolders(resources);
+    // Whatever failed after an interrupt failed because of it.
+    if (interrupt.interrupted()) {
+        message = QStringLiteral("已中断，临时文件已删除");
+        exitCode = interrupt.exitCode();
+    }
+    if (!message.isEmpty()) printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(message));
     return exitCode;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QUnhandledException>
 
+#include <new>
+
 namespace pavexa {
 
 QString failureText(const std::exception_ptr& failure) {
@@ -12,6 +14,8 @@ QString failureText(const std::exception_ptr& failure) {
     } catch (const QUnhandledException& unhandled) {
         // Worker code threw something that is no QException; Qt keeps the original.
         if (unhandled.exception()) return failureText(unhandled.exception());
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("内存不足");
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

@@ -31,7 +31,7 @@ class Failure : public QException {
 
 // The words of a failure as the user reads them after a message's own prefix: the message of a
 // Failure, the text of any other exception (also when a worker wrapped it for the trip through a
-// future), "未知错误" for anything else.
+// future), "内存不足" when memory ran out, "未知错误" for anything else.
 QString failureText(const std::exception_ptr& failure);
 
 // The failure text of a finished future, or an empty text when it did not fail.

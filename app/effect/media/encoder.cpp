@@ -11,12 +11,20 @@
 
 #include <atomic>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <csignal>
+#endif
+
 namespace pavexa {
 
 namespace {
 
 // Every cancelEncoding raises the generation; a run started under an older one is ended.
 std::atomic<quint64> cancelGeneration{0};
+// Set for good by shutDownEncoding: every run, however recent, is ended.
+std::atomic<bool> shutDown{false};
 
 // Runs mostly wait on their process, so they get threads of their own instead of taking
 // the shared pool away from rendering and decoding.
@@ -41,7 +49,19 @@ QStringList logLines(const QByteArray& output) {
 }
 
 bool cancelledSince(quint64 generation) {
-    return cancelGeneration.load() != generation;
+    return shutDown.load() || cancelGeneration.load() != generation;
+}
+
+// ffmpeg must not outlive us, however we end, or it goes on filling the temporary folder. The
+// kernel kills it when the thread that started it ends; that thread waits for it to the end.
+void tieToParent([[maybe_unused]] QProcess& process) {
+#ifdef Q_OS_LINUX
+    process.setChildProcessModifier([parent = getpid()] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have gone before the line above took effect.
+        if (getppid() != parent) _exit(127);
+    });
+#endif
 }
 
 EncoderRun runProcess(const QString& program, const QStringList& arguments, quint64 generation) {
@@ -57,6 +77,7 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, quin
     process.setProcessChannelMode(QProcess::MergedChannels);
     // ffmpeg reads keys from its input; give it none so it never waits for or reacts to them.
     process.setStandardInputFile(QProcess::nullDevice());
+    tieToParent(process);
     process.start();
     if (!process.waitForStarted(-1)) {
         result.log << process.errorString();
@@ -163,6 +184,10 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command) {
 
 void cancelEncoding() {
     ++cancelGeneration;
+}
+
+void shutDownEncoding() {
+    shutDown = true;
 }
 
 QString runFailureMessage(const EncoderRun& run) {

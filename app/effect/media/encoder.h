@@ -66,6 +66,9 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command);
 // Ends every run in progress; each then completes unsuccessfully. Later runs are not affected.
 void cancelEncoding();
 
+// Ends every run in progress and every later one, for a process on its way out.
+void shutDownEncoding();
+
 // The message of a failed run: its last log line, or "视频处理失败" when it logged nothing.
 QString runFailureMessage(const EncoderRun& run);
 

@@ -42,7 +42,7 @@ struct SceneFile {
 // from `firstMediaId` upwards; relative media paths are resolved against `baseFolder`.
 SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId = 1);
 
-// Reads a scene file of at most kMaxSceneFileBytes; throws Failure.
+// Reads a scene file, a regular file of at most kMaxSceneFileBytes; throws Failure.
 SceneFile readSceneFile(const QString& path, int firstMediaId = 1);
 
 // The JSON text of a scene. `mediaPaths` gives the file of every resource id the scene uses;

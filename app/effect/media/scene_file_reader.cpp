@@ -11,6 +11,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "app/core/regular_file.h"
 #include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
 
@@ -299,6 +300,11 @@ SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int 
 }
 
 SceneFile readSceneFile(const QString& path, int firstMediaId) {
+    try {
+        requireRegularFile(path);
+    } catch (const Failure& error) {
+        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(error.message()));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));

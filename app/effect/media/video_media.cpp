@@ -2,21 +2,39 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/core/regular_file.h"
 
 namespace pavexa {
 
 namespace {
 
+// As text "frame_100000" would come before "frame_99999".
 QStringList sortedFrameFiles(const QString& folder) {
-    QStringList paths;
+    static const QRegularExpression trailingNumber(QStringLiteral("(\\d+)$"));
+    QList<std::pair<qulonglong, QString>> numbered;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-        if (entry.filePath().endsWith(QLatin1String(".png"))) paths << entry.filePath();
-    paths.sort();
+        if (entry.filePath().endsWith(QLatin1String(".png")))
+            numbered.append(
+                {trailingNumber.match(entry.completeBaseName()).captured(1).toULongLong(), entry.filePath()});
+    std::sort(numbered.begin(), numbered.end());
+    QStringList paths;
+    for (const auto& [number, path] : numbered)
+        paths << path;
     return paths;
+}
+
+QString bytesText(qint64 bytes) {
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 template <typename T>
@@ -35,11 +53,35 @@ PreviewSampling previewSampling(int frameFileCount) {
     return sampling;
 }
 
-EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern) {
+int extractionFrameLimit(const VideoProbe& probe) {
+    if (!probe.seconds) return kMaxVideoFrames;
+    const double announced = std::ceil(*probe.seconds * 30);
+    if (announced > kMaxVideoFrames)
+        throw Failure(QStringLiteral("视频过长：时长 %1，最长可用 %2（每秒 30 帧，共 %3 帧）。")
+                          .arg(durationText(*probe.seconds), durationText(kMaxVideoFrames / 30.0))
+                          .arg(kMaxVideoFrames));
+    return std::min(int(announced) + 30, kMaxVideoFrames);
+}
+
+qint64 extractionBytesEstimate(const VideoProbe& probe, int frames) {
+    const QSize size = probe.size.isEmpty() ? QSize(1920, 1080) : probe.size;
+    // PNG keeps a frame of real footage at about half its raw three bytes a pixel.
+    return qint64(frames) * size.width() * size.height() * 3 / 2;
+}
+
+void requireFreeSpace(const QString& folder, qint64 bytes) {
+    const QStorageInfo volume(folder);
+    if (!volume.isValid() || volume.bytesAvailable() >= bytes) return;
+    throw Failure(
+        QStringLiteral("临时文件夹空间不足：提取视频帧约需 %1，%2 只剩 %3。")
+            .arg(bytesText(bytes), QDir::toNativeSeparators(folder), bytesText(volume.bytesAvailable())));
+}
+
+EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern, int maxFrames) {
     return EncoderCommand()
         .words(QStringLiteral("-y -i"))
         .path(videoPath)
-        .words(QStringLiteral("-vf fps=30 -vsync 0 -q:v 3"))
+        .words(QStringLiteral("-vf fps=30 -vsync 0 -q:v 3 -frames:v %1").arg(maxFrames))
         .path(framePattern);
 }
 
@@ -66,13 +108,20 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
     return resource;
 }
 
-QFuture<MediaResource> prepareVideo(MediaResource resource) {
+namespace {
+
+// Runs on a worker once the video is probed; completes like prepareVideo.
+QFuture<MediaResource> extractFrames(MediaResource resource, const VideoProbe& probe) {
+    const int maxFrames = extractionFrameLimit(probe);
+    // Only the announced length can be checked; a video that announces none is cut at the
+    // frame limit, or fails when the disk fills.
+    if (probe.seconds) requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
     QTemporaryDir folder(QDir::temp().filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("XXXXXX")));
-    if (!folder.isValid()) return failedFuture<MediaResource>(Failure(folder.errorString()));
+    if (!folder.isValid()) throw Failure(folder.errorString());
     folder.setAutoRemove(false);
     const QString folderPath = folder.path();
-    const EncoderCommand command =
-        extractionCommand(resource.path, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")));
+    const EncoderCommand command = extractionCommand(
+        resource.path, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
     return run(command).then([resource = std::move(resource), folderPath](QFuture<void> extracted) mutable {
         // A video that could not be prepared is never stored, so its frames would only be litter.
         try {
@@ -89,6 +138,22 @@ QFuture<MediaResource> prepareVideo(MediaResource resource) {
             throw;
         }
     });
+}
+
+}  // namespace
+
+QFuture<MediaResource> prepareVideo(MediaResource resource) {
+    try {
+        requireRegularFile(resource.path);
+    } catch (const Failure& error) {
+        return failedFuture<MediaResource>(error);
+    }
+    const QString path = resource.path;
+    return probeVideo(path)
+        .then([resource = std::move(resource)](const VideoProbe& probe) mutable {
+            return extractFrames(std::move(resource), probe);
+        })
+        .unwrap();
 }
 
 }  // namespace pavexa

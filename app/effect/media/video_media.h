@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/effect/media/encoder.h"
+#include "app/effect/media/video_probe.h"
 #include "app/effect/scene/resources.h"
 
 namespace pavexa {
@@ -31,21 +32,42 @@ struct PreviewSampling {
 };
 PreviewSampling previewSampling(int frameFileCount);
 
-// The command line that extracts the video at 30 frames per second into numbered PNG files.
-EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern);
+// Frame files are numbered with five digits, which also bounds how long a video may be: about
+// 55 minutes at 30 frames per second.
+inline constexpr int kMaxVideoFrames = 99999;
+
+// How many frames the extraction of a video may write: the frames its announced length gives at
+// 30 per second and one second more, for the rounding in a container's figures, or
+// kMaxVideoFrames when it announces no length. A file whose frames run on past its announced
+// length is cut there instead of filling the disk. Throws Failure giving the video's length when
+// its announced frames alone are more than kMaxVideoFrames.
+int extractionFrameLimit(const VideoProbe& probe);
+
+// Bytes that `frames` frame files of the probed video are estimated to take.
+qint64 extractionBytesEstimate(const VideoProbe& probe, int frames);
+
+// Throws Failure saying how much is needed and how much is free when the volume of `folder`
+// has less than `bytes` available.
+void requireFreeSpace(const QString& folder, qint64 bytes);
+
+// The command line that extracts at most maxFrames frames of the video at 30 frames per second
+// into numbered PNG files.
+EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern, int maxFrames);
 
 // A decoded frame made small and compact for the preview: shrunk to kPreviewLongSide, three
 // bytes a pixel when it has no alpha.
 QImage previewFrame(const QImage& frame);
 
-// Fills framePaths (the sorted ".png" files directly in `folder`), frames, fps and sourceFps
-// of a video resource from already extracted frame files. Decodes on every core and blocks
-// until done, so call it off the UI thread. Throws Failure when a frame cannot be decoded.
+// Fills framePaths (the ".png" files directly in `folder`, in the order of their numbers), frames, fps and
+// sourceFps of a video resource from already extracted frame files. Decodes on every core and blocks until
+// done, so call it off the UI thread. Throws Failure when a frame cannot be decoded.
 MediaResource loadExtractedFrames(MediaResource resource, const QString& folder);
 
-// Extracts the video's frames into a new "led_video_" folder and loads its preview frames, all
-// off the calling thread. Completes with the filled resource, or fails with Failure
-// carrying the encoder's message (the folder is then removed). The folder of a prepared video
+// Probes the video, then extracts its frames into a new "led_video_" folder and loads its preview
+// frames, all off the calling thread. Completes with the filled resource, or fails with Failure
+// (the folder is then removed): for a path that is no regular file, a video too long for
+// kMaxVideoFrames, a temporary folder without room for the estimated frames, or with the
+// encoder's message. The folder of a prepared video
 // with frames stays, since export reads every frame file from it; the folder holding a video's
 // frames is the one of its `framePaths`.
 QFuture<MediaResource> prepareVideo(MediaResource resource);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "app/core/regular_file.h"
+
 namespace pavexa {
 
 namespace {
@@ -34,11 +36,21 @@ QImage decodeNow(const QByteArray& bytes) {
     return image;
 }
 
-QByteArray readWholeFile(const QString& path) {
+QString tooLargeMessage() {
+    return QStringLiteral("图片文件过大（超过 %1 MB）").arg(kMaxPictureFileBytes / (1024 * 1024));
+}
+
+QByteArray readPictureFile(const QString& path) {
+    requireRegularFile(path);
     QFile file(path);
+    const qint64 size = file.size();
+    if (size > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
     if (!file.open(QIODevice::ReadOnly)) throw Failure(file.errorString());
-    QByteArray bytes = file.readAll();
+    // One byte past the size read above, which the file may since have outgrown; the buffer is
+    // taken in full at once, so it is never larger than needed.
+    QByteArray bytes = file.read(size + 1);
     if (file.error() != QFileDevice::NoError) throw Failure(file.errorString());
+    if (bytes.size() > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
     return bytes;
 }
 
@@ -50,7 +62,7 @@ QFuture<QImage> decodeImageBytes(const QByteArray& bytes) {
 
 // Reading happens on the worker too: a large photo on a slow disk must not stall the window.
 QFuture<QImage> decodeImageFile(const QString& path) {
-    return QtConcurrent::run([path] { return decodeNow(readWholeFile(path)); });
+    return QtConcurrent::run([path] { return decodeNow(readPictureFile(path)); });
 }
 
 QFuture<MediaResource> loadImageResource(MediaResource resource) {

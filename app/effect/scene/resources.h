@@ -32,13 +32,16 @@ struct MediaResource {
 // instead of exhausting memory.
 inline constexpr int kImageAllocationLimitMb = 512;
 
+// Largest picture file we read; its bytes are held in memory while it is decoded.
+inline constexpr qint64 kMaxPictureFileBytes = qint64(256) * 1024 * 1024;
+
 // Decodes the first frame of encoded image data off the UI thread. The image comes back in a
 // painter-friendly format (premultiplied ARGB, or RGB32 when opaque) with its orientation
 // tag applied. Fails with Failure when the data cannot be decoded.
 QFuture<QImage> decodeImageBytes(const QByteArray& bytes);
 
-// Reads the whole file and decodes it like decodeImageBytes; fails with Failure when the
-// file cannot be read or decoded.
+// Reads the file and decodes it like decodeImageBytes; fails with Failure when the file is no
+// regular file, is larger than kMaxPictureFileBytes, or cannot be read or decoded.
 QFuture<QImage> decodeImageFile(const QString& path);
 
 // Fills `image` of the resource from its `path`; completes with the filled resource.

@@ -7,11 +7,14 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include <cmath>
 #include <limits>
 
 #include "app/effect/media/scene_file.h"
+#include "testing/hostile_files.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -248,6 +251,24 @@ TEST_F(SceneFileTest, BadFiles) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("过大"))) << error.message().toStdString();
     }
     EXPECT_THROW(readSceneFile(path(QStringLiteral("missing.json"))), Failure);
+}
+
+// Refuses pipes, devices and folders by name before opening them, instead of blocking on a pipe
+// that nobody writes.
+TEST_F(SceneFileTest, NotRegularFiles) {
+    const test::Fifo fifo(path(QStringLiteral("pipe.json")));
+    ASSERT_TRUE(fifo.isValid());
+    for (const QString& named : {fifo.path(), QStringLiteral("/dev/zero"), folder_.path()}) {
+        QFuture<SceneFile> reading = QtConcurrent::run([named] { return readSceneFile(named); });
+        // A reader stuck on the pipe is released when the pipe goes at the end of the test.
+        ASSERT_TRUE(test::waitUntil([&] { return reading.isFinished(); })) << named.toStdString();
+        try {
+            reading.waitForFinished();
+            ADD_FAILURE() << named.toStdString() << " was read as a scene file";
+        } catch (const Failure& error) {
+            EXPECT_TRUE(error.message().contains(named)) << error.message().toStdString();
+        }
+    }
 }
 
 // Saving replaces the whole file, or fails without touching it.

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "app/effect/media/video_media.h"
+#include "testing/hostile_files.h"
 #include "testing/media_fixtures.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -71,14 +74,14 @@ class VideoMedia : public testing::Test {
             .entryList({QStringLiteral("led_video_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
-    // Frame files numbered from 1 as ffmpeg writes them, each a flat colour that encodes its
-    // position, so the order of the preview frames can be read back.
-    static void writeFrames(const QString& folder, int count) {
+    // Frame files numbered from `first` with at least five digits as ffmpeg writes them, each a
+    // flat colour that encodes its position, so the order of the preview frames can be read back.
+    static void writeFrames(const QString& folder, int count, int first = 1) {
         for (int i = 0; i < count; ++i) {
             QImage frame(4, 4, QImage::Format_RGB32);
             frame.fill(QColor(i % 256, i / 256, 0));
-            ASSERT_TRUE(frame.save(
-                QDir(folder).filePath(QStringLiteral("frame_%1.png").arg(i + 1, 5, 10, QLatin1Char('0')))));
+            ASSERT_TRUE(frame.save(QDir(folder).filePath(
+                QStringLiteral("frame_%1.png").arg(first + i, 5, 10, QLatin1Char('0')))));
         }
     }
     static int positionOf(const QImage& frame) {
@@ -121,6 +124,17 @@ TEST_F(VideoMedia, LoadsFrames) {
         // The preview loops: one whole preview length later shows the first frame again.
         EXPECT_EQ(positionOf(frameAt(video, c.previewFrames / c.fps)), 0);
     }
+}
+
+// Takes frame files in the order of their numbers, also where these grow a digit.
+TEST_F(VideoMedia, NumericOrder) {
+    QTemporaryDir folder;
+    writeFrames(folder.path(), 20, 99990);
+    const MediaResource video = loadExtractedFrames(videoResource(QStringLiteral("/v.mp4")), folder.path());
+    ASSERT_EQ(video.frames.size(), 20);
+    for (qsizetype i = 0; i < video.frames.size(); ++i)
+        EXPECT_EQ(positionOf(video.frames[i]), i);
+    EXPECT_TRUE(video.framePaths.last().endsWith(QStringLiteral("frame_100009.png")));
 }
 
 // A folder without frames gives a video with nothing to show.
@@ -171,6 +185,76 @@ TEST_F(VideoMedia, NotAVideo) {
     } catch (const Failure& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("Invalid data found")))
             << error.message().toStdString();
+    }
+    EXPECT_TRUE(videoFolders().isEmpty());
+}
+
+struct RefusalCase {
+    QString path;
+    QString expected;  // part of the message
+};
+
+// Refuses pipes, devices and videos that announce more than the frame limit quickly and without
+// leaving a folder, with a message naming the path or the length; nothing is extracted.
+TEST_F(VideoMedia, Refusals) {
+    QTemporaryDir sources;
+    const test::Fifo fifo(sources.filePath(QStringLiteral("pipe.mp4")));
+    ASSERT_TRUE(fifo.isValid());
+    const QString tenHours = sources.filePath(QStringLiteral("ten hours.mp4"));
+    ASSERT_TRUE(test::makeLongDeclaredVideo(tenHours, 36000));
+    const RefusalCase cases[] = {
+        {fifo.path(), fifo.path()},
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero")},
+        {sources.path(), sources.path()},
+        {tenHours, QStringLiteral("10:00:01")},
+    };
+    for (const RefusalCase& c : cases) {
+        QFuture<MediaResource> prepared = prepareVideo(videoResource(c.path));
+        const bool finished = test::waitUntil([&] { return prepared.isFinished(); });
+        if (!finished) cancelEncoding();
+        ASSERT_TRUE(finished) << c.path.toStdString();
+        try {
+            prepared.waitForFinished();
+            ADD_FAILURE() << c.path.toStdString() << " was prepared as a video";
+        } catch (const Failure& error) {
+            EXPECT_TRUE(error.message().contains(c.expected)) << error.message().toStdString();
+        }
+        EXPECT_TRUE(videoFolders().isEmpty()) << c.path.toStdString();
+    }
+}
+
+// Stops at the announced length and one second more a video whose frames run on past it.
+TEST_F(VideoMedia, CutAtAnnouncedLength) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("lying.mkv"));
+    ASSERT_TRUE(test::makeVideoAnnouncing(path, 4, 0.5));
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
+    const MediaResource video = prepared.result();
+    EXPECT_GE(video.framePaths.size(), 15);
+    EXPECT_LE(video.framePaths.size(), 15 + 30);
+}
+
+// Refuses before extracting a video whose frames would not fit in the temporary folder, saying
+// how much they need.
+TEST_F(VideoMedia, NoRoom) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("50 min 4K.mp4"));
+    const QSize size(3840, 2160);
+    ASSERT_TRUE(test::makeLongDeclaredVideo(path, 3000, size));
+    // 90 000 frames of 4K footage take terabytes.
+    if (QStorageInfo(tempRoot_.path()).bytesAvailable() > qint64(90000) * size.width() * size.height() * 3)
+        GTEST_SKIP() << "the temporary folder has room for terabytes";
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    const bool finished = test::waitUntil([&] { return prepared.isFinished(); });
+    if (!finished) cancelEncoding();
+    ASSERT_TRUE(finished);
+    try {
+        prepared.waitForFinished();
+        ADD_FAILURE() << "a video too large for the disk was prepared";
+    } catch (const Failure& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("空间不足"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("TB"))) << error.message().toStdString();
     }
     EXPECT_TRUE(videoFolders().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "app/effect/panels/scene_file_flow.h"
 #include "app/services/dialogs/desktop.h"
 #include "app/widgets/side_column.h"
+#include "testing/hostile_files.h"
 #include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
 
@@ -160,6 +161,18 @@ TEST_F(SceneFileTest, MissingMedia) {
     EXPECT_TRUE(std::any_of(reread.media.begin(), reread.media.end(), [&](const SceneMediaRef& ref) {
         return ref.path == QFileInfo(missing).absoluteFilePath();
     }));
+}
+
+// Opening a pipe as the scene file says why, naming it, instead of waiting on the pipe for good.
+TEST_F(SceneFileTest, OpenPipe) {
+    const Fifo fifo(folder.filePath(QStringLiteral("pipe.json")));
+    ASSERT_TRUE(fifo.isValid());
+    dialogs.answer = fifo.path();
+    click(buttonText(QStringLiteral("打开场景")));
+    // A reader stuck on the pipe is released when the pipe goes at the end of the test.
+    ASSERT_TRUE(waitForMessage(QStringLiteral("打开场景失败")));
+    EXPECT_TRUE(state().toastError);
+    EXPECT_TRUE(state().toastText.contains(fifo.path())) << state().toastText.toStdString();
 }
 
 // Work a lost run left behind comes back as one unsaved undo step; its missing media are named.

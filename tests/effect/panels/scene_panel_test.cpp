@@ -9,6 +9,7 @@
 
 #include "app/widgets/controls.h"
 #include "app/widgets/side_column.h"
+#include "testing/hostile_files.h"
 #include "testing/media_fixtures.h"
 #include "testing/test_support.h"
 #include "tests/effect/panels/panels_fixture.h"
@@ -52,7 +53,8 @@ TEST_F(ScenePanelTest, ScreenPicture) {
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))), QStringLiteral("广告.png"));
 }
 
-// What the user sees after picking a file that is no picture: nothing new, no message.
+// What the user sees after picking a file that is no picture, or a pipe or device that would
+// block or never end: nothing new, no message, and the load is over.
 TEST_F(ScenePanelTest, UnreadableFiles) {
     state().setContent(ContentKind::Image);
     const QString fake = folder.filePath(QStringLiteral("坏图.png"));
@@ -60,15 +62,21 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    dialogs.answer = fake;
+    const Fifo fifo(folder.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isValid());
     const Scene before = state().scene.copy();
     const qsizetype steps = state().undoStack.size();
-    for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
-        SCOPED_TRACE(button.toStdString());
-        const int nextId = state().nextResourceId;
-        click(buttonText(button));
-        ASSERT_TRUE(waitUntil([&] { return state().nextResourceId > nextId && state().loadingCount == 0; }));
-        QTest::qWait(50);
+    for (const QString& path : {fake, fifo.path(), QStringLiteral("/dev/zero")}) {
+        dialogs.answer = path;
+        for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
+            SCOPED_TRACE((path + u' ' + button).toStdString());
+            const int nextId = state().nextResourceId;
+            click(buttonText(button));
+            // A reader stuck on the pipe is released when the pipe goes at the end of the test.
+            ASSERT_TRUE(
+                waitUntil([&] { return state().nextResourceId > nextId && state().loadingCount == 0; }));
+            QTest::qWait(50);
+        }
     }
     EXPECT_EQ(state().scene, before);
     EXPECT_EQ(state().undoStack.size(), steps);

@@ -11,6 +11,7 @@
 
 #include "app/effect/scene/resources.h"
 #include "testing/case_names.h"
+#include "testing/hostile_files.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -165,9 +166,41 @@ TEST_F(MediaFiles, BadFilesFail) {
     EXPECT_TRUE(failureOf(decodeImageFile(dir.path())));
 }
 
+struct HostileCase {
+    QString path;
+    QString expected;  // part of the message
+};
+
+// Refuses pipes, devices and files over the size cap before reading them, naming the path or
+// the cap, instead of blocking or reading without end.
+TEST_F(MediaFiles, HostileFiles) {
+    const test::Fifo fifo(dir.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(fifo.isValid());
+    const QString sparse = dir.filePath(QStringLiteral("sparse.png"));
+    ASSERT_TRUE(test::makeSparseFile(sparse, qint64(2) << 30));
+    const QString justOver = dir.filePath(QStringLiteral("just over.png"));
+    ASSERT_TRUE(test::makeSparseFile(justOver, kMaxPictureFileBytes + 1));
+    const HostileCase cases[] = {
+        {fifo.path(), fifo.path()},
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero")},
+        {QStringLiteral("/dev/urandom"), QStringLiteral("/dev/urandom")},
+        {sparse, QStringLiteral("256 MB")},
+        {justOver, QStringLiteral("256 MB")},
+    };
+    for (const HostileCase& c : cases) {
+        QFuture<QImage> decoding = decodeImageFile(c.path);
+        // A reader stuck on the pipe is released when the pipe goes at the end of the test.
+        ASSERT_TRUE(test::waitUntil([&] { return decoding.isFinished(); })) << c.path.toStdString();
+        const auto message = failureOf(decoding);
+        ASSERT_TRUE(message) << c.path.toStdString();
+        EXPECT_TRUE(message->contains(c.expected)) << message->toStdString();
+    }
+}
+
 // Loading an image resource fills the image and keeps the rest.
 TEST_F(MediaFiles, LoadResource) {
-    MediaResource resource{7, "site.png", ContentKind::Image, write("site.png", encoded(quadrants(10, 10), "png"))};
+    MediaResource resource{7, "site.png", ContentKind::Image,
+                           write("site.png", encoded(quadrants(10, 10), "png"))};
     const MediaResource loaded = waitFor(loadImageResource(resource));
     EXPECT_EQ(loaded.id, 7);
     EXPECT_EQ(loaded.name, "site.png");

@@ -1,0 +1,50 @@
+#include "app/effect/media/video_probe.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace pavexa {
+
+EncoderCommand probeCommand(const QString& videoPath) {
+    return EncoderCommand().words(QStringLiteral("-hide_banner -i")).path(videoPath);
+}
+
+std::optional<VideoProbe> parseVideoProbe(const QStringList& log) {
+    static const QRegularExpression duration(
+        QStringLiteral("^Duration: (\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
+    static const QRegularExpression videoSize(QStringLiteral("^Stream #.*: Video: .*?, (\\d+)x(\\d+)"));
+    bool opened = false;
+    VideoProbe probe;
+    for (const QString& line : log) {
+        if (line.startsWith(QLatin1String("Input #0"))) opened = true;
+        if (const QRegularExpressionMatch m = duration.match(line); m.hasMatch() && !probe.seconds)
+            probe.seconds =
+                m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble();
+        if (const QRegularExpressionMatch m = videoSize.match(line); m.hasMatch() && probe.size.isEmpty())
+            probe.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    if (!opened) return std::nullopt;
+    return probe;
+}
+
+QFuture<VideoProbe> probeVideo(const QString& videoPath) {
+    return executeEncoder(probeCommand(videoPath)).then([](const EncoderRun& finished) {
+        // Without an output ffmpeg always ends with an error, so only the description counts.
+        const std::optional<VideoProbe> probe = finished.errorCode.isEmpty() && !finished.cancelled
+                                                    ? parseVideoProbe(finished.log)
+                                                    : std::nullopt;
+        if (!probe) throw Failure(runFailureMessage(finished), finished.errorCode);
+        return *probe;
+    });
+}
+
+QString durationText(double seconds) {
+    const qint64 whole = qint64(std::floor(std::max(seconds, 0.0)));
+    return QStringLiteral("%1:%2:%3")
+        .arg(whole / 3600)
+        .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace pavexa
