@@ -100,7 +100,9 @@ inline constexpr SceneField<SceneAnnotation> kAnnotationFields[] = {
 template <typename Owner>
 consteval bool everyNumberBounded(std::span<const SceneField<Owner>> table) {
     for (const SceneField<Owner>& field : table)
-        if (const auto* number = std::get_if<double Owner::*>(&field.member); number && !rangeOf(*number))
+        // Not get_if: the undefined-behaviour sanitizer's null check on its pointer is no constant.
+        if (std::holds_alternative<double Owner::*>(field.member) &&
+            !rangeOf(std::get<double Owner::*>(field.member)))
             return false;
     return true;
 }
