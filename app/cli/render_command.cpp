@@ -151,15 +151,6 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
     }
 }
 
-// Prepared videos keep their frames on disk for the export; a batch run is done with them.
-void removeFrameFolders(const ResourceTable& resources) {
-    for (const MediaResource& resource : resources) {
-        if (resource.framePaths.isEmpty()) continue;
-        QDir folder = QFileInfo(resource.framePaths.first()).absoluteDir();
-        if (folder.dirName().startsWith(QLatin1String(kVideoFolderPrefix))) folder.removeRecursively();
-    }
-}
-
 QByteArray render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources,
                   const InterruptGuard& interrupt) {
     if (options.format == QLatin1String("png")) {
@@ -243,7 +234,8 @@ int runRenderCommand(const QStringList& args) {
         message = failureText(std::current_exception());
         exitCode = kFailed;
     }
-    removeFrameFolders(resources);
+    // A batch run is done with the frames: dropping the videos removes their folders.
+    resources.clear();
     // Whatever failed after an interrupt failed because of it.
     if (interrupt.interrupted()) {
         message = QStringLiteral("已中断，临时文件已删除");

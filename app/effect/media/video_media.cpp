@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -116,27 +115,23 @@ QFuture<MediaResource> extractFrames(MediaResource resource, const VideoProbe& p
     // Only the announced length can be checked; a video that announces none is cut at the
     // frame limit, or fails when the disk fills.
     if (probe.seconds) requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
-    QTemporaryDir folder(QDir::temp().filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("XXXXXX")));
-    if (!folder.isValid()) throw Failure(folder.errorString());
-    folder.setAutoRemove(false);
-    const QString folderPath = folder.path();
+    // Owned by the resource from here on: a video that fails, or yields no frames, drops it and
+    // so removes it.
+    std::shared_ptr<FrameFolder> folder = FrameFolder::create(QDir::tempPath());
     const EncoderCommand command = extractionCommand(
-        resource.path, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
-    return run(command).then([resource = std::move(resource), folderPath](QFuture<void> extracted) mutable {
-        // A video that could not be prepared is never stored, so its frames would only be litter.
+        resource.path, QDir(folder->path()).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
+    return run(command).then([resource = std::move(resource), folder](QFuture<void> extracted) mutable {
+        // Taken out of the continuation, which may outlive this call, so a failure removes the
+        // folder now rather than whenever the continuation happens to be destroyed.
+        const std::shared_ptr<FrameFolder> owned = std::move(folder);
         try {
             extracted.waitForFinished();
-            MediaResource video = loadExtractedFrames(std::move(resource), folderPath);
-            // Only frames are worth keeping for the export; an empty folder would just be left behind.
-            if (video.framePaths.isEmpty()) QDir(folderPath).removeRecursively();
-            return video;
         } catch (const Failure& error) {
-            QDir(folderPath).removeRecursively();
             throw Failure(error.message());
-        } catch (...) {
-            QDir(folderPath).removeRecursively();
-            throw;
         }
+        MediaResource video = loadExtractedFrames(std::move(resource), owned->path());
+        if (!video.framePaths.isEmpty()) video.frameFolder = owned;
+        return video;
     });
 }
 

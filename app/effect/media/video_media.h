@@ -11,9 +11,6 @@
 
 namespace pavexa {
 
-// Prefix of the temporary folder that keeps a prepared video's frame files.
-inline constexpr char kVideoFolderPrefix[] = "led_video_";
-
 // At most this many preview frames are kept in memory per video.
 inline constexpr int kMaxPreviewFrames = 300;
 
@@ -67,9 +64,8 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
 // frames, all off the calling thread. Completes with the filled resource, or fails with Failure
 // (the folder is then removed): for a path that is no regular file, a video too long for
 // kMaxVideoFrames, a temporary folder without room for the estimated frames, or with the
-// encoder's message. The folder of a prepared video
-// with frames stays, since export reads every frame file from it; the folder holding a video's
-// frames is the one of its `framePaths`.
+// encoder's message. The folder of a prepared video with frames stays for as long as a copy of
+// the resource holds its `frameFolder`, since export reads every frame file from it.
 QFuture<MediaResource> prepareVideo(MediaResource resource);
 
 }  // namespace pavexa

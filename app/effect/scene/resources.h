@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 #include "app/core/failure.h"
+#include "app/effect/scene/frame_folder.h"
 #include "app/effect/scene/model.h"
 
 namespace pavexa {
@@ -26,6 +28,8 @@ struct MediaResource {
     QStringList framePaths;                 // every extracted frame file of a video, sorted
     double fps = 10;                        // rate at which `frames` are shown
     double sourceFps = 30;                  // rate of the frame files
+    // The folder of `framePaths`, removed when the last copy of the resource is gone.
+    std::shared_ptr<const FrameFolder> frameFolder;
 };
 
 // Largest decoded picture we accept, in megabytes; a hostile file claiming a huge size fails

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace pavexa {
+
+// Prefix of the temporary folder that keeps a prepared video's frame files.
+inline constexpr char kVideoFolderPrefix[] = "led_video_";
+
+// The temporary folder of one video's frame files, owned by this run: every resource copy that
+// shares it keeps it, and the last one to go removes it with its files. A lock inside names the
+// owning process, so a later start can tell the folders of runs that ended abnormally from those
+// of programs still running.
+class FrameFolder {
+  public:
+    // Makes a new "led_video_" folder in `tempRoot`. Throws Failure.
+    static std::shared_ptr<FrameFolder> create(const QString& tempRoot);
+    ~FrameFolder();
+    FrameFolder(const FrameFolder&) = delete;
+    FrameFolder& operator=(const FrameFolder&) = delete;
+
+    const QString& path() const { return path_; }
+
+  private:
+    explicit FrameFolder(QString path);
+
+    QString path_;
+    QLockFile owner_;
+};
+
+// The lock file inside a frame folder that names its owner.
+inline constexpr char kFrameFolderOwnerFile[] = "owner.lock";
+
+// Removes the frame folders in `tempRoot` whose owner has ended, and those without an owner
+// (made by older versions) once they are older than `unownedAge`; never a folder of a program
+// still running. Answers how many were removed.
+int sweepLeftFrameFolders(const QString& tempRoot, qint64 unownedAgeSeconds = 24 * 3600);
+
+}  // namespace pavexa
