@@ -21,7 +21,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller must change the call
 
 const char kUsage[] =
-    "usage: pavexa draw [--view combined|modules|steel|power] [--preset 0..15|custom] [--portrait]\n"
+    "usage: pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]\n"
     "                   [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
@@ -85,7 +85,7 @@ DrawOptions parseOptions(const QStringList& args) {
             const QString& view = value();
             if (!drawViewByKey(view))
                 throw UsageError{
-                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power").arg(view)};
+                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power、data").arg(view)};
             options.state.view = view;
         } else if (option == u"--preset") {
             const QString& preset = value();

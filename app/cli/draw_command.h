@@ -8,7 +8,7 @@ namespace pavexa {
 
 // `pavexa draw`: the drawing workspace on the command line, for scripting and batch work.
 //
-//   pavexa draw [--view combined|modules|steel|power] [--preset 0..15|custom] [--portrait]
+//   pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]
 //               [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats] [-o <file>|-]
 //
 // Starts from the workspace's defaults and applies the options in the order given, as a user

@@ -30,11 +30,18 @@ constexpr double kMinCellW = 48;
 constexpr double kMinCellH = 40;
 // A card block at least this big holds its number, its port's label and the line between them.
 constexpr double kMinBlockW = 96;
-constexpr double kMinBlockH = 64;
+constexpr double kMinBlockH = 72;
 constexpr double kNumberSize = 9;
 constexpr double kInset = 4;
 constexpr double kChainWidth = 2;
 constexpr double kArrowLength = 10;
+// A text's box runs from 0.9 of its size above the baseline to 0.55 below it.
+constexpr double kAboveBaseline = 0.9;
+constexpr double kBelowBaseline = 0.55;
+constexpr double kLineHeight = kAboveBaseline + kBelowBaseline;
+// The card's number: its baseline and the bottom of its box below the block's top.
+constexpr double kNumberBaseline = kInset + kNumberSize * kAboveBaseline;
+constexpr double kNumberBottom = kNumberBaseline + kNumberSize * kBelowBaseline;
 
 // A generous estimate of a text's width in the bundled font: full width for CJK, about 0.6 of
 // the size for Latin letters, digits and signs.
@@ -132,7 +139,7 @@ class DataDiagram {
     bool numberFits(const ReceivingCard& card) const {
         const QRectF block = blockOf(card);
         return textWidth(QString::number(card.number), kNumberSize) <= block.width() / 2 - 2 * kInset &&
-               block.height() / 2 >= kNumberSize + 2 * kInset;
+               block.height() / 2 >= kNumberBottom + 2;
     }
 
     void chain(int index) {
@@ -144,9 +151,9 @@ class DataDiagram {
         for (qsizetype i = 1; i < centres.size(); ++i)
             line(centres[i - 1], centres[i], color, kChainWidth);
 
-        // A chain of one card gets a short lead downwards so that its arrow has a direction.
+        // A chain of one card gets a short lead to the right so that its arrow has a direction.
         const QPointF start = centres.first();
-        QPointF direction(0, 1);
+        QPointF direction(1, 0);
         if (centres.size() > 1) {
             const QPointF step = centres[1] - start;
             direction = QPointF(step.x() > 0   ? 1
@@ -168,21 +175,23 @@ class DataDiagram {
     }
 
     // The label goes into the half of the first card that the chain leaves free: above the
-    // centre when the chain runs down, else below it.
+    // centre when the chain runs down, else below it, clear of the card's number and of the
+    // arrow's wings, which reach a little past the centre.
     void portLabel(int index, const ReceivingCard& card, QPointF direction, const QString& color) {
         const QRectF block = blockOf(card);
         const bool above = direction.y() > 0;
-        // Above, the card's number takes its corner; below, the arrow's wings reach past the centre.
-        const double room =
-            block.height() / 2 - kInset - (above ? (numberFits(card) ? kNumberSize + kInset : 0) : 6);
+        const double top =
+            above ? block.top() + (numberFits(card) ? kNumberBottom + 2 : kInset) : block.center().y() + 6;
+        const double bottom = above ? block.center().y() - kInset : block.bottom() - 2;
         const QString full = QStringLiteral("网口 %1 · ").arg(index + 1) +
                              groupedDigits(plan_.ports[index].pixels) + QStringLiteral(" px");
         const QString brief = QStringLiteral("网口 %1").arg(index + 1);
         for (const QString& label : {full, brief}) {
             for (double size = 10; size >= 7; size -= 1) {
-                if (size + 2 > room || textWidth(label, size) > block.width() - 2 * kInset) continue;
-                const double baseline = above ? block.center().y() - kInset - 2 : block.bottom() - kInset - 2;
-                text(block.x() + kInset, baseline, size, label, color, QStringLiteral("start"));
+                if (kLineHeight * size > bottom - top || textWidth(label, size) > block.width() - 2 * kInset)
+                    continue;
+                text(block.x() + kInset, bottom - kBelowBaseline * size, size, label, color,
+                     QStringLiteral("start"));
                 return;
             }
         }

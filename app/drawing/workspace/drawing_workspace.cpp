@@ -36,6 +36,10 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
             state_.advancedOpen = open;
             refresh();
         },
+        [this](bool open) {
+            state_.dataOpen = open;
+            refresh();
+        },
         [this] { generate(); },
         [this] { restoreDefaults(); },
     });
