@@ -143,6 +143,13 @@ QWidget* PreviewCard::exportBlock() {
         exports_.insert(key, button);
         buttons->addWidget(button, 1);
     }
+    auto* pixelMap = new QPushButton(QStringLiteral("导出像素图"));
+    pixelMap->setObjectName(QStringLiteral("export-pixelmap"));
+    pixelMap->setMinimumHeight(34);
+    pixelMap->setToolTip(QStringLiteral("按整屏分辨率逐点生成 PNG，供制作播放内容"));
+    connect(pixelMap, &QPushButton::clicked, this, [this] { actions_.exportPixelMap(); });
+    exports_.insert(QStringLiteral("pixelmap"), pixelMap);
+    buttons->addWidget(pixelMap, 1);
     layout->addLayout(buttons);
     return block;
 }
