@@ -11,6 +11,7 @@
 #include "app/core/fast_png.h"
 #include "app/core/fonts.h"
 #include "app/drawing/model/data_plan.h"
+#include "app/drawing/model/raster_image.h"
 
 namespace pavexa {
 
@@ -111,7 +112,10 @@ QImage renderPixelMap(const DrawModel& model) {
                           .arg(size.height())
                           .arg(kPixelMapMaxSide));
     const DataPlan plan = computeDataPlan(model);
-    QImage image(size, QImage::Format_RGB32);
+    // A 7680 x 4320 map is 130 MB, and faulting that in page by page took most of its time.
+    QImage image = newRasterImage(size);
+    // Every pixel is written opaque, so the premultiplied buffer holds the same bytes as RGB32.
+    if (!image.isNull()) image.reinterpretAsFormat(QImage::Format_RGB32);
     if (image.isNull())
         throw Failure(
             QStringLiteral("内存不足，无法生成 %1×%2 的像素图。").arg(size.width()).arg(size.height()));
