@@ -153,7 +153,7 @@ CollapsibleSection* FormCard::buildDataSection() {
     data->addWidget(row({"portMbps", "frameRate"}));
     data->addWidget(row({"bitDepth", "portsPerSender"}));
     data->addWidget(
-        note(QStringLiteral("接收卡带载整块模组，按卡列蛇形级联；单网口容量 = 带宽 ÷ 帧率 ÷（3 × 位深）。")));
+        note(QStringLiteral("接收卡带载整块模组，按卡列蛇形级联；单网口容量 = 带宽 / 帧率 /（3 × 位深）。")));
     data->addWidget(heading(QStringLiteral("市电")));
     data->addWidget(row({"mainsVoltage", "breakerAmps"}));
     data->addWidget(row({"derate", "phases"}));
