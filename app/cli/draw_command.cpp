@@ -11,6 +11,7 @@
 #include "app/core/file_writing.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
+#include "app/drawing/model/pixel_map.h"
 
 namespace pavexa {
 
@@ -21,14 +22,16 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller must change the call
 
 const char kUsage[] =
-    "usage: pavexa draw [--view combined|modules|steel|power] [--preset 0..15|custom] [--portrait]\n"
-    "                   [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats] [-o <file>|-]\n"
+    "usage: pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]\n"
+    "                   [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats | --pixel-map]\n"
+    "                   [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
     "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
-    "rows instead: label, value and unit separated by tabs.\n"
+    "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
+    "map instead, a PNG of exactly its resolution.\n"
     "\n"
     "form keys: ";
 
@@ -40,6 +43,7 @@ struct UsageError {
 struct DrawOptions {
     DrawingState state;
     bool stats = false;
+    bool pixelMap = false;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -85,7 +89,7 @@ DrawOptions parseOptions(const QStringList& args) {
             const QString& view = value();
             if (!drawViewByKey(view))
                 throw UsageError{
-                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power").arg(view)};
+                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power、data").arg(view)};
             options.state.view = view;
         } else if (option == u"--preset") {
             const QString& preset = value();
@@ -100,6 +104,8 @@ DrawOptions parseOptions(const QStringList& args) {
             options.state.pngSize = size;
         } else if (option == u"--stats") {
             options.stats = true;
+        } else if (option == u"--pixel-map") {
+            options.pixelMap = true;
         } else if (option == u"-o") {
             const QString& output = value();
             if (output != u"-" && !formatForFile(output))
@@ -112,7 +118,30 @@ DrawOptions parseOptions(const QStringList& args) {
             throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
         }
     }
+    if (options.pixelMap && options.output && *options.output != u"-" &&
+        !options.output->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(*options.output)};
     return options;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
+    // Written whole or not at all.
+    // Not a Failure: that type stands for the caller's bad parameters here.
+    const QString failure = writeFileAtomically(path, bytes);
+    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+    write(out, QDir::toNativeSeparators(path) + u'\n');
+}
+
+// The same function the workspace's button runs, on a worker, awaited.
+int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QByteArray png = pixelMapPng(model).result();
+    if (options.output == QStringLiteral("-")) {
+        out.write(png);
+        return kExitDone;
+    }
+    writeFile(options.output.value_or(exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png")), png,
+              out);
+    return kExitDone;
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
@@ -129,12 +158,7 @@ int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIO
     const QString path =
         options.output.value_or(exportBaseName(generated.model, view) + QStringLiteral(".svg"));
     const OutputFormat* format = formatForFile(path);
-    const QByteArray bytes = format->bytes(generated.doc, options.state.pngSize.toInt());
-    // Written whole or not at all.
-    // Not a Failure: that type stands for the caller's bad parameters here.
-    const QString failure = writeFileAtomically(path, bytes);
-    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
-    write(out, QDir::toNativeSeparators(path) + u'\n');
+    writeFile(path, format->bytes(generated.doc, options.state.pngSize.toInt()), out);
     return kExitDone;
 }
 
@@ -154,7 +178,9 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         return kExitDone;
     }
     try {
-        const GeneratedView generated = generateView(readParams(options.state), options.state.view);
+        const DrawParams params = readParams(options.state);
+        if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
+        const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {
         write(err, parameter.message() + u'\n');

@@ -81,6 +81,16 @@ QString plainNumber(double value) {
     return QString::fromLatin1(text);
 }
 
+QString groupedDigits(qint64 value) {
+    const QString digits = QString::number(value < 0 ? -(value + 1) + 1ULL : qulonglong(value));
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += u' ';
+        text += digits[i];
+    }
+    return value < 0 ? u'-' + text : text;
+}
+
 QString fixedDecimals(double value, int decimals) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     decimals = std::max(decimals, 0);

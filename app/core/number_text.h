@@ -18,6 +18,9 @@ QString plainNumber(double value);
 // stored as 2.67499999... and so gives "2.67"; 0.125 is exact and gives "0.13".
 QString fixedDecimals(double value, int decimals);
 
+// A whole number with its digits in groups of three separated by blanks: "612 480", "-1 000".
+QString groupedDigits(qint64 value);
+
 // Reads a real the way plainNumber writes it and users type it: optional sign, digits with an
 // optional fraction and exponent (".5" and "5." included), or the words "NaN" and "Infinity".
 // No blanks, no hexadecimal, no locale. None when the text is anything else.

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include "app/cli/draw_command.h"
+#include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/power.h"
 #include "testing/case_names.h"
 #include "testing/drawing_documents.h"
@@ -188,12 +190,50 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "PngSize", {"--png-size", "1000"}, 2, QStringLiteral("PNG 尺寸应为 2400、4800 或 8000"), false},
         ErrorCase{"Gif", {"-o", "drawing.gif"}, 2, QStringLiteral("无法写入“drawing.gif”"), false},
+        ErrorCase{"CardOverPort",
+                  {"--view", "data", "--portMbps", "100", "-o", "a.svg"},
+                  2,
+                  QStringLiteral("单张接收卡带载 221880 px，超过单网口容量 69444 px。"),
+                  true},
+        ErrorCase{
+            "PhasesTwo", {"--phases", "2", "--stats"}, 2, QStringLiteral("市电相数应为 1 或 3。"), true},
+        ErrorCase{"PixelMapTooLarge",
+                  {"--pixel-map", "--cols", "200", "--rows", "200", "-o", "map.png"},
+                  2,
+                  QStringLiteral("整屏分辨率 34400×17200 超过像素图上限 16384 px，无法导出像素图。"),
+                  true},
+        ErrorCase{"PixelMapAsSvg",
+                  {"--pixel-map", "-o", "map.svg"},
+                  2,
+                  QStringLiteral("像素图只能写成 .png 文件"),
+                  false},
         ErrorCase{"MissingFolder",
                   {"-o", "/nonexistent/a.svg"},
                   1,
                   QStringLiteral("无法写入 /nonexistent/a.svg（"),
                   false}),
     test::ByName());
+
+// The data view, its statistics and the pixel map come from the same functions as the window's.
+TEST_F(DrawCommand, DataLayer) {
+    const DrawModel model = computeModel(DrawParams());
+    const Outcome svg = draw({"--view", "data", "-o", "-"});
+    ASSERT_EQ(svg.code, 0) << svg.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(svg.out), renderDataPlan(model).toSvg());
+
+    const QStringList rows = lines(draw({"--view", "data", "--stats"}).out);
+    ASSERT_EQ(rows.size(), 21);
+    EXPECT_EQ(rows[12], QStringLiteral("接收卡数量\t40\t张"));
+    EXPECT_EQ(rows[20], QStringLiteral("日耗电量\t33.26\tkWh"));
+
+    const Outcome map = draw({"--pixel-map", "--cols", "4", "--rows", "3"});
+    ASSERT_EQ(map.code, 0) << map.err.toStdString();
+    const QString name = QStringLiteral("LED-像素图-横装-4x3-1280x480mm.png");
+    EXPECT_EQ(filesWritten(), QStringList({name}));
+    const QImage image(QDir(folder.path()).filePath(name), "png");
+    EXPECT_EQ(image.size(), QSize(4 * 172, 3 * 86));
+    EXPECT_EQ(image.pixel(172 - 3, 2) & 0xffffff, 0x1f2a3au);
+}
 
 // The help lists the form keys.
 TEST_F(DrawCommand, Help) {

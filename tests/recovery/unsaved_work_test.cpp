@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"bad form field",
                                 [](QJsonObject& o) {
                                     QJsonObject form = o["form"].toObject();
-                                    form.remove("cols");
+                                    form["cols"] = 30;
                                     o["form"] = form;
                                 },
                                 "cols"}),

@@ -6,6 +6,8 @@
 
 #include "app/core/failure.h"
 #include "app/core/number_text.h"
+#include "app/drawing/model/data_diagram.h"
+#include "app/drawing/model/data_mains.h"
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/power.h"
 
@@ -25,7 +27,7 @@ struct FormField {
 };
 
 // In the order of the form.
-constexpr std::array<FormField, 19> kFields = {{
+constexpr std::array<FormField, 31> kFields = {{
     {u"cols", &FormTexts::cols, &DrawParams::cols},
     {u"rows", &FormTexts::rows, &DrawParams::rows},
     {u"gap", &FormTexts::gap, &DrawParams::gap},
@@ -45,12 +47,25 @@ constexpr std::array<FormField, 19> kFields = {{
     {u"frameW", &FormTexts::frameW, &DrawParams::frameW},
     {u"frameH", &FormTexts::frameH, &DrawParams::frameH},
     {u"wtFrame", &FormTexts::wtFrame, &DrawParams::wtFrame},
+    {u"cardPxW", &FormTexts::cardPxW, &DrawParams::cardPxW},
+    {u"cardPxH", &FormTexts::cardPxH, &DrawParams::cardPxH},
+    {u"portMbps", &FormTexts::portMbps, &DrawParams::portMbps},
+    {u"frameRate", &FormTexts::frameRate, &DrawParams::frameRate},
+    {u"bitDepth", &FormTexts::bitDepth, &DrawParams::bitDepth},
+    {u"portsPerSender", &FormTexts::portsPerSender, &DrawParams::portsPerSender},
+    {u"mainsVoltage", &FormTexts::mainsVoltage, &DrawParams::mainsVoltage},
+    {u"breakerAmps", &FormTexts::breakerAmps, &DrawParams::breakerAmps},
+    {u"derate", &FormTexts::derate, &DrawParams::derate},
+    {u"phases", &FormTexts::phases, &DrawParams::phases},
+    {u"averagePercent", &FormTexts::averagePercent, &DrawParams::averagePercent},
+    {u"hoursPerDay", &FormTexts::hoursPerDay, &DrawParams::hoursPerDay},
 }};
 
 // What an unreadable integer field becomes: far outside every range, so validation names it.
 constexpr qint64 kUnreadableInteger = -999999;
 
 const QString kPowerView = QStringLiteral("power");
+const QString kDataView = QStringLiteral("data");
 
 // A form number rounded to an integer, halves away from zero; huge values saturate.
 qint64 roundedInteger(const FormNumber& value, QStringView key) {
@@ -132,12 +147,13 @@ const QStringList& formKeys() {
     return keys;
 }
 
-const std::array<DrawView, 4>& drawViews() {
-    static const std::array<DrawView, 4> views = {{
+const std::array<DrawView, 5>& drawViews() {
+    static const std::array<DrawView, 5> views = {{
         {QStringLiteral("combined"), QStringLiteral("完整图"), QStringLiteral("完整图")},
         {QStringLiteral("modules"), QStringLiteral("模组排列图"), QStringLiteral("模组排列图")},
         {QStringLiteral("steel"), QStringLiteral("钢结构图"), QStringLiteral("钢结构图")},
         {QStringLiteral("power"), QStringLiteral("电源连接图"), QStringLiteral("LED电源连接图")},
+        {QStringLiteral("data"), QStringLiteral("数据连接图"), QStringLiteral("LED数据连接图")},
     }};
     return views;
 }
@@ -154,6 +170,7 @@ void fillDefaults(DrawingState& state) {
         state.texts.*field.text =
             std::visit([&](auto param) { return fieldText(defaults.*param); }, field.param);
     state.preset = defaults.preset;
+    state.pitchPreset = defaults.preset;
     state.portrait = defaults.portrait;
 }
 
@@ -170,6 +187,7 @@ FormEntries defaultFormEntries() {
 void setFormEntries(DrawingState& state, const FormEntries& entries) {
     state.texts = entries.texts;
     state.preset = entries.preset;
+    if (presetById(entries.preset)) state.pitchPreset = entries.preset;
     state.portrait = entries.portrait;
     markDirty(state);
 }
@@ -193,6 +211,7 @@ bool selectPreset(DrawingState& state, const QString& id) {
     if (!preset && id != kCustomPreset) return false;
     state.preset = id;
     if (preset) {
+        state.pitchPreset = id;
         // Set by the program, so this does not count as typing a custom size.
         state.texts.mw = plainNumber(preset->width);
         state.texts.mh = plainNumber(preset->height);
@@ -216,18 +235,23 @@ DrawParams readParams(const DrawingState& state) {
     DrawParams p;
     p.preset = state.preset;
     p.portrait = state.portrait;
+    if (const std::optional<Preset> pitchPreset = presetById(state.pitchPreset)) p.pitch = pitchPreset->pitch;
     for (const FormField& field : kFields)
         std::visit([&](auto param) { readField(state.texts, field.key, p.*param); }, field.param);
     return p;
 }
 
 DrawDoc renderView(const DrawModel& model, const QString& view) {
-    return view == kPowerView ? renderPower(model) : renderDrawing(model, view);
+    if (view == kPowerView) return renderPower(model);
+    if (view == kDataView) return renderDataPlan(model);
+    return renderDrawing(model, view);
 }
 
 GeneratedView generateView(const DrawParams& params, const QString& view) {
     DrawModel model = computeModel(params);
-    if (view == kPowerView) computePower(model);  // fail early on the power inputs
+    // Fail early on the inputs of the layer the view shows.
+    if (view == kPowerView) computePower(model);
+    if (view == kDataView) computeDataPlan(model);
     DrawDoc doc = renderView(model, view);
     return {std::move(model), std::move(doc)};
 }
@@ -296,6 +320,7 @@ QList<StatRow> stats(const DrawModel& m, const QString& view) {
          << StatRow{QStringLiteral("包边框重量"), fixedDecimals(m.frameWeight, 1), QStringLiteral("kg")}
          << StatRow{QStringLiteral("结构管总长"), fixedDecimals(m.tubeLength, 2), QStringLiteral("m")}
          << StatRow{QStringLiteral("包边框总长"), fixedDecimals(m.frameLength, 2), QStringLiteral("m")};
+    if (view == kDataView) rows << dataStatRows(m);
     return rows;
 }
 

@@ -12,16 +12,19 @@
 
 #include "app/drawing/model/drawing_doc.h"
 #include "app/drawing/model/model.h"
+#include "app/drawing/model/stat_row.h"
 
 // The drawing workspace's form and generation, without widgets: the workspace and the
 // `pavexa draw` command both hold a DrawingState and call these functions on it.
 namespace pavexa {
 
-// The 19 form texts, one per form key, exactly as typed.
+// The 31 form texts, one per form key, exactly as typed.
 struct FormTexts {
     QString cols, rows, gap;
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
     QString mw, mh, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
+    QString cardPxW, cardPxH, portMbps, frameRate, bitDepth, portsPerSender;
+    QString mainsVoltage, breakerAmps, derate, phases, averagePercent, hoursPerDay;
 
     // The text of a form key; nullptr when `key` is not one of formKeys().
     QString* find(QStringView key);
@@ -33,13 +36,13 @@ struct FormTexts {
 // The form keys in the order of the form: "cols", "rows", "gap", "moduleWatts", ...
 const QStringList& formKeys();
 
-// The four views: key, the switch button's text, and the label of export hints and names.
+// The five views: key, the switch button's text, and the label of export hints and names.
 struct DrawView {
     QString key;
     QString button;
     QString label;
 };
-const std::array<DrawView, 4>& drawViews();
+const std::array<DrawView, 5>& drawViews();
 std::optional<DrawView> drawViewByKey(QStringView key);
 
 // Everything the drawing workspace shows, owned by the workspace.
@@ -49,6 +52,9 @@ struct DrawingState {
     bool portrait = false;
     bool advancedOpen = false;  // the advanced section is open
     bool powerOpen = false;     // the power section is open
+    bool dataOpen = false;      // the data and mains section is open
+    // The preset chosen last; a custom module's pixels are estimated from its pitch.
+    QString pitchPreset = QStringLiteral("2");
     QString view = QStringLiteral("combined");
     int zoom = 100;                  // preview zoom, percent
     std::optional<DrawModel> model;  // last successfully computed model
@@ -104,8 +110,8 @@ std::optional<FormNumber> number(const FormTexts& texts, QStringView key);
 // NaN or an infinity, naming the first such field in the order of the form (also in `detail`).
 DrawParams readParams(const DrawingState& state);
 
-// The document of one view of a model: renderPower for "power", else renderDrawing.
-// Throws Failure for invalid power inputs.
+// The document of one view of a model: renderPower for "power", renderDataPlan for "data", else
+// renderDrawing. Throws Failure for invalid power inputs or a data plan that cannot be made.
 DrawDoc renderView(const DrawModel& model, const QString& view);
 
 struct GeneratedView {
@@ -113,7 +119,8 @@ struct GeneratedView {
     DrawDoc doc;
 };
 
-// Computes the model and the view's document; for "power" the power inputs are checked first.
+// Computes the model and the view's document; for "power" the power inputs and for "data" the
+// data plan are checked first.
 // Throws Failure (a message for the user) or another std::exception.
 GeneratedView generateView(const DrawParams& params, const QString& view);
 
@@ -126,16 +133,9 @@ QString failureMessage(const std::exception& failure);
 // and the failure's message. Returns whether it succeeded.
 bool generate(DrawingState& state);
 
-struct StatRow {
-    QString label;
-    QString value;
-    QString unit;  // empty when there is none
-
-    bool operator==(const StatRow&) const = default;
-};
-
 // The statistics rows of a model. For the power view the seven supply rows come first; they
-// are left out when the power inputs are invalid (the structure rows stay valid).
+// are left out when the power inputs are invalid (the structure rows stay valid). For the data
+// view the rows of the data and mains layer follow the structure rows.
 QList<StatRow> stats(const DrawModel& model, const QString& view);
 
 // The two steel totals of the statistics card: "144.7 kg" and "0.145 t".

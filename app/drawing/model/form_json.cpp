@@ -13,10 +13,11 @@ const QString kPortraitKey = QStringLiteral("portrait");
     throw Failure(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
 }
 
-QString text(const QJsonObject& object, const QString& key) {
+// The text under `key`, or `fallback` when the object has none (written before the field existed).
+QString text(const QJsonObject& object, const QString& key, const QString& fallback) {
     const QJsonValue value = object.value(key);
-    if (!value.isString())
-        refuse(key, value.isUndefined() ? QStringLiteral("缺失") : QStringLiteral("不是文字"));
+    if (value.isUndefined()) return fallback;
+    if (!value.isString()) refuse(key, QStringLiteral("不是文字"));
     return value.toString();
 }
 
@@ -35,13 +36,14 @@ FormEntries formEntriesFromJson(const QJsonObject& object) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey)
             refuse(it.key(), QStringLiteral("无法识别"));
-    FormEntries entries;
+    FormEntries entries = defaultFormEntries();
     for (const QString& key : formKeys())
-        *entries.texts.find(key) = text(object, key);
-    entries.preset = text(object, kPresetKey);
+        *entries.texts.find(key) = text(object, key, *entries.texts.find(key));
+    entries.preset = text(object, kPresetKey, entries.preset);
     if (entries.preset != kCustomPreset && !presetById(entries.preset))
         refuse(kPresetKey, QStringLiteral("不是可选的型号"));
     const QJsonValue portrait = object.value(kPortraitKey);
+    if (portrait.isUndefined()) return entries;
     if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
     entries.portrait = portrait.toBool();
     return entries;

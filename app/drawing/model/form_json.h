@@ -10,9 +10,10 @@ namespace pavexa {
 // "portrait".
 QJsonObject formEntriesJson(const FormEntries& entries);
 
-// Reads an object that formEntriesJson wrote. Throws Failure naming the field at fault (in
-// `detail` too): a form key that is missing or not a text, a preset that is none of ours, a
-// mounting that is not true or false, a field we do not know.
+// Reads an object that formEntriesJson wrote; a field it lacks (written before the field
+// existed) keeps its default. Throws Failure naming the field at fault (in `detail` too): a form
+// key that is not a text, a preset that is none of ours, a mounting that is not true or false,
+// a field we do not know.
 FormEntries formEntriesFromJson(const QJsonObject& object);
 
 }  // namespace pavexa

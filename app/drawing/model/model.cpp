@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/core/number_text.h"
+#include "app/drawing/model/data_inputs.h"
 
 namespace pavexa {
 
@@ -93,9 +94,9 @@ QString validate(const DrawParams& p) {
     const qint64 verticalTubes = p.vtubes.value_or(p.cols + 1);
     // Only the tube width counts, in both directions.
     if (verticalTubes * p.tubeW > width || p.htubes * p.tubeW > height) return kDensityMessage;
-    if (p.gap < kFrameMinimumGap) return {};
-    if (2 * p.frameW > std::min(width + 2 * p.gap, height + 2 * p.gap)) return kFrameMessage;
-    return {};
+    if (p.gap >= kFrameMinimumGap && 2 * p.frameW > std::min(width + 2 * p.gap, height + 2 * p.gap))
+        return kFrameMessage;
+    return validateDataInputs(p);
 }
 
 DrawModel computeModel(const DrawParams& params) {

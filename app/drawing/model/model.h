@@ -36,6 +36,23 @@ struct DrawParams {
     double loadPercent = 80;
     qint64 modulesPerSupply = 6;
     qint64 powerGroupColumns = 3;
+    // Data and mains inputs; range-checked after the structure and used by the data and mains
+    // plans.
+    qint64 cardPxW = 640;  // pixel area one receiving card drives
+    qint64 cardPxH = 480;
+    double portMbps = 936;  // usable rate of one sending-card port: a gigabit port
+    double frameRate = 60;  // Hz
+    qint64 bitDepth = 8;    // bits per colour
+    qint64 portsPerSender = 4;
+    double mainsVoltage = 220;  // V, phase to neutral
+    double breakerAmps = 16;
+    double derate = 80;          // % of a breaker's rating a circuit may carry
+    qint64 phases = 3;           // 1 or 3
+    double averagePercent = 35;  // average share of the maximum power
+    double hoursPerDay = 12;
+    // Not a form field: the pitch of the last chosen preset, from which a custom module's
+    // pixels are estimated.
+    double pitch = 1.86;
 
     DrawParams copy() const { return *this; }
 };

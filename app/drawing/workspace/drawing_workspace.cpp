@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/drawing/model/pixel_map.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_card.h"
@@ -36,6 +37,10 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
             state_.advancedOpen = open;
             refresh();
         },
+        [this](bool open) {
+            state_.dataOpen = open;
+            refresh();
+        },
         [this] { generate(); },
         [this] { restoreDefaults(); },
     });
@@ -47,6 +52,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
             refresh();
         },
         [this](const QString& format) { exportAs(format); },
+        [this] { exportPixelMap(); },
     });
     stats_ = new StatsCard;
 
@@ -147,6 +153,16 @@ void DrawingWorkspace::exportAs(const QString& format) {
     refresh();
     exportJob_->start(*state_.doc, format, state_.pngSize.toInt(),
                       exportBaseName(*state_.model, state_.view));
+}
+
+void DrawingWorkspace::exportPixelMap() {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    // Drawn and encoded on a worker: a 7680 x 4320 map takes long enough to be seen.
+    exportJob_->start(pixelMapPng(*state_.model), QStringLiteral("png"),
+                      exportBaseName(*state_.model, kPixelMapLabel));
 }
 
 void DrawingWorkspace::exportFinished(const QString& message, bool error) {

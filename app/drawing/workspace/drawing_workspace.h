@@ -36,6 +36,8 @@ class DrawingWorkspace : public QWidget {
     void restoreEntries(const FormEntries& entries);
     // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
     void exportAs(const QString& format);
+    // Exports the screen's pixel map as PNG; does nothing while an export runs.
+    void exportPixelMap();
     void toast(const QString& message, bool error = false);
 
     FormCard* formCard() const { return form_; }

@@ -25,11 +25,15 @@ ExportJob::ExportJob(QObject* parent) : QObject(parent) {}
 
 bool ExportJob::start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName) {
     if (running_) return false;
+    return start(exportBytes(doc, format, pngSize), format, baseName);
+}
+
+bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName) {
+    if (running_) return false;
     running_ = true;
-    format_ = format;
+    format_ = extension;
     baseName_ = baseName;
-    whenDone(exportBytes(doc, format, pngSize), this,
-             [this](QFuture<QByteArray> bytes) { bytesReady(bytes); });
+    whenDone(bytes, this, [this](QFuture<QByteArray> made) { bytesReady(made); });
     return true;
 }
 

@@ -29,6 +29,8 @@ class ExportJob : public QObject {
 
     // Starts an export unless one is running; returns whether it started.
     bool start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName);
+    // The same for bytes already being made elsewhere, saved with `extension`.
+    bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName);
 
   signals:
     // The export ended: saved, cancelled or failed, with the message for the message bar.

@@ -48,6 +48,18 @@ const QList<FieldSpec>& fieldSpecs() {
         {"frameW", "管宽", "mm"},
         {"frameH", "管高", "mm"},
         {"wtFrame", "壁厚", "mm"},
+        {"cardPxW", "接收卡带载宽", "px", "", 16, 4096},
+        {"cardPxH", "接收卡带载高", "px", "", 16, 4096},
+        {"portMbps", "网口带宽", "Mbps", "千兆网口可用约 936Mbps"},
+        {"frameRate", "帧率", "Hz", "", 24, 240},
+        {"bitDepth", "灰度位深", "bit", "8、10 或 12"},
+        {"portsPerSender", "每台发送卡网口数", "", "", 1, 64},
+        {"mainsVoltage", "市电电压", "V", "", 100, 480},
+        {"breakerAmps", "空开额定电流", "A"},
+        {"derate", "回路负载上限", "%"},
+        {"phases", "相数", "", "1 或 3"},
+        {"averagePercent", "平均功耗", "%", "占最大功耗的比例", 0, 100},
+        {"hoursPerDay", "每日使用", "小时", "", 0, 24},
     };
     return specs;
 }
@@ -91,6 +103,7 @@ FormCard::FormCard(Actions actions, QWidget* parent)
     addChild(fields_.value("gap"));
     addChild(power_ = buildPowerSection());
     addChild(advanced_ = buildAdvancedSection());
+    addChild(data_ = buildDataSection());
 
     error_ = styledLabel(QString(), 11, theme::kError);
     error_->setObjectName(QStringLiteral("formError"));
@@ -129,6 +142,25 @@ CollapsibleSection* FormCard::buildAdvancedSection() {
     advanced->addWidget(row({"frameW", "frameH", "wtFrame"}));
     advanced->addWidget(note(QStringLiteral("理论米重 = 2 × 壁厚 ×（宽 + 高 − 2 × 壁厚）× 0.00785 kg/m")));
     return advanced;
+}
+
+CollapsibleSection* FormCard::buildDataSection() {
+    auto* data =
+        new CollapsibleSection(QStringLiteral("数据与配电"), QStringLiteral("接收卡 / 网口 / 市电回路"),
+                               [this](bool open) { actions_.setDataOpen(open); });
+    data->setObjectName(QStringLiteral("dataSection"));
+    data->addWidget(row({"cardPxW", "cardPxH"}));
+    data->addWidget(row({"portMbps", "frameRate"}));
+    data->addWidget(row({"bitDepth", "portsPerSender"}));
+    data->addWidget(
+        note(QStringLiteral("接收卡带载整块模组，按卡列蛇形级联；单网口容量 = 带宽 / 帧率 /（3 × 位深）。")));
+    data->addWidget(heading(QStringLiteral("市电")));
+    data->addWidget(row({"mainsVoltage", "breakerAmps"}));
+    data->addWidget(row({"derate", "phases"}));
+    data->addWidget(row({"averagePercent", "hoursPerDay"}));
+    data->addWidget(note(QStringLiteral(
+        "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；发热量按 1W = 3.412 BTU/h。")));
+    return data;
 }
 
 // The two buttons under the fields and the line about the export formats.
@@ -204,6 +236,7 @@ void FormCard::refresh(const DrawingState& state) {
     preset_->setValue(state.preset);
     power_->setOpen(state.powerOpen);
     advanced_->setOpen(state.advancedOpen);
+    data_->setOpen(state.dataOpen);
     error_->setText(state.error);
     error_->setVisible(!state.error.isEmpty());
 }

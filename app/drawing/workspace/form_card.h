@@ -15,7 +15,7 @@ namespace pavexa {
 
 class CollapsibleSection;
 
-// "输入参数": the mounting, the preset, the 19 number fields in their sections, the error line
+// "输入参数": the mounting, the preset, the 31 number fields in their sections, the error line
 // and the two buttons. It shows what the workspace's state holds and hands every user action
 // back through `Actions`; it changes nothing itself.
 class FormCard : public PanelCard {
@@ -27,6 +27,7 @@ class FormCard : public PanelCard {
         std::function<void(const QString& presetId)> choosePreset;
         std::function<void(bool open)> setPowerOpen;
         std::function<void(bool open)> setAdvancedOpen;
+        std::function<void(bool open)> setDataOpen;
         std::function<void()> generate;
         std::function<void()> restoreDefaults;
     };
@@ -42,6 +43,7 @@ class FormCard : public PanelCard {
     QRadioButton* portraitButton() const { return portrait_; }
     CollapsibleSection* powerSection() const { return power_; }
     CollapsibleSection* advancedSection() const { return advanced_; }
+    CollapsibleSection* dataSection() const { return data_; }
     QLabel* errorLabel() const { return error_; }
     SideButton* generateButton() const { return generate_; }
     SideButton* restoreButton() const { return restore_; }
@@ -52,6 +54,7 @@ class FormCard : public PanelCard {
     QWidget* mountingRow();
     CollapsibleSection* buildPowerSection();
     CollapsibleSection* buildAdvancedSection();
+    CollapsibleSection* buildDataSection();
     void addButtons();
 
     Actions actions_;
@@ -61,6 +64,7 @@ class FormCard : public PanelCard {
     QRadioButton* portrait_;
     CollapsibleSection* power_;
     CollapsibleSection* advanced_;
+    CollapsibleSection* data_;
     QLabel* error_;
     SideButton* generate_;
     SideButton* restore_;

@@ -143,6 +143,13 @@ QWidget* PreviewCard::exportBlock() {
         exports_.insert(key, button);
         buttons->addWidget(button, 1);
     }
+    auto* pixelMap = new QPushButton(QStringLiteral("导出像素图"));
+    pixelMap->setObjectName(QStringLiteral("export-pixelmap"));
+    pixelMap->setMinimumHeight(34);
+    pixelMap->setToolTip(QStringLiteral("按整屏分辨率逐点生成 PNG，供制作播放内容"));
+    connect(pixelMap, &QPushButton::clicked, this, [this] { actions_.exportPixelMap(); });
+    exports_.insert(QStringLiteral("pixelmap"), pixelMap);
+    buttons->addWidget(pixelMap, 1);
     layout->addLayout(buttons);
     return block;
 }
@@ -162,9 +169,10 @@ void PreviewCard::refresh(const DrawingState& state) {
     area_->setDoc(state.doc);
     area_->setError(state.error);
 
-    const bool power = state.view == QLatin1String("power");
-    legend_->setText(power ? QStringLiteral("绿色：电源　紫色：按实际模组位置计算的支路")
-                           : QStringLiteral("模组 / 包边　结构管　尺寸标注"));
+    legend_->setText(
+        state.view == QLatin1String("power") ? QStringLiteral("绿色：电源　紫色：按实际模组位置计算的支路")
+        : state.view == QLatin1String("data") ? QStringLiteral("深色框：接收卡　彩色线：网口级联走线")
+                                              : QStringLiteral("模组 / 包边　结构管　尺寸标注"));
     const std::optional<DrawView> view = drawViewByKey(state.view);
     exportHint_->setText((view ? view->label : state.view) + QStringLiteral(" · 白色背景 · SVG 矢量图片"));
     pngSize_->setValue(state.pngSize);

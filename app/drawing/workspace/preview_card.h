@@ -30,6 +30,7 @@ class PreviewCard : public PanelCard {
         std::function<void(int zoom)> setZoom;
         std::function<void(const QString& size)> setPngSize;
         std::function<void(const QString& format)> exportAs;
+        std::function<void()> exportPixelMap;
     };
 
     explicit PreviewCard(Actions actions, QWidget* parent = nullptr);
@@ -46,6 +47,7 @@ class PreviewCard : public PanelCard {
     QLabel* legendLabel() const { return legend_; }
     QLabel* exportHintLabel() const { return exportHint_; }
     SelectField* pngSizeSelect() const { return pngSize_; }
+    // "svg", "png", "pdf", or "pixelmap" for the pixel map.
     QPushButton* exportButton(const QString& format) const { return exports_.value(format); }
 
   private:

@@ -8,6 +8,7 @@ void switchView(DrawingState& state, const QString& view) {
     state.view = view;
     state.zoom = 100;
     if (view == QLatin1String("power")) state.powerOpen = true;
+    if (view == QLatin1String("data")) state.dataOpen = true;
     if (state.dirty) {
         generate(state);
         return;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/effect/media/png_frame_writer.h"
+#include "app/core/fast_png.h"
 
 namespace pavexa {
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/drawing/export/pdf_export.h"
+#include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
 #include "testing/case_names.h"
 #include "testing/pdf_readers.h"
@@ -170,6 +171,19 @@ TEST(PdfDefaultView, OpensInPoppler) {
         for (int x = 0; x < page.width(); ++x)
             inked += qGray(page.pixel(x, y)) < 200;
     EXPECT_GT(inked, page.width() * page.height() / 100);  // the diagram is there, not a blank page
+}
+
+// The data view on paper: poppler opens it, and the port labels are text a reader can find.
+TEST(PdfDataView, OpensInPoppler) {
+    const QByteArray pdf = renderPdf(renderDataPlan(computeModel(DrawParams{}))).result();
+    EXPECT_FALSE(test::pdfPageSize(pdf).isEmpty());
+    EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
+    QStringList words;
+    for (const test::WordBox& word : test::wordBoxes(pdf))
+        words << word.text;
+    EXPECT_TRUE(words.contains(QStringLiteral("网口"))) << words.join(u' ').left(400).toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("443")));
+    EXPECT_FALSE(test::renderedPage(pdf, 36).isNull());
 }
 
 // Dashes are 5 points on and 4 off on paper, so the pattern does not follow the page scale.

@@ -24,6 +24,16 @@ TEST(FormJson, RoundTrip) {
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(defaultFormEntries())), defaultFormEntries());
 }
 
+// A field the object lacks (written before the field existed) keeps its default.
+TEST(FormJson, MissingKeepsDefault) {
+    FormEntries entries = defaultFormEntries();
+    entries.texts.cols = QStringLiteral("30");
+    QJsonObject object = formEntriesJson(entries);
+    object.remove("rows");
+    object.remove("portrait");
+    EXPECT_EQ(formEntriesFromJson(object), entries);
+}
+
 struct RefusedCase {
     const char* name;
     std::function<void(QJsonObject&)> spoil;
@@ -47,8 +57,7 @@ TEST_P(FormJsonRefused, NamesField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormJsonRefused,
-    testing::Values(RefusedCase{"missing text", [](QJsonObject& o) { o.remove("rows"); }, "rows"},
-                    RefusedCase{"number for text", [](QJsonObject& o) { o["cols"] = 22; }, "cols"},
+    testing::Values(RefusedCase{"number for text", [](QJsonObject& o) { o["cols"] = 22; }, "cols"},
                     RefusedCase{"unknown preset", [](QJsonObject& o) { o["preset"] = "99"; }, "preset"},
                     RefusedCase{"portrait as text", [](QJsonObject& o) { o["portrait"] = "yes"; },
                                 "portrait"},

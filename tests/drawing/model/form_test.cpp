@@ -27,12 +27,36 @@ TEST_F(Form, DefaultsAsTexts) {
     QStringList texts;
     for (const QString& key : formKeys())
         texts << *state.texts.find(key);
-    EXPECT_EQ(formKeys(),
-              QStringList({"cols", "rows", "gap", "moduleWatts", "supplyWatts", "voltage", "loadPercent",
-                           "modulesPerSupply", "powerGroupColumns", "mw", "mh", "tubeW", "tubeH", "wt",
-                           "htubes", "vtubes", "frameW", "frameH", "wtFrame"}));
-    EXPECT_EQ(texts, QStringList({"22", "24", "50.0", "15.0", "200.0", "5.0", "80.0", "6", "3", "320.0",
-                                  "160.0", "40.0", "20.0", "1.0", "2", "", "50.0", "100.0", "1.0"}));
+    // The structure's keys, then those of the data and mains section.
+    const QStringList structureKeys = {"cols",
+                                       "rows",
+                                       "gap",
+                                       "moduleWatts",
+                                       "supplyWatts",
+                                       "voltage",
+                                       "loadPercent",
+                                       "modulesPerSupply",
+                                       "powerGroupColumns",
+                                       "mw",
+                                       "mh",
+                                       "tubeW",
+                                       "tubeH",
+                                       "wt",
+                                       "htubes",
+                                       "vtubes",
+                                       "frameW",
+                                       "frameH",
+                                       "wtFrame"};
+    const QStringList dataKeys = {"cardPxW",  "cardPxH",        "portMbps",       "frameRate",
+                                  "bitDepth", "portsPerSender", "mainsVoltage",   "breakerAmps",
+                                  "derate",   "phases",         "averagePercent", "hoursPerDay"};
+    EXPECT_EQ(formKeys(), structureKeys + dataKeys);
+    const QStringList structureTexts = {"22", "24", "50.0",  "15.0",  "200.0", "5.0",  "80.0",
+                                        "6",  "3",  "320.0", "160.0", "40.0",  "20.0", "1.0",
+                                        "2",  "",   "50.0",  "100.0", "1.0"};
+    const QStringList dataTexts = {"640",   "480",  "936.0", "60.0", "8",    "4",
+                                   "220.0", "16.0", "80.0",  "3",    "35.0", "12.0"};
+    EXPECT_EQ(texts, structureTexts + dataTexts);
     EXPECT_EQ(state.preset, "2");
     EXPECT_FALSE(state.portrait);
     EXPECT_EQ(state.texts.find(u"nonsense"), nullptr);
@@ -251,6 +275,46 @@ TEST_F(Form, CustomStatistics) {
     ASSERT_EQ(rows.size(), 12);  // no supply rows without valid power inputs
     EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", ""}));
     EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", ""}));
+}
+
+// The data view's rows follow the structure rows; rows that cannot be computed are left out.
+TEST_F(Form, DataStatistics) {
+    ASSERT_TRUE(generate(state));
+    const QList<StatRow> rows = stats(*state.model, "data");
+    ASSERT_EQ(rows.size(), 21);
+    EXPECT_EQ(rows.mid(0, 12), stats(*state.model, "combined"));
+    EXPECT_EQ(rows.mid(12), QList<StatRow>({{"接收卡数量", "40", "张"},
+                                            {"网口数量", "15", "个"},
+                                            {"发送卡数量", "4", "台"},
+                                            {"单网口带载", "650 000", "px"},
+                                            {"市电回路", "3", "路 · 三相"},
+                                            {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）"},
+                                            {"平均功耗", "2772", "W（最大 7920）"},
+                                            {"发热量", "9458 / 27023", "BTU/h（平均 / 最大）"},
+                                            {"日耗电量", "33.26", "kWh"}}));
+
+    type("phases", "1");
+    type("voltage", "0");     // no supplies, so no mains circuits
+    type("portMbps", "100");  // a card's block no longer fits on a port
+    ASSERT_TRUE(generate(state));
+    const QList<StatRow> partial = stats(*state.model, "data");
+    ASSERT_EQ(partial.size(), 15);
+    EXPECT_EQ(partial[12].label, "平均功耗");
+    type("voltage", "5");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(stats(*state.model, "data")[13], (StatRow{"各相电流", "36.0", "A"}));
+}
+
+// A custom module's pixels rest on the pitch of the preset chosen last, and the count says so.
+TEST_F(Form, CustomModulePitch) {
+    ASSERT_TRUE(selectPreset(state, "8"));
+    type("mw", "330");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(state.model->params.pitch, 4.0);
+    EXPECT_EQ(stats(*state.model, "data")[12].unit, QStringLiteral("张（按点距 4mm 估算）"));
+    ASSERT_TRUE(selectPreset(state, "custom"));
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(state.model->params.pitch, 4.0);
 }
 
 TEST_F(Form, ExportFileNames) {

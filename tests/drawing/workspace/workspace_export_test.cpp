@@ -48,6 +48,16 @@ class WorkspaceExport : public testing::Test {
     }
 };
 
+// The pixel map is made off the UI thread and saved as a PNG of the screen's resolution.
+TEST_F(WorkspaceExport, PixelMap) {
+    const QString path = exportAndSave("pixelmap");
+    EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED-像素图-横装-22x24-7040x3840mm.png"));
+    EXPECT_EQ(ui.messageShown(), QStringLiteral("图片已保存：") + path);
+    const QImage image(path);
+    EXPECT_EQ(image.size(), QSize(3784, 2064));
+    EXPECT_EQ(image.pixel(2 * 172 - 3, 2) & 0xffffff, 0x2e3d52u);
+}
+
 // A PNG of eight thousand pixels is saved under the proposed name.
 TEST_F(WorkspaceExport, Png8000) {
     ui.choosePngSize("8000 px");

@@ -231,3 +231,74 @@ TEST_F(Workspace, Sections) {
 
 }  // namespace
 }  // namespace pavexa
+
+namespace pavexa {
+namespace {
+
+// The data view opens its section, draws the cabling and adds the layer's statistics; a plan
+// that cannot be cabled fails only this view.
+TEST_F(Workspace, DataView) {
+    EXPECT_FALSE(form()->dataSection()->isOpen());
+    ui.pressView("data");
+    EXPECT_TRUE(form()->dataSection()->isOpen());
+    EXPECT_TRUE(form()->field("cardPxW")->isVisible());
+    ASSERT_TRUE(area()->doc());
+    EXPECT_EQ(preview()->legendLabel()->text(), "深色框：接收卡　彩色线：网口级联走线");
+    EXPECT_EQ(preview()->exportHintLabel()->text(), "LED数据连接图 · 白色背景 · SVG 矢量图片");
+    const QList<StatRow> rows = ui.workspace().statsCard()->rows();
+    ASSERT_EQ(rows.size(), 21);
+    EXPECT_EQ(rows[12], (StatRow{"接收卡数量", "40", "张"}));
+
+    ui.type("portMbps", "100");
+    ui.pressGenerate();
+    const QString message = QStringLiteral("单张接收卡带载 221880 px，超过单网口容量 69444 px。");
+    EXPECT_EQ(ui.formError(), message);
+    EXPECT_EQ(area()->error(), message);
+    ui.pressView("power");
+    EXPECT_EQ(ui.formError(), "");
+    EXPECT_TRUE(area()->doc());
+}
+
+struct BadInput {
+    const char* key;
+    const char* text;
+    const char* message;
+};
+
+class DataFields : public Workspace, public testing::WithParamInterface<BadInput> {};
+
+// Bad input in a data or mains field keeps the last drawing until the next generation, which
+// then shows the field's message.
+TEST_P(DataFields, Message) {
+    ASSERT_TRUE(area()->doc());
+    const DrawDoc before = *area()->doc();
+    ui.type(GetParam().key, GetParam().text);
+    ASSERT_TRUE(area()->doc());
+    EXPECT_TRUE(area()->doc()->isSameDocument(before));
+    EXPECT_EQ(ui.statusText(), kChanged);
+    ui.pressGenerate();
+    EXPECT_EQ(ui.formError(), QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(area()->error(), QString::fromUtf8(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DataFields,
+    testing::Values(BadInput{"cardPxW", "15", "接收卡带载宽高应为 16–4096 的整数。"},
+                    BadInput{"cardPxH", "", "接收卡带载宽高应为 16–4096 的整数。"},
+                    BadInput{"portMbps", "abc", "网口带宽须大于 0，且不超过 10000Mbps。"},
+                    BadInput{"frameRate", "241", "帧率应为 24–240Hz。"},
+                    BadInput{"bitDepth", "9", "灰度位深应为 8、10 或 12 位。"},
+                    BadInput{"portsPerSender", "0", "每台发送卡网口数应为 1–64 的整数。"},
+                    BadInput{"mainsVoltage", "50", "市电电压应为 100–480V。"},
+                    BadInput{"breakerAmps", "0", "空开额定电流须大于 0，且不超过 250A。"},
+                    BadInput{"derate", "120", "回路负载上限须大于 0，且不超过 100%。"},
+                    BadInput{"phases", "2", "市电相数应为 1 或 3。"},
+                    BadInput{"averagePercent", "-1", "平均功耗比例应为 0–100%。"},
+                    BadInput{"hoursPerDay", "25", "每日使用时长应为 0–24 小时。"},
+                    BadInput{"bitDepth", "Infinity", "参数 bitDepth 应为整数，Infinity 不是有限的数。"}),
+    [](const testing::TestParamInfo<BadInput>& info) {
+        return std::string(info.param.key) + std::to_string(info.index);
+    });
+
+}  // namespace
+}  // namespace pavexa

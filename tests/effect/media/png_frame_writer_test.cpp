@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "app/effect/media/png_frame_writer.h"
+#include "app/core/fast_png.h"
 #include "testing/media_fixtures.h"
 
 namespace pavexa::test {

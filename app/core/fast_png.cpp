@@ -1,4 +1,4 @@
-#include "app/effect/media/png_frame_writer.h"
+#include "app/core/fast_png.h"
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>

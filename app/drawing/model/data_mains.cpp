@@ -1,0 +1,63 @@
+#include "app/drawing/model/data_mains.h"
+
+#include <QStringList>
+
+#include "app/core/failure.h"
+#include "app/core/number_text.h"
+#include "app/drawing/model/power.h"
+
+namespace pavexa {
+
+DataMainsInfo computeDataMains(const DrawModel& model) {
+    DataMainsInfo info;
+    try {
+        info.data = computeDataPlan(model);
+    } catch (const Failure& failure) {
+        info.dataError = failure.message();
+    }
+    try {
+        info.mains = computeMainsPlan(model, computePower(model));
+    } catch (const Failure& failure) {
+        info.mainsError = failure.message();
+    }
+    info.energy = computeEnergy(model);
+    return info;
+}
+
+QList<StatRow> dataStatRows(const DrawModel& model) {
+    const DataMainsInfo info = computeDataMains(model);
+    QList<StatRow> rows;
+    if (const std::optional<DataPlan>& data = info.data) {
+        // A custom module's pixels are only an estimate; the count says on what it rests.
+        const QString cardUnit = data->module.estimated
+                                     ? QStringLiteral("张（按点距 %1mm 估算）").arg(fmt(model.params.pitch))
+                                     : QStringLiteral("张");
+        rows << StatRow{QStringLiteral("接收卡数量"), QString::number(data->cards.size()), cardUnit}
+             << StatRow{QStringLiteral("网口数量"), QString::number(data->ports.size()), QStringLiteral("个")}
+             << StatRow{QStringLiteral("发送卡数量"), QString::number(data->senders), QStringLiteral("台")}
+             << StatRow{QStringLiteral("单网口带载"), groupedDigits(data->portCapacity),
+                        QStringLiteral("px")};
+    }
+    if (const std::optional<MainsPlan>& mains = info.mains) {
+        const bool three = mains->phases.size() == 3;
+        QStringList amps;
+        for (const PhaseLoad& phase : mains->phases)
+            amps << fixedDecimals(phase.amps, 1);
+        rows << StatRow{QStringLiteral("市电回路"), QString::number(mains->circuits.size()),
+                        three ? QStringLiteral("路 · 三相") : QStringLiteral("路 · 单相")}
+             << StatRow{QStringLiteral("各相电流"), amps.join(QStringLiteral(" / ")),
+                        three ? QStringLiteral("A（不平衡 %1）").arg(fixedDecimals(mains->imbalanceAmps, 1))
+                              : QStringLiteral("A")};
+    }
+    const EnergyFigures& e = info.energy;
+    rows << StatRow{QStringLiteral("平均功耗"), fixedDecimals(e.averageWatts, 0),
+                    QStringLiteral("W（最大 %1）").arg(fixedDecimals(e.maxWatts, 0))}
+         << StatRow{QStringLiteral("发热量"),
+                    fixedDecimals(e.averageBtuPerHour, 0) + QStringLiteral(" / ") +
+                        fixedDecimals(e.maxBtuPerHour, 0),
+                    QStringLiteral("BTU/h（平均 / 最大）")}
+         << StatRow{QStringLiteral("日耗电量"), fixedDecimals(e.kwhPerDay, 2), QStringLiteral("kWh")};
+    return rows;
+}
+
+}  // namespace pavexa

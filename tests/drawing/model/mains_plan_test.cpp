@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/drawing/model/mains_plan.h"
+#include "testing/case_names.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
+    DrawParams params;
+    change(params);
+    return computeModel(params);
+}
+
+MainsPlan mainsWith(const std::function<void(DrawParams&)>& change, PowerInfo* power = nullptr) {
+    const DrawModel model = modelWith(change);
+    const PowerInfo supplies = computePower(model);
+    if (power) *power = supplies;
+    return computeMainsPlan(model, supplies);
+}
+
+// 230 V on a 16 A breaker at 80 % carries 2944 W.
+TEST(MainsPlan, CircuitLimit) {
+    EXPECT_DOUBLE_EQ(mainsWith([](DrawParams& p) { p.mainsVoltage = 230; }).circuitWatts, 2944);
+}
+
+struct PhaseCase {
+    const char* name;
+    std::function<void(DrawParams&)> change;
+    QList<int> suppliesPerCircuit;
+    QList<int> phaseOfCircuit;
+    QList<double> phaseWatts;
+    double totalAmps;
+};
+
+class Phases : public testing::TestWithParam<PhaseCase> {};
+
+// Supplies fill circuits in group order; circuits go to the phases in turn. The defaults have
+// 88 supplies of 6 x 15 W; a 220 V, 16 A, 80 % circuit (2816 W) takes 31 of them.
+TEST_P(Phases, Loads) {
+    const PhaseCase& c = GetParam();
+    PowerInfo power;
+    const MainsPlan plan = mainsWith(c.change, &power);
+    QList<int> supplies, phases;
+    int next = 0;
+    for (const MainsCircuit& circuit : plan.circuits) {
+        supplies.append(static_cast<int>(circuit.supplies.size()));
+        phases.append(circuit.phase);
+        EXPECT_LE(circuit.watts, plan.circuitWatts);
+        double watts = 0;
+        for (int supply : circuit.supplies) {
+            EXPECT_EQ(supply, next++);
+            watts += power.groups[supply].size() * 15.0;
+        }
+        EXPECT_DOUBLE_EQ(circuit.watts, watts);
+    }
+    EXPECT_EQ(next, power.groups.size());
+    EXPECT_EQ(supplies, c.suppliesPerCircuit);
+    EXPECT_EQ(phases, c.phaseOfCircuit);
+    ASSERT_EQ(plan.phases.size(), c.phaseWatts.size());
+    double low = 1e9, high = 0;
+    for (qsizetype i = 0; i < plan.phases.size(); ++i) {
+        EXPECT_DOUBLE_EQ(plan.phases[i].watts, c.phaseWatts[i]) << i;
+        EXPECT_DOUBLE_EQ(plan.phases[i].amps, c.phaseWatts[i] / 220) << i;
+        EXPECT_EQ(plan.phases[i].circuits, c.phaseOfCircuit.count(static_cast<int>(i) + 1)) << i;
+        low = std::min(low, c.phaseWatts[i] / 220);
+        high = std::max(high, c.phaseWatts[i] / 220);
+    }
+    EXPECT_DOUBLE_EQ(plan.imbalanceAmps, high - low);
+    EXPECT_DOUBLE_EQ(plan.totalAmps, c.totalAmps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Phases,
+    testing::Values(
+        PhaseCase{"ThreePhase", [](DrawParams&) {}, {31, 31, 26}, {1, 2, 3}, {2790, 2790, 2340}, 12},
+        PhaseCase{"SinglePhase", [](DrawParams& p) { p.phases = 1; }, {31, 31, 26}, {1, 1, 1}, {7920}, 36},
+        // 1760 W circuits take 19 supplies; the fifth, a remainder of 12, goes to L2.
+        PhaseCase{"ThreePhaseRemainder",
+                  [](DrawParams& p) { p.breakerAmps = 10; },
+                  {19, 19, 19, 19, 12},
+                  {1, 2, 3, 1, 2},
+                  {3420, 2790, 1710},
+                  12},
+        PhaseCase{
+            "OneModule", [](DrawParams& p) { p.cols = p.rows = 1; }, {1}, {1}, {15, 0, 0}, 15.0 / 3 / 220}),
+    test::ByName());
+
+// A supply that alone is more than a circuit carries cannot be placed.
+TEST(MainsPlan, SupplyOverCircuit) {
+    try {
+        mainsWith([](DrawParams& p) {
+            p.mainsVoltage = 100;
+            p.breakerAmps = 1;
+        });
+        ADD_FAILURE() << "accepted";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("单台电源负载 90W 超过单个市电回路容量 80W。"));
+    }
+}
+
+struct EnergyCase {
+    const char* name;
+    std::function<void(DrawParams&)> change;
+    EnergyFigures energy;
+};
+
+class Energy : public testing::TestWithParam<EnergyCase> {};
+
+// Average power, heat (3.412 BTU/h per W) and the energy of a day.
+TEST_P(Energy, Figures) {
+    const EnergyFigures e = computeEnergy(modelWith(GetParam().change));
+    const EnergyFigures& x = GetParam().energy;
+    EXPECT_DOUBLE_EQ(e.maxWatts, x.maxWatts);
+    EXPECT_DOUBLE_EQ(e.averageWatts, x.averageWatts);
+    EXPECT_DOUBLE_EQ(e.maxBtuPerHour, x.maxBtuPerHour);
+    EXPECT_DOUBLE_EQ(e.averageBtuPerHour, x.averageBtuPerHour);
+    EXPECT_DOUBLE_EQ(e.kwhPerDay, x.kwhPerDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Energy,
+    testing::Values(EnergyCase{"Defaults", [](DrawParams&) {}, {7920, 2772, 27023.04, 9458.064, 33.264}},
+                    EnergyCase{"Largest",
+                               [](DrawParams& p) {
+                                   p.cols = p.rows = 200;
+                                   p.averagePercent = 100;
+                                   p.hoursPerDay = 24;
+                               },
+                               {600000, 600000, 2047200, 2047200, 14400}},
+                    EnergyCase{"Off",
+                               [](DrawParams& p) {
+                                   p.averagePercent = 0;
+                                   p.hoursPerDay = 0;
+                               },
+                               {7920, 0, 27023.04, 0, 0}}),
+    test::ByName());
+
+}  // namespace
+}  // namespace pavexa
