@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -84,8 +85,11 @@ class EditorState : public QObject {
 
     // ---- Data ------------------------------------------------------------------------------
     Scene scene;
-    ResourceTable resources;  // never shrinks; scenes refer to media by id
-    int selectedId = 1;       // 0, or an id no screen has, means none
+    // Media by id. A medium that neither the scene, the undo and redo steps nor the copied screen
+    // refer to any more is released at the next checkpoint: its memory, and its frame folder once
+    // no export holds a copy.
+    ResourceTable resources;
+    int selectedId = 1;  // 0, or an id no screen has, means none
     int nextScreenId = 2;
     int nextResourceId = 1;
     int loadingCount = 0;  // media loads in progress; exports refuse to start while above 0
@@ -145,6 +149,9 @@ class EditorState : public QObject {
 
     // ---- History ---------------------------------------------------------------------------
     void checkpoint();
+    // Releases the media nothing refers to any more (see `resources`); checkpoint() and restore()
+    // do it.
+    void releaseUnusedMedia();
     void restore(bool undo);
     void undo() { restore(true); }
     void redo() { restore(false); }
@@ -235,6 +242,7 @@ class EditorState : public QObject {
     QElapsedTimer tickerClock_;
     bool active_ = false;
     std::optional<ScreenConfig> copiedScreen_;
+    QSet<int> adoptedMedia_;  // media that something has referred to since they were loaded
 };
 
 }  // namespace pavexa

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/effect/editor/editor_state.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+// An editor with two loaded videos, each with a real frame folder; the first is on the screen.
+class MediaRelease : public testing::Test {
+  protected:
+    MediaRelease() {
+        for (const int id : {1, 2}) {
+            MediaResource video;
+            video.id = id;
+            video.kind = ContentKind::Video;
+            video.frameFolder = FrameFolder::create(temp.path());
+            folders[id] = video.frameFolder->path();
+            state.resources.insert(id, video);
+        }
+        show(1);
+    }
+    void show(int id) {
+        state.changeCurrent([id](ScreenConfig& screen) {
+            screen.content = ContentKind::Video;
+            screen.mediaId = id;
+        });
+    }
+    bool held(int id) const { return state.resources.contains(id) && QFileInfo(folders.at(id)).isDir(); }
+
+    QTemporaryDir temp;
+    EditorState state;
+    std::map<int, QString> folders;
+};
+
+// A medium the undo steps still refer to stays; once the history forgets it, memory and folder go.
+TEST_F(MediaRelease, WhenHistoryForgets) {
+    show(2);
+    state.checkpoint();
+    EXPECT_TRUE(held(1));
+    for (int i = 0; i < kHistoryLimit; ++i)
+        state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
+    EXPECT_FALSE(state.resources.contains(1));
+    EXPECT_FALSE(QFileInfo::exists(folders[1]));
+    EXPECT_TRUE(held(2));
+}
+
+// A new edit after an undo drops the redo steps, and with them a medium only they used.
+TEST_F(MediaRelease, WhenRedoIsDropped) {
+    show(2);
+    state.undo();
+    EXPECT_TRUE(held(2));
+    state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
+    EXPECT_FALSE(held(2));
+    EXPECT_FALSE(QFileInfo::exists(folders[2]));
+    EXPECT_TRUE(held(1));
+}
+
+// A medium just loaded is not taken for unused before its screen refers to it, and the copied
+// screen keeps its medium.
+TEST_F(MediaRelease, KeptWhileNeeded) {
+    state.checkpoint();
+    EXPECT_TRUE(held(2));  // loaded, not yet shown
+    state.copySelected();
+    show(2);
+    for (int i = 0; i < kHistoryLimit + 1; ++i)
+        state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
+    EXPECT_TRUE(held(1));
+    EXPECT_TRUE(held(2));
+}
+
+// A copy held elsewhere (an export running) keeps the folder after the editor released it.
+TEST_F(MediaRelease, ExportCopyKeepsFolder) {
+    const ResourceTable exporting = state.resources;
+    show(2);
+    for (int i = 0; i < kHistoryLimit + 1; ++i)
+        state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
+    EXPECT_FALSE(state.resources.contains(1));
+    EXPECT_TRUE(QFileInfo(folders[1]).isDir());
+}
+
+}  // namespace
+}  // namespace pavexa
