@@ -34,6 +34,8 @@ QFuture<VideoProbe> probeVideo(const QString& videoPath) {
         const std::optional<VideoProbe> probe = finished.errorCode.isEmpty() && !finished.cancelled
                                                     ? parseVideoProbe(finished.log)
                                                     : std::nullopt;
+        if (!probe && finished.errorCode.isEmpty() && !finished.cancelled)
+            throw Failure(QStringLiteral("不是可识别的视频（%1）").arg(runFailureMessage(finished)));
         if (!probe) throw Failure(runFailureMessage(finished), finished.errorCode);
         return *probe;
     });

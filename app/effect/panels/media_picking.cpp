@@ -15,22 +15,34 @@ namespace pavexa {
 
 namespace {
 
-// A failed pick leaves the scene as it was and tells the user nothing (they simply see no
-// new picture); the log keeps the reason.
-void logLoadFailure(const QString& path, const QString& reason) {
+// A failed pick leaves the scene as it was and says why in the editor's error style; the log
+// keeps the reason too.
+void tellLoadFailure(EditorState& state, const QString& path, const QString& reason) {
     std::fprintf(stderr, "[effect] 素材读取失败：%s：%s\n", qUtf8Printable(path), qUtf8Printable(reason));
+    state.notify(QStringLiteral("素材读取失败：%1 %2").arg(QFileInfo(path).fileName(), reason), true);
 }
 
-// The loaded resource, or nothing when the load failed (which is logged).
-std::optional<MediaResource> loadedResource(QFuture<MediaResource>& loading, const QString& path) {
+// The loaded resource, or nothing when the load failed (which is told).
+std::optional<MediaResource> loadedResource(EditorState& state, QFuture<MediaResource>& loading,
+                                            const QString& path) {
     try {
         loading.waitForFinished();
-        if (loading.resultCount() > 0) return loading.result();
-        logLoadFailure(path, QStringLiteral("没有结果"));
+        if (loading.resultCount() == 0) {
+            tellLoadFailure(state, path, QStringLiteral("没有读出任何内容"));
+            return std::nullopt;
+        }
+        const MediaResource loaded = loading.result();
+        if (loaded.kind == ContentKind::Video && loaded.frames.isEmpty()) {
+            tellLoadFailure(state, path, QStringLiteral("视频中没有可读取的画面"));
+            return std::nullopt;
+        }
+        if (!loaded.warning.isEmpty())
+            state.notify(QStringLiteral("素材可能不完整：%1 %2").arg(loaded.name, loaded.warning), true);
+        return loaded;
     } catch (const Failure& error) {
-        logLoadFailure(path, error.message());
+        tellLoadFailure(state, path, error.message());
     } catch (const std::exception& error) {
-        logLoadFailure(path, QString::fromUtf8(error.what()));
+        tellLoadFailure(state, path, QString::fromUtf8(error.what()));
     }
     return std::nullopt;
 }
@@ -70,7 +82,7 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
 void showMediaOn(EditorState& state, int screenId, const QString& path, ContentKind kind) {
     whenDone(loadResource(state, path, kind), &state,
              [&state, screenId, kind, path](QFuture<MediaResource> loading) {
-                 const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                 const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;
                  const auto& screens = state.scene.screens;
                  const auto found =
@@ -90,7 +102,7 @@ void showMediaOn(EditorState& state, int screenId, const QString& path, ContentK
 void showBackground(EditorState& state, const QString& path) {
     whenDone(loadResource(state, path, ContentKind::Image), &state,
              [&state, path](QFuture<MediaResource> loading) {
-                 const std::optional<MediaResource> loaded = loadedResource(loading, path);
+                 const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;
                  state.checkpoint();
                  state.scene.backgroundId = loaded->id;

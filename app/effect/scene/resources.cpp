@@ -13,6 +13,31 @@ namespace pavexa {
 
 namespace {
 
+// Qt's reader explains itself in English; the user reads why in Chinese, the detail after it.
+QString readerFailureText(const QImageReader& reader) {
+    switch (reader.error()) {
+        case QImageReader::UnsupportedFormatError:
+            return QStringLiteral("不是可识别的图片");
+        case QImageReader::InvalidDataError:
+            return QStringLiteral("图片数据已损坏（%1）").arg(reader.errorString());
+        default:
+            return QStringLiteral("图片无法解码（%1）").arg(reader.errorString());
+    }
+}
+
+// Whether encoded picture data stops before its format's end marker. A JPEG cut short still
+// decodes, its missing rows filled grey, so only the marker tells.
+bool cutShort(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8")) {
+        QByteArrayView data(bytes);
+        while (!data.isEmpty() && data.back() == '\0')
+            data.chop(1);
+        return !data.endsWith("\xFF\xD9");
+    }
+    if (bytes.startsWith("\x89PNG")) return !bytes.contains("IEND");
+    return false;
+}
+
 QImage decodeNow(const QByteArray& bytes) {
     // The limit is process-wide in Qt; setting it once before the first decode is enough.
     static const bool limited = [] {
@@ -28,11 +53,11 @@ QImage decodeNow(const QByteArray& bytes) {
     // Phone photos store their orientation as a tag; without applying it they show sideways.
     reader.setAutoTransform(true);
     QImage image;
-    if (!reader.read(&image)) throw Failure(reader.errorString());
+    if (!reader.read(&image)) throw Failure(readerFailureText(reader));
     const QImage::Format format =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != format) image.convertTo(format);
-    if (image.isNull()) throw Failure(QStringLiteral("Image too large to convert"));
+    if (image.isNull()) throw Failure(QStringLiteral("图片过大，无法转换"));
     return image;
 }
 
@@ -66,9 +91,10 @@ QFuture<QImage> decodeImageFile(const QString& path) {
 }
 
 QFuture<MediaResource> loadImageResource(MediaResource resource) {
-    const QString path = resource.path;
-    return decodeImageFile(path).then([resource = std::move(resource)](const QImage& image) mutable {
-        resource.image = image;
+    return QtConcurrent::run([resource = std::move(resource)]() mutable {
+        const QByteArray bytes = readPictureFile(resource.path);
+        resource.image = decodeNow(bytes);
+        if (cutShort(bytes)) resource.warning = QStringLiteral("图片文件不完整，只读出了一部分");
         return std::move(resource);
     });
 }

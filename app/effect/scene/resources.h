@@ -28,6 +28,7 @@ struct MediaResource {
     QStringList framePaths;                 // every extracted frame file of a video, sorted
     double fps = 10;                        // rate at which `frames` are shown
     double sourceFps = 30;                  // rate of the frame files
+    QString warning;  // what the user should know about a medium that did load, e.g. cut short
     // The folder of `framePaths`, removed when the last copy of the resource is gone.
     std::shared_ptr<const FrameFolder> frameFolder;
 };
@@ -48,7 +49,8 @@ QFuture<QImage> decodeImageBytes(const QByteArray& bytes);
 // regular file, is larger than kMaxPictureFileBytes, or cannot be read or decoded.
 QFuture<QImage> decodeImageFile(const QString& path);
 
-// Fills `image` of the resource from its `path`; completes with the filled resource.
+// Fills `image` of the resource from its `path`, and `warning` when the file was cut short;
+// completes with the filled resource.
 QFuture<MediaResource> loadImageResource(MediaResource resource);
 
 // The image to show at time t (seconds): the picture for anything but a video; for a video the

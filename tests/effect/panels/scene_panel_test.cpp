@@ -54,7 +54,7 @@ TEST_F(ScenePanelTest, ScreenPicture) {
 }
 
 // What the user sees after picking a file that is no picture, or a pipe or device that would
-// block or never end: nothing new, no message, and the load is over.
+// block or never end: nothing new, a message naming the file and why, and the load is over.
 TEST_F(ScenePanelTest, UnreadableFiles) {
     state().setContent(ContentKind::Image);
     const QString fake = folder.filePath(QStringLiteral("坏图.png"));
@@ -66,22 +66,63 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
     ASSERT_TRUE(fifo.isValid());
     const Scene before = state().scene.copy();
     const qsizetype steps = state().undoStack.size();
-    for (const QString& path : {fake, fifo.path(), QStringLiteral("/dev/zero")}) {
+    const std::pair<QString, QString> cases[] = {
+        {fake, QStringLiteral("素材读取失败：坏图.png 不是可识别的图片")},
+        {fifo.path(), QStringLiteral("素材读取失败：pipe.png 不是普通文件：") + fifo.path()},
+        {QStringLiteral("/dev/zero"), QStringLiteral("素材读取失败：zero 不是普通文件：/dev/zero")},
+    };
+    for (const auto& [path, message] : cases) {
         dialogs.answer = path;
         for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
             SCOPED_TRACE((path + u' ' + button).toStdString());
             const int nextId = state().nextResourceId;
+            state().toastText.clear();
             click(buttonText(button));
             // A reader stuck on the pipe is released when the pipe goes at the end of the test.
             ASSERT_TRUE(
                 waitUntil([&] { return state().nextResourceId > nextId && state().loadingCount == 0; }));
-            QTest::qWait(50);
+            ASSERT_TRUE(waitUntil([&] { return !state().toastText.isEmpty(); }));
+            EXPECT_EQ(state().toastText, message);
+            EXPECT_TRUE(state().toastError);
         }
     }
     EXPECT_EQ(state().scene, before);
     EXPECT_EQ(state().undoStack.size(), steps);
     EXPECT_TRUE(state().resources.isEmpty());
-    EXPECT_TRUE(state().toastText.isEmpty());
+}
+
+// A picture cut short still shows what decodes, with a warning; a file that is no video says so.
+TEST_F(ScenePanelTest, PartialAndFakeMedia) {
+    state().setContent(ContentKind::Image);
+    // Detail all over, so the scan data dwarfs the headers and the cut falls inside it.
+    QImage photo(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    const QString cut = folder.filePath(QStringLiteral("cut.jpg"));
+    ASSERT_TRUE(photo.save(cut, "JPEG", 90));
+    QFile jpeg(cut);
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadWrite));
+    jpeg.resize(jpeg.size() * 2 / 3);
+    jpeg.close();
+    dialogs.answer = cut;
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    ASSERT_TRUE(waitUntil([&] { return selected().mediaId.has_value(); }));
+    EXPECT_EQ(state().toastText, QStringLiteral("素材可能不完整：cut.jpg 图片文件不完整，只读出了一部分"));
+
+    state().setContent(ContentKind::Video);
+    const QString fake = folder.filePath(QStringLiteral("fake.mp4"));
+    QFile video(fake);
+    ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+    video.write("not a video");
+    video.close();
+    dialogs.answer = fake;
+    state().toastText.clear();
+    click(buttonText(QStringLiteral("＋ 上传屏内素材")));
+    ASSERT_TRUE(waitUntil([&] { return !state().toastText.isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(state().toastText.startsWith(QStringLiteral("素材读取失败：fake.mp4 不是可识别的视频（")))
+        << state().toastText.toStdString();
+    EXPECT_FALSE(selected().mediaId.has_value());
 }
 
 // A cancelled open dialog changes nothing.
