@@ -1,6 +1,8 @@
 #include "app/effect/panels/media_picking.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,6 +66,25 @@ void followPercent(EditorState& state, int id, const std::shared_ptr<std::atomic
     poll->start(100);
 }
 
+// A future of its own for one more waiter on a running load: a QFuture takes one continuation
+// only, and the load's is already spoken for.
+QFuture<MediaResource> joined(EditorState& state, const QFuture<MediaResource>& running) {
+    auto promise = std::make_shared<QPromise<MediaResource>>();
+    promise->start();
+    auto* watcher = new QFutureWatcher<MediaResource>(&state);
+    QObject::connect(watcher, &QFutureWatcher<MediaResource>::finished, watcher, [watcher, promise] {
+        try {
+            promise->addResult(watcher->future().result());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+        watcher->deleteLater();
+    });
+    watcher->setFuture(running);
+    return promise->future();
+}
+
 }  // namespace
 
 QFuture<MediaResource> loadResource(EditorState& state, const QString& path, ContentKind kind,
@@ -76,7 +97,7 @@ QFuture<MediaResource> loadResource(EditorState& state, const QString& path, Con
                 resource.loading->screens << *screenId;
                 state.repaint();
             }
-        return *running;
+        return joined(state, *running);
     }
     return loadResourceAs(state, state.takeResourceId(), path, kind, screenId);
 }
