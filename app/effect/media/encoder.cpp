@@ -40,7 +40,8 @@ QThreadPool& encoderPool() {
     return *pool;
 }
 
-// The slots of heavy runs. A waiting run wakes now and then to notice a cancel.
+// The slots of heavy runs. A background run waits until no heavy run runs or waits, since those
+// are what someone is looking at. A waiting run wakes now and then to notice a cancel.
 class RunQueue {
   public:
     // False when the run was cancelled before it got a slot.
@@ -51,7 +52,7 @@ class RunQueue {
         if (heavy) ++heavyWaiting_;
         const auto mayStart = [&] {
             const int slotCount = std::max(QThread::idealThreadCount(), 1);
-            return used_ < slotCount && (heavy || (heavyWaiting_ == 0 && holds_ == 0));
+            return used_ < slotCount && (heavy || (heavyWaiting_ == 0 && heavyRunning_ == 0 && holds_ == 0));
         };
         while (!mayStart()) {
             if (cancelled()) {
@@ -60,7 +61,7 @@ class RunQueue {
             }
             wake_.wait_for(lock, std::chrono::milliseconds(50));
         }
-        if (heavy) --heavyWaiting_;
+        if (heavy) --heavyWaiting_, ++heavyRunning_;
         ++used_;
         wake_.notify_all();
         return true;
@@ -68,6 +69,7 @@ class RunQueue {
     void release(RunWeight weight) {
         if (weight == RunWeight::Light) return;
         const std::lock_guard lock(mutex_);
+        if (weight == RunWeight::Heavy) --heavyRunning_;
         --used_;
         wake_.notify_all();
     }
@@ -82,6 +84,7 @@ class RunQueue {
     std::condition_variable wake_;
     int used_ = 0;
     int heavyWaiting_ = 0;
+    int heavyRunning_ = 0;
     int holds_ = 0;
 };
 

@@ -69,8 +69,8 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command);
 
 // How much of the machine a run takes. Heavy runs (a whole video decoded or encoded) take one of
 // QThread::idealThreadCount() slots and wait in order for a free one, so several videos loading at
-// once queue instead of thrashing the cores; a background run also lets every waiting heavy run
-// go first. Light runs (a probe) start at once.
+// once queue instead of thrashing the cores; a background run also waits until no heavy run runs
+// or waits. Light runs (a probe) start at once.
 enum class RunWeight { Light, Heavy, Background };
 
 // What a run reports while it goes, both called on the run's worker thread: `time` with the

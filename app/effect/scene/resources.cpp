@@ -96,10 +96,10 @@ QString loadingMediaText(int percent) {
 
 QStringList frameFiles(const MediaResource& resource) {
     if (!resource.framePaths.isEmpty() || !resource.extraction.isValid()) return resource.framePaths;
+    // The result is there a moment before the future counts as finished.
     QFuture<QStringList> extraction = resource.extraction;
-    if (!extraction.isFinished() || extraction.isCanceled()) return {};
     try {
-        return extraction.resultCount() > 0 ? extraction.result() : QStringList();
+        return extraction.isResultReadyAt(0) ? extraction.resultAt(0) : QStringList();
     } catch (...) {
         return {};
     }
