@@ -226,11 +226,13 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
     QFuture<QStringList> extraction = resource.extraction;
     return streamPreview(std::move(resource), probe, onPercent)
         .onFailed([extraction, folderPath](const Failure& error) -> MediaResource {
-            // The extraction of a video that will never be stored is of no use: its files go
-            // once it ends.
-            QFuture<QStringList>(extraction).then([folderPath](QFuture<QStringList>) {
-                QDir(folderPath).removeRecursively();
-            });
+            // A video that will never be stored keeps no frames; its folder is gone before
+            // anyone learns of the failure, as a command about to exit relies on.
+            try {
+                QFuture<QStringList>(extraction).waitForFinished();
+            } catch (...) {
+            }
+            QDir(folderPath).removeRecursively();
             throw error;
         });
 }
