@@ -1,15 +1,12 @@
-// Memory of a 60-second 1080p video's preview frames after prepareVideo, against the 300 full
-// 32-bit frames a literal reading of the rule would keep. The last line reads
-// "video_preview_memory preview_mb=<MB> full_frames_mb=<MB> ratio=<preview/full>".
-#include <QDir>
-#include <QElapsedTimer>
+// Resident memory with eight 60-second 1080p videos loaded at once, as eight screens would show
+// them, against the goal of 2 GB. The last line reads
+// "video_preview_memory resident_mb=<MB> preview_mb=<MB> goal_mb=2048 ratio=<resident/goal>".
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
-#include "app/effect/media/video_media.h"
+#include "bench/video_bench_support.h"
 
 using namespace pavexa;
 
@@ -19,32 +16,35 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("site 1080p.mp4"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                            "testsrc2=size=1920x1080:rate=30:duration=60", "-c:v", "libx264",
-                                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
-    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) return 1;
-
-    MediaResource video;
-    video.id = 1;
-    video.kind = ContentKind::Video;
-    video.path = path;
-    QElapsedTimer timer;
-    timer.start();
-    QFuture<MediaResource> prepared = prepareVideo(video);
-    video = prepared.result();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-
+    if (!bench::makeClip(path, 60, QStringLiteral("500k"))) return 1;
+    // Eight copies, so no load can share another's file.
+    QList<QFuture<MediaResource>> loads;
+    for (int i = 0; i < 8; ++i) {
+        const QString copy = folder.filePath(QStringLiteral("clip %1.mp4").arg(i));
+        if (!QFile::copy(path, copy)) return 1;
+        loads << prepareVideo(bench::videoResource(i + 1, copy));
+    }
+    QList<MediaResource> videos;
     qint64 previewBytes = 0;
-    for (const QImage& frame : video.frames)
-        previewBytes += frame.sizeInBytes();
-    const qint64 fullBytes = qint64(kMaxPreviewFrames) * 1920 * 1080 * 4;
-    std::printf("video_preview_memory files=%lld frames=%lld frame=%dx%d prepare_s=%.1f\n",
-                (long long)video.framePaths.size(), (long long)video.frames.size(),
-                video.frames.isEmpty() ? 0 : video.frames.first().width(),
-                video.frames.isEmpty() ? 0 : video.frames.first().height(), seconds);
-    if (!video.framePaths.isEmpty()) QFileInfo(video.framePaths.first()).absoluteDir().removeRecursively();
-    std::printf("video_preview_memory preview_mb=%.0f full_frames_mb=%.0f ratio=%.2f\n", previewBytes / 1e6,
-                fullBytes / 1e6, double(previewBytes) / fullBytes);
+    for (QFuture<MediaResource>& load : loads) {
+        videos << load.result();
+        for (const PreviewFrame& frame : videos.last().frames)
+            previewBytes += frame.byteCount();
+    }
+    const double resident = bench::residentMb();
+    std::printf("video_preview_memory frames=%lld frame=%dx%d\n", (long long)videos.first().frames.size(),
+                videos.first().frames.first().size().width(), videos.first().frames.first().size().height());
+    // The frame files of eight minutes of 1080p would take tens of gigabytes and are not what is
+    // measured; a cancelled extraction removes its own folder.
+    cancelEncoding();
+    for (MediaResource& video : videos) {
+        try {
+            QFuture<QStringList>(video.extraction).waitForFinished();
+        } catch (const Failure&) {
+        }
+        bench::removeFrameFolder(video);
+    }
+    std::printf("video_preview_memory resident_mb=%.0f preview_mb=%.0f goal_mb=2048 ratio=%.2f\n", resident,
+                previewBytes / 1e6, resident / 2048);
     return 0;
 }

@@ -140,6 +140,9 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
             resources.insert(media.id, media.kind == ContentKind::Video
                                            ? await(prepareVideo(resource)).result()
                                            : await(loadImageResource(resource)).result());
+            // The export reads every frame file, so a batch run waits for them here.
+            MediaResource& loaded = resources[media.id];
+            if (loaded.extraction.isValid()) loaded.framePaths = await(loaded.extraction).result();
         } catch (const Failure& error) {
             throw CommandFailure{
                 kBadInput, QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message())};

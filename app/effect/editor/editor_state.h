@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -93,6 +94,8 @@ class EditorState : public QObject {
     int nextScreenId = 2;
     int nextResourceId = 1;
     int loadingCount = 0;  // media loads in progress; exports refuse to start while above 0
+    // The loads in progress by kind and path, so a second load of the same file joins the first.
+    QHash<QString, QFuture<MediaResource>> runningLoads;
     bool playing = true;
     bool gridEdit = false;
     bool showHandles = true;

@@ -15,14 +15,17 @@ namespace {
 // when there is none or it cannot be read (the preview frame is drawn then).
 QImage fullSizePreviewFrame(const MediaResource& video, double t) {
     const qsizetype count = video.frames.size();
-    if (count == 0 || video.framePaths.isEmpty() || !(video.fps > 0)) return {};
+    const QStringList files = frameFiles(video);
+    if (count == 0 || files.isEmpty() || !(video.fps > 0)) return {};
     double preview = std::fmod(std::floor(t * video.fps), double(count));
     if (!std::isfinite(preview)) preview = 0;
     if (preview < 0) preview += double(count);
-    const qsizetype position = qsizetype(preview) * previewSampling(int(video.framePaths.size())).step;
-    if (position >= video.framePaths.size()) return {};
+    // The preview shows every step-th file, at the files' rate divided by the step.
+    const qsizetype step = std::max<qsizetype>(qRound(video.sourceFps / video.fps), 1);
+    const qsizetype position = qsizetype(preview) * step;
+    if (position >= files.size()) return {};
     try {
-        return decodeImageFile(video.framePaths[position]).result();
+        return decodeImageFile(files[position]).result();
     } catch (const Failure&) {
         return {};
     }

@@ -7,9 +7,11 @@
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -110,29 +112,74 @@ FrameOutcome makeFrame(FrameTask task) {
 // rasters exist at a time.
 class VideoExportJob : public QObject {
   public:
-    VideoExportJob(std::function<bool()> isCancelled, std::function<void(double)> onProgress,
-                   const ResourceTable& resources, const Scene& scene, QSize size,
-                   const ExportSettings& settings, QString folder)
+    VideoExportJob(std::function<bool()> isCancelled, ExportReports reports, const ResourceTable& resources,
+                   const Scene& scene, QSize size, const ExportSettings& settings, QString folder)
         : isCancelled_(std::move(isCancelled)),
-          onProgress_(std::move(onProgress)),
+          reports_(std::move(reports)),
           resources_(resources),
           scene_(scene),
           size_(size),
           format_(settings.format),
           folder_(std::move(folder)),
-          frameCount_(std::max(settings.durationSeconds, 0) * 30),
+          seconds_(std::max(settings.durationSeconds, 0)),
+          frameCount_(seconds_ * 30),
           done_(size_t(frameCount_), false),
           maxInFlight_(std::max(QThread::idealThreadCount(), 1) + 1) {}
 
     QFuture<VideoExportResult> start() {
         promise_.start();
         QFuture<VideoExportResult> future = promise_.future();
-        pump();
+        prepare();
         return future;
     }
 
   private:
     bool cancelled() const { return isCancelled_ && isCancelled_(); }
+
+    // Videos still extracting their frame files are waited for first, since every frame reads
+    // them; the wait reports its own progress and ends at a cancel.
+    QList<QFuture<QStringList>> pendingExtractions() const {
+        QList<QFuture<QStringList>> pending;
+        for (int id : videoSourceIds(scene_)) {
+            const auto video = resources_.constFind(id);
+            if (video != resources_.constEnd() && video->framePaths.isEmpty() && video->extraction.isValid())
+                pending << video->extraction;
+        }
+        return pending;
+    }
+
+    void prepare() {
+        const QList<QFuture<QStringList>> pending = pendingExtractions();
+        if (cancelled()) {
+            fail(kCancelled);
+            finish();
+            return;
+        }
+        int percent = 0;
+        bool running = false;
+        for (const QFuture<QStringList>& extraction : pending) {
+            running = running || !extraction.isFinished();
+            percent += extraction.isFinished() ? 100 : extraction.progressValue();
+        }
+        if (running) {
+            if (reports_.preparing) reports_.preparing(percent / (100.0 * pending.size()));
+            QTimer::singleShot(50, this, [this] { prepare(); });
+            return;
+        }
+        for (QFuture<QStringList> extraction : pending) {
+            try {
+                extraction.waitForFinished();
+            } catch (const Failure& error) {
+                fail(error.message());
+            } catch (const std::exception& error) {
+                fail(QString::fromUtf8(error.what()));
+            }
+        }
+        if (failure_)
+            finish();
+        else
+            pump();
+    }
 
     void pump() {
         while (!failure_ && inFlight_ < maxInFlight_ && nextFrame_ < frameCount_) {
@@ -160,15 +207,17 @@ class VideoExportJob : public QObject {
         task.workspaces = workspaces_;
         for (int id : videoSourceIds(task.scene)) {
             const auto video = resources_.constFind(id);
-            if (video == resources_.constEnd() || video->framePaths.isEmpty()) continue;
+            if (video == resources_.constEnd()) continue;
+            const QStringList files = frameFiles(*video);
+            if (files.isEmpty()) continue;
             SourceFrame source;
             source.id = id;
-            source.index = sourceFrameIndex(task.t, video->framePaths.size());
+            source.index = sourceFrameIndex(task.t, files.size());
             const auto cached = sourceFrames_.constFind(id);
             if (cached != sourceFrames_.constEnd() && cached->index == source.index)
                 source.image = cached->image;
             else
-                source.file = video->framePaths[source.index];
+                source.file = files[source.index];
             task.sources << source;
         }
         ++inFlight_;
@@ -189,7 +238,7 @@ class VideoExportJob : public QObject {
             done_[size_t(outcome.index)] = true;
             while (reported_ < frameCount_ && done_[size_t(reported_)]) {
                 ++reported_;
-                if (onProgress_) onProgress_(double(reported_) / frameCount_);
+                if (reports_.recording) reports_.recording(double(reported_) / frameCount_);
             }
         }
         pump();
@@ -201,19 +250,32 @@ class VideoExportJob : public QObject {
             finish();
             return;
         }
-        run(encodingCommand(folder_, format_)).then(this, [this](QFuture<void> encoded) {
-            try {
-                encoded.waitForFinished();
-                QFile output(QDir(folder_).filePath(exportOutputName(format_)));
-                if (!output.open(QIODevice::ReadOnly))
-                    fail(QStringLiteral("无法读取编码结果：%1").arg(output.errorString()));
-                else
-                    bytes_ = output.readAll();
-            } catch (const Failure& error) {
-                fail(error.message());
-            }
-            finish();
-        });
+        // The run reports on its worker; the job reads the figure on its own thread.
+        auto encodedSeconds = std::make_shared<std::atomic<double>>(0);
+        RunReports runReports;
+        runReports.time = [encodedSeconds](double seconds) { encodedSeconds->store(seconds); };
+        if (reports_.encoding) {
+            reports_.encoding(0);
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, encodedSeconds] {
+                reports_.encoding(std::clamp(encodedSeconds->load() / std::max(seconds_, 1), 0.0, 1.0));
+            });
+            poll->start(100);
+        }
+        run(encodingCommand(folder_, format_), RunWeight::Heavy, std::move(runReports))
+            .then(this, [this](QFuture<void> encoded) {
+                try {
+                    encoded.waitForFinished();
+                    QFile output(QDir(folder_).filePath(exportOutputName(format_)));
+                    if (!output.open(QIODevice::ReadOnly))
+                        fail(QStringLiteral("无法读取编码结果：%1").arg(output.errorString()));
+                    else
+                        bytes_ = output.readAll();
+                } catch (const Failure& error) {
+                    fail(error.message());
+                }
+                finish();
+            });
     }
 
     // Frames finish out of order; the failure of the earliest frame is the one reported, and a
@@ -244,12 +306,13 @@ class VideoExportJob : public QObject {
     };
 
     std::function<bool()> isCancelled_;
-    std::function<void(double)> onProgress_;
+    ExportReports reports_;
     const ResourceTable& resources_;
     const Scene& scene_;
     const QSize size_;
     const QString format_;
     const QString folder_;
+    const int seconds_;
     const int frameCount_;
     std::vector<bool> done_;
     const int maxInFlight_;
@@ -296,6 +359,14 @@ EncoderCommand encodingCommand(const QString& folder, const QString& format) {
 QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
                                        std::function<void(double)> onProgress, const ResourceTable& resources,
                                        const Scene& scene, const ExportSettings& settings) {
+    ExportReports reports;
+    reports.recording = std::move(onProgress);
+    return exportVideo(std::move(isCancelled), std::move(reports), resources, scene, settings);
+}
+
+QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, ExportReports reports,
+                                       const ResourceTable& resources, const Scene& scene,
+                                       const ExportSettings& settings) {
     const QSize size = scaledExportSize(scene.canvasW, scene.canvasH, settings.longSide);
     if (const std::optional<QString> problem = videoSizeProblem(size, settings.format))
         return failedExport(*problem);
@@ -303,7 +374,7 @@ QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
         QDir::temp().filePath(QLatin1String(kExportFolderPrefix) + QStringLiteral("XXXXXX")));
     if (!folder.isValid()) return failedExport(folder.errorString());
     folder.setAutoRemove(false);  // the job removes it once its last worker is done with it
-    auto* job = new VideoExportJob(std::move(isCancelled), std::move(onProgress), resources, scene, size,
+    auto* job = new VideoExportJob(std::move(isCancelled), std::move(reports), resources, scene, size,
                                    settings, folder.path());
     return job->start();
 }

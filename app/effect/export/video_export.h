@@ -28,6 +28,15 @@ struct VideoExportResult {
     QByteArray bytes;  // the whole encoded file
 };
 
+// What a video export tells as it goes, each a fraction done in [0, 1], on the calling thread:
+// the wait for videos whose frame files are still being extracted, the frames rendered, then
+// the encoder's own progress.
+struct ExportReports {
+    std::function<void(double)> preparing;
+    std::function<void(double)> recording;
+    std::function<void(double)> encoding;
+};
+
 // Name of frame file i: "frame_" and i with five digits, ".png".
 QString exportFrameFileName(int index);
 
@@ -45,10 +54,17 @@ EncoderCommand encodingCommand(const QString& folder, const QString& format);
 // fraction done, both on the calling thread, which must run an event loop. `scene` and
 // `resources` are read there too, each time a frame starts, so edits made meanwhile show in
 // later frames; both must outlive the export. The future fails with Failure; on every
-// outcome the folder is gone before the future finishes.
+// outcome the folder is gone before the future finishes. Videos of the scene whose extraction
+// still runs are waited for before the first frame (`isCancelled` is asked throughout), and an
+// extraction that failed fails the export with its message.
 QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
                                        std::function<void(double)> onProgress, const ResourceTable& resources,
                                        const Scene& scene, const ExportSettings& settings);
+
+// The same, reporting every phase.
+QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, ExportReports reports,
+                                       const ResourceTable& resources, const Scene& scene,
+                                       const ExportSettings& settings);
 
 // The PNG picture of the scene at `previewTime`, sized by the export size rule with
 // `longSide` (0 keeps the canvas size), rendered off the calling thread from copies taken now.

@@ -9,7 +9,10 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -26,15 +29,68 @@ std::atomic<quint64> cancelGeneration{0};
 // Set for good by shutDownEncoding: every run, however recent, is ended.
 std::atomic<bool> shutDown{false};
 
-// Runs mostly wait on their process, so they get threads of their own instead of taking
-// the shared pool away from rendering and decoding.
+// Runs mostly wait on their process or their place in the queue, so they get threads of their
+// own instead of taking the shared pool away from rendering and decoding.
 QThreadPool& encoderPool() {
     static QThreadPool* pool = [] {
         auto* created = new QThreadPool;
-        created->setMaxThreadCount(16);
+        created->setMaxThreadCount(64);
         return created;
     }();
     return *pool;
+}
+
+// The slots of heavy runs. A background run waits until no heavy run runs or waits, since those
+// are what someone is looking at. A waiting run wakes now and then to notice a cancel.
+class RunQueue {
+  public:
+    // False when the run was cancelled before it got a slot.
+    bool acquire(RunWeight weight, const std::function<bool()>& cancelled) {
+        if (weight == RunWeight::Light) return true;
+        std::unique_lock lock(mutex_);
+        const bool heavy = weight == RunWeight::Heavy;
+        if (heavy) ++heavyWaiting_;
+        const auto mayStart = [&] {
+            const int slotCount = std::max(QThread::idealThreadCount(), 1);
+            return used_ < slotCount && (heavy || (heavyWaiting_ == 0 && heavyRunning_ == 0 && holds_ == 0));
+        };
+        while (!mayStart()) {
+            if (cancelled()) {
+                if (heavy) --heavyWaiting_;
+                return false;
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        if (heavy) --heavyWaiting_, ++heavyRunning_;
+        ++used_;
+        wake_.notify_all();
+        return true;
+    }
+    void release(RunWeight weight) {
+        if (weight == RunWeight::Light) return;
+        const std::lock_guard lock(mutex_);
+        if (weight == RunWeight::Heavy) --heavyRunning_;
+        --used_;
+        wake_.notify_all();
+    }
+    void hold(int change) {
+        const std::lock_guard lock(mutex_);
+        holds_ += change;
+        wake_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int used_ = 0;
+    int heavyWaiting_ = 0;
+    int heavyRunning_ = 0;
+    int holds_ = 0;
+};
+
+RunQueue& runQueue() {
+    static RunQueue queue;
+    return queue;
 }
 
 QStringList logLines(const QByteArray& output) {
@@ -64,8 +120,52 @@ void tieToParent([[maybe_unused]] QProcess& process) {
 #endif
 }
 
-EncoderRun runProcess(const QString& program, const QStringList& arguments, quint64 generation) {
+// Hands on what the process wrote so far: whole output blocks to their consumer, log text to
+// the log, and the statistics' time as it moves.
+class RunOutput {
+  public:
+    explicit RunOutput(const RunReports& reports) : reports_(reports) {}
+
+    void take(QProcess& process) {
+        if (reports_.output) {
+            output_ += process.readAllStandardOutput();
+            const qsizetype block = std::max<qsizetype>(reports_.blockBytes, 1);
+            qsizetype used = 0;
+            for (; output_.size() - used >= block; used += block)
+                reports_.output(output_.mid(used, block));
+            output_.remove(0, used);
+            addLog(process.readAllStandardError());
+        } else {
+            addLog(process.readAll());
+        }
+    }
+    const QByteArray& log() const { return log_; }
+
+  private:
+    void addLog(const QByteArray& text) {
+        if (text.isEmpty()) return;
+        log_ += text;
+        if (!reports_.time) return;
+        // A statistics line is short; its time is near the end of what came.
+        const qsizetype from = std::max<qsizetype>(log_.size() - text.size() - 100, 0);
+        if (const std::optional<double> seconds = statisticsTime(QString::fromUtf8(log_.mid(from))))
+            reports_.time(*seconds);
+    }
+
+    const RunReports& reports_;
+    QByteArray output_;
+    QByteArray log_;
+};
+
+EncoderRun runProcess(const QString& program, const QStringList& arguments, quint64 generation,
+                      RunWeight weight, const RunReports& reports) {
     EncoderRun result;
+    if (!runQueue().acquire(weight, [generation] { return cancelledSince(generation); })) {
+        result.cancelled = true;
+        result.log << QStringLiteral("视频处理已取消");
+        return result;
+    }
+    const std::shared_ptr<void> slot(nullptr, [weight](void*) { runQueue().release(weight); });
     if (cancelledSince(generation)) {
         result.cancelled = true;
         result.log << QStringLiteral("视频处理已取消");
@@ -74,7 +174,7 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, quin
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(reports.output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     // ffmpeg reads keys from its input; give it none so it never waits for or reacts to them.
     process.setStandardInputFile(QProcess::nullDevice());
     tieToParent(process);
@@ -83,7 +183,11 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, quin
         result.log << process.errorString();
         return result;
     }
-    while (!process.waitForFinished(50)) {
+    RunOutput output(reports);
+    // A consumer of the output gets it soon, and the process never waits long on a full pipe.
+    const int poll = reports.output ? 10 : 50;
+    while (!process.waitForFinished(poll)) {
+        output.take(process);
         if (process.state() == QProcess::NotRunning) break;
         if (cancelledSince(generation)) {
             process.kill();
@@ -92,7 +196,8 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, quin
             break;
         }
     }
-    result.log = logLines(process.readAll());
+    if (!result.cancelled) output.take(process);
+    result.log = logLines(output.log());
     if (result.cancelled) {
         result.log << QStringLiteral("视频处理已取消");
     } else if (process.exitStatus() == QProcess::NormalExit) {
@@ -171,6 +276,10 @@ QString findFfmpeg() {
 }
 
 QFuture<EncoderRun> executeEncoder(const EncoderCommand& command) {
+    return executeEncoder(command, RunWeight::Light, {});
+}
+
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports) {
     const quint64 generation = cancelGeneration.load();
     const QString program = findFfmpeg();
     if (program.isEmpty()) {
@@ -179,7 +288,28 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command) {
         notLoaded.log << QStringLiteral("找不到 ffmpeg 程序（%1）").arg(notLoaded.errorCode);
         return QtFuture::makeReadyFuture(notLoaded);
     }
-    return QtConcurrent::run(&encoderPool(), runProcess, program, command.arguments(), generation);
+    return QtConcurrent::run(&encoderPool(), [program, arguments = command.arguments(), generation, weight,
+                                              reports = std::move(reports)] {
+        return runProcess(program, arguments, generation, weight, reports);
+    });
+}
+
+BackgroundRunsHold::BackgroundRunsHold() {
+    runQueue().hold(1);
+}
+
+BackgroundRunsHold::~BackgroundRunsHold() {
+    runQueue().hold(-1);
+}
+
+std::optional<double> statisticsTime(const QString& text) {
+    static const QRegularExpression time(QStringLiteral("time=\\s*(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
+    std::optional<double> seconds;
+    for (QRegularExpressionMatchIterator it = time.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        seconds = m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble();
+    }
+    return seconds;
 }
 
 void cancelEncoding() {
@@ -195,7 +325,11 @@ QString runFailureMessage(const EncoderRun& run) {
 }
 
 QFuture<void> run(const EncoderCommand& command) {
-    return executeEncoder(command).then([](const EncoderRun& finished) {
+    return run(command, RunWeight::Light, {});
+}
+
+QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports) {
+    return executeEncoder(command, weight, std::move(reports)).then([](const EncoderRun& finished) {
         if (!finished.succeeded()) throw Failure(runFailureMessage(finished), finished.errorCode);
     });
 }

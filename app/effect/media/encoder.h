@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QException>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 #include "app/core/failure.h"
 
@@ -63,6 +67,38 @@ QString findFfmpeg();
 // with the run record and never fails.
 QFuture<EncoderRun> executeEncoder(const EncoderCommand& command);
 
+// How much of the machine a run takes. Heavy runs (a whole video decoded or encoded) take one of
+// QThread::idealThreadCount() slots and wait in order for a free one, so several videos loading at
+// once queue instead of thrashing the cores; a background run also waits until no heavy run runs
+// or waits. Light runs (a probe) start at once.
+enum class RunWeight { Light, Heavy, Background };
+
+// What a run reports while it goes, both called on the run's worker thread: `time` with the
+// seconds of output ffmpeg has written so far (the "time=" of its statistics), `output` with
+// each block of exactly `blockBytes` bytes it writes to its standard output (a run with an
+// output consumer keeps its standard output apart from its log).
+struct RunReports {
+    std::function<void(double seconds)> time;
+    qsizetype blockBytes = 0;
+    std::function<void(const QByteArray& block)> output;
+};
+
+// Runs the command line like executeEncoder, queued by its weight, with live reports.
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports);
+
+// Keeps background runs waiting in the queue while it lives, whatever slots are free; lets a
+// test see what happens before a background run has finished.
+class BackgroundRunsHold {
+  public:
+    BackgroundRunsHold();
+    ~BackgroundRunsHold();
+    BackgroundRunsHold(const BackgroundRunsHold&) = delete;
+    BackgroundRunsHold& operator=(const BackgroundRunsHold&) = delete;
+};
+
+// The seconds in the last "time=01:02:03.45" of ffmpeg's statistics in `text`; none without one.
+std::optional<double> statisticsTime(const QString& text);
+
 // Ends every run in progress; each then completes unsuccessfully. Later runs are not affected.
 void cancelEncoding();
 
@@ -75,5 +111,8 @@ QString runFailureMessage(const EncoderRun& run);
 // Runs the command line and completes when it succeeded; otherwise fails with Failure
 // carrying runFailureMessage.
 QFuture<void> run(const EncoderCommand& command);
+
+// The same, queued by its weight and with live reports.
+QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports);
 
 }  // namespace pavexa

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/core/regular_file.h"
@@ -93,6 +96,29 @@ QImage previewFrame(const QImage& frame) {
                                                          : QImage::Format_RGB888);
 }
 
+QSize previewSize(QSize source, int frames) {
+    if (source.isEmpty()) return {};
+    const double pixels = double(source.width()) * source.height();
+    const double budgetPixels = double(kPreviewBytesPerVideo) / std::max(frames, 1) / 1.5;
+    const double scale = std::min({1.0, double(kPreviewLongSide) / std::max(source.width(), source.height()),
+                                   std::sqrt(budgetPixels / pixels)});
+    // 4:2:0 planes need even sides.
+    const auto even = [scale](int side) { return std::max(2, int(side * scale) / 2 * 2); };
+    return {even(source.width()), even(source.height())};
+}
+
+EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, int maxFrames) {
+    return EncoderCommand()
+        .words(QStringLiteral("-hide_banner -i"))
+        .path(videoPath)
+        .words(QStringLiteral("-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3 -vsync 0 -frames:v %4 -an -f "
+                              "rawvideo -pix_fmt yuv420p pipe:1")
+                   .arg(step)
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(maxFrames));
+}
+
 MediaResource loadExtractedFrames(MediaResource resource, const QString& folder) {
     resource.framePaths = sortedFrameFiles(folder);
     resource.sourceFps = 30;
@@ -101,43 +127,117 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
     for (int position : sampling.positions)
         previewPaths << resource.framePaths[position];
     // Each frame is shrunk as soon as it is decoded, so only a few full-size frames exist at once.
-    resource.frames = QtConcurrent::blockingMapped<QList<QImage>>(
-        previewPaths, [](const QString& path) { return previewFrame(decodeImageFile(path).result()); });
+    resource.frames = QtConcurrent::blockingMapped<QList<PreviewFrame>>(
+        previewPaths,
+        [](const QString& path) { return PreviewFrame(previewFrame(decodeImageFile(path).result())); });
     resource.fps = sampling.fps;
     return resource;
 }
 
 namespace {
 
+int percentOf(double done, double total) {
+    return int(std::clamp(done / total, 0.0, 1.0) * 100);
+}
+
+// The frame files of the whole video, written by the same command line as ever so that exports
+// stay the same; queued behind the loads that someone is watching.
+QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& folderPath, int maxFrames,
+                                       std::optional<double> seconds) {
+    auto promise = std::make_shared<QPromise<QStringList>>();
+    promise->setProgressRange(0, 100);
+    promise->start();
+    QFuture<QStringList> files = promise->future();
+    RunReports reports;
+    if (seconds && *seconds > 0)
+        reports.time = [promise, total = *seconds](double done) {
+            promise->setProgressValue(percentOf(done, total));
+        };
+    const EncoderCommand command =
+        extractionCommand(videoPath, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
+    run(command, RunWeight::Background, std::move(reports))
+        .then([promise, folderPath](QFuture<void> extracted) {
+            // A failed extraction's frames would only be litter; so would an empty folder.
+            try {
+                extracted.waitForFinished();
+                const QStringList paths = sortedFrameFiles(folderPath);
+                if (paths.isEmpty()) QDir(folderPath).removeRecursively();
+                promise->setProgressValue(100);
+                promise->addResult(paths);
+            } catch (const Failure& error) {
+                QDir(folderPath).removeRecursively();
+                promise->setException(Failure(error.message()));
+            } catch (...) {
+                QDir(folderPath).removeRecursively();
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+    return files;
+}
+
+// The preview frames decoded straight from the video at their small size, every step-th frame of
+// the 30 fps extraction, so the preview shows exactly the frames the export will.
+QFuture<MediaResource> streamPreview(MediaResource resource, const VideoProbe& probe,
+                                     const std::function<void(int)>& onPercent) {
+    const int announced = probe.seconds ? int(std::ceil(*probe.seconds * 30)) : kMaxPreviewFrames;
+    const PreviewSampling sampling = previewSampling(announced);
+    const QSize size = previewSize(probe.size, std::min(int(sampling.positions.size()), kMaxPreviewFrames));
+    auto frames = std::make_shared<QList<PreviewFrame>>();
+    RunReports reports;
+    reports.blockBytes = PreviewFrame::i420Bytes(size);
+    reports.output = [frames, size](const QByteArray& block) {
+        frames->append(PreviewFrame::fromI420(size, block));
+    };
+    if (probe.seconds && *probe.seconds > 0 && onPercent)
+        reports.time = [onPercent, total = *probe.seconds](double done) {
+            onPercent(percentOf(done, total));
+        };
+    const EncoderCommand command = previewCommand(resource.path, size, sampling.step, kMaxPreviewFrames);
+    return run(command, RunWeight::Heavy, std::move(reports))
+        .then([resource = std::move(resource), frames, fps = sampling.fps]() mutable {
+            resource.frames = *frames;
+            resource.fps = fps;
+            resource.sourceFps = 30;
+            return std::move(resource);
+        });
+}
+
 // Runs on a worker once the video is probed; completes like prepareVideo.
-QFuture<MediaResource> extractFrames(MediaResource resource, const VideoProbe& probe) {
+QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
+                                  const std::function<void(int)>& onPercent) {
     const int maxFrames = extractionFrameLimit(probe);
     // Only the announced length can be checked; a video that announces none is cut at the
     // frame limit, or fails when the disk fills.
     if (probe.seconds) requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
-    // Owned by the resource from here on: a video that fails, or yields no frames, drops it and
-    // so removes it.
-    std::shared_ptr<FrameFolder> folder = FrameFolder::create(QDir::tempPath());
-    const EncoderCommand command = extractionCommand(
-        resource.path, QDir(folder->path()).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
-    return run(command).then([resource = std::move(resource), folder](QFuture<void> extracted) mutable {
-        // Taken out of the continuation, which may outlive this call, so a failure removes the
-        // folder now rather than whenever the continuation happens to be destroyed.
-        const std::shared_ptr<FrameFolder> owned = std::move(folder);
-        try {
-            extracted.waitForFinished();
-        } catch (const Failure& error) {
-            throw Failure(error.message());
-        }
-        MediaResource video = loadExtractedFrames(std::move(resource), owned->path());
-        if (!video.framePaths.isEmpty()) video.frameFolder = owned;
-        return video;
-    });
+    // Owned by the resource: the last copy to go removes the folder with its frames.
+    resource.frameFolder = FrameFolder::create(QDir::tempPath());
+    const QString folderPath = resource.frameFolder->path();
+    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
+    if (probe.size.isEmpty()) {
+        // Without a size the raw frames cannot be cut apart; the preview waits for the files.
+        return resource.extraction.then([resource](const QStringList& paths) {
+            return paths.isEmpty() ? resource
+                                   : loadExtractedFrames(resource, QFileInfo(paths.first()).path());
+        });
+    }
+    QFuture<QStringList> extraction = resource.extraction;
+    return streamPreview(std::move(resource), probe, onPercent)
+        .onFailed([extraction, folderPath](const Failure& error) -> MediaResource {
+            // A video that will never be stored keeps no frames; its folder is gone before
+            // anyone learns of the failure, as a command about to exit relies on.
+            try {
+                QFuture<QStringList>(extraction).waitForFinished();
+            } catch (...) {
+            }
+            QDir(folderPath).removeRecursively();
+            throw error;
+        });
 }
 
 }  // namespace
 
-QFuture<MediaResource> prepareVideo(MediaResource resource) {
+QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int)> onPercent) {
     try {
         requireRegularFile(resource.path);
     } catch (const Failure& error) {
@@ -145,8 +245,9 @@ QFuture<MediaResource> prepareVideo(MediaResource resource) {
     }
     const QString path = resource.path;
     return probeVideo(path)
-        .then([resource = std::move(resource)](const VideoProbe& probe) mutable {
-            return extractFrames(std::move(resource), probe);
+        .then([resource = std::move(resource),
+               onPercent = std::move(onPercent)](const VideoProbe& probe) mutable {
+            return startVideo(std::move(resource), probe, onPercent);
         })
         .unwrap();
 }

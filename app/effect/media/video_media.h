@@ -3,7 +3,10 @@
 #include <QFuture>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 #include "app/effect/media/encoder.h"
 #include "app/effect/media/video_probe.h"
@@ -15,10 +18,22 @@ namespace pavexa {
 inline constexpr int kMaxPreviewFrames = 300;
 
 // Preview frames are shrunk to fit this many pixels on their longer side. The canvas never
-// shows a screen's video larger than that, and it keeps a 60-second 1080p video's 300 preview
-// frames under a gigabyte (full 1080p frames would take about 2.4 GB). Export reads the
-// full-size frame files instead.
+// shows a screen's video larger than that; export reads the full-size frame files instead.
 inline constexpr int kPreviewLongSide = 1280;
+
+// Bytes the preview frames of one video may take. 300 frames of 1280 × 720 would take 415 MB
+// even in 4:2:0, so eight one-minute videos would need 3.3 GB; with this budget they stay under
+// two, and a video of up to about 100 frames keeps the full 1280.
+inline constexpr qint64 kPreviewBytesPerVideo = qint64(200) * 1000 * 1000;
+
+// The size of the preview frames of a video of `source` size with `frames` preview frames:
+// shrunk, never enlarged, to kPreviewLongSide and to kPreviewBytesPerVideo in 4:2:0, both sides
+// even. Empty for an empty source.
+QSize previewSize(QSize source, int frames);
+
+// The command line that decodes every step-th frame of the video at 30 fps, scaled to `size`,
+// at most maxFrames of them, as raw 4:2:0 frames on standard output.
+EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, int maxFrames);
 
 // Which of n extracted frame files become preview frames: every step-th from the first,
 // shown at 30 / step frames per second so the preview keeps the real speed.
@@ -60,12 +75,17 @@ QImage previewFrame(const QImage& frame);
 // done, so call it off the UI thread. Throws Failure when a frame cannot be decoded.
 MediaResource loadExtractedFrames(MediaResource resource, const QString& folder);
 
-// Probes the video, then extracts its frames into a new "led_video_" folder and loads its preview
-// frames, all off the calling thread. Completes with the filled resource, or fails with Failure
-// (the folder is then removed): for a path that is no regular file, a video too long for
+// Probes the video, then decodes its preview frames straight from it, all off the calling thread,
+// while the extraction of its frame files into a new "led_video_" folder goes on in the
+// background as `extraction` (one core's slot at a time, after the previews being waited for).
+// Completes as soon as the preview frames are there, with `frames` and `fps` filled and
+// `framePaths` still empty (see frameFiles), or fails with Failure (the folder is then removed
+// once the extraction ends): for a path that is no regular file, a video too long for
 // kMaxVideoFrames, a temporary folder without room for the estimated frames, or with the
-// encoder's message. The folder of a prepared video with frames stays for as long as a copy of
-// the resource holds its `frameFolder`, since export reads every frame file from it.
-QFuture<MediaResource> prepareVideo(MediaResource resource);
+// encoder's message. `onPercent`, called on a worker, follows the preview decoding. The folder
+// of an extraction with frames stays for as long as a copy of the resource holds its
+// `frameFolder`, since export reads every frame file from it; a failed or empty extraction
+// leaves none.
+QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int percent)> onPercent = {});
 
 }  // namespace pavexa

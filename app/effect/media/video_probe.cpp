@@ -14,7 +14,11 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log) {
     static const QRegularExpression duration(
         QStringLiteral("^Duration: (\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
     static const QRegularExpression videoSize(QStringLiteral("^Stream #.*: Video: .*?, (\\d+)x(\\d+)"));
+    // Phones store portrait video sideways with a rotation that ffmpeg applies when decoding.
+    static const QRegularExpression rotation(
+        QStringLiteral("(?:rotation of |^rotate\\s*:\\s*)(-?\\d+(?:\\.\\d+)?)"));
     bool opened = false;
+    bool sideways = false;
     VideoProbe probe;
     for (const QString& line : log) {
         if (line.startsWith(QLatin1String("Input #0"))) opened = true;
@@ -23,7 +27,10 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log) {
                 m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble();
         if (const QRegularExpressionMatch m = videoSize.match(line); m.hasMatch() && probe.size.isEmpty())
             probe.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        if (const QRegularExpressionMatch m = rotation.match(line); m.hasMatch())
+            sideways = std::abs(qRound(m.captured(1).toDouble())) % 180 == 90;
     }
+    if (sideways) probe.size.transpose();
     if (!opened) return std::nullopt;
     return probe;
 }

@@ -14,7 +14,7 @@ namespace pavexa {
 // What the encoder says about a video before anything is extracted from it.
 struct VideoProbe {
     std::optional<double> seconds;  // the duration the file announces; none when it gives none
-    QSize size;                     // of the first video stream; empty when not given
+    QSize size;  // of the first video stream as decoded (turned upright); empty when not given
 };
 
 // The command line that only opens the video: ffmpeg describes its input and then stops,

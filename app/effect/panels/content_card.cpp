@@ -105,11 +105,13 @@ QWidget* ContentCard::buildMediaRows() {
     upload->setObjectName(QStringLiteral("pickMedia"));
     mediaName_ = hint({});
     mediaName_->setObjectName(QStringLiteral("mediaName"));
+    mediaLoading_ = hint({});
+    mediaLoading_->setObjectName(QStringLiteral("mediaLoading"));
     fit_ = new SelectField(QStringLiteral("填充方式"), kFitItems, choiceText(ContentFit::Cover),
                            whenChosen<ContentFit>([this](ContentFit fit) {
                                state_.changeCurrent([fit](ScreenConfig& screen) { screen.fit = fit; });
                            }));
-    return column({upload, mediaName_, fit_});
+    return column({upload, mediaLoading_, mediaName_, fit_});
 }
 
 QWidget* ContentCard::buildTextRows() {
@@ -239,9 +241,13 @@ void ContentCard::refresh() {
     if (media) {
         const auto resource =
             screen->mediaId ? state_.resources.constFind(*screen->mediaId) : state_.resources.constEnd();
-        setHintText(mediaName_,
-                    resource != state_.resources.constEnd() ? resource->name : QStringLiteral("尚未上传"));
+        setHintText(mediaName_, resource != state_.resources.constEnd() && !resource->loading
+                                    ? resource->name
+                                    : QStringLiteral("尚未上传"));
         fit_->setValue(choiceText(screen->fit));
+        const std::optional<int> percent = loadingPercent(*screen, state_.resources);
+        if (percent) setHintText(mediaLoading_, loadingMediaText(*percent));
+        mediaLoading_->setVisible(percent.has_value());
     }
     textColor_->setVisible(text);
     showColor(textColor_, screen->textColor);

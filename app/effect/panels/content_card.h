@@ -32,6 +32,7 @@ class ContentCard : public StateCard {
     ChoiceRow* content_;
     QWidget* mediaRows_;
     QLabel* mediaName_;
+    QLabel* mediaLoading_;
     SelectField* fit_;
     ColorField* textColor_;
     ColorField* backgroundColor_;

@@ -102,13 +102,23 @@ void ExportFlow::exportVideo() {
     std::shared_ptr<bool> gone = gone_;
     // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
     // frames rendered after them.
+    const auto report = [gone, state, this](ExportPhase phase) {
+        return [gone, state, this, phase](double fraction) {
+            if (*gone) return;
+            phase_ = phase;
+            state->exportProgress = fraction;
+            emit progressChanged();
+        };
+    };
+    ExportReports reports;
+    reports.preparing = report(ExportPhase::Preparing);
+    reports.recording = report(ExportPhase::Recording);
+    reports.encoding = report(ExportPhase::Encoding);
+    phase_ = ExportPhase::Recording;
+    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
+    // frames rendered after them.
     QFuture<VideoExportResult> recorded =
-        pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; },
-                            [gone, state, this](double fraction) {
-                                if (*gone) return;
-                                state->exportProgress = fraction;
-                                emit progressChanged();
-                            },
+        pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, std::move(reports),
                             state_.resources, state_.scene, settings);
 
     whenDone(recorded, this,

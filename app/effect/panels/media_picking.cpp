@@ -1,9 +1,14 @@
 #include "app/effect/panels/media_picking.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/core/async.h"
@@ -49,38 +54,118 @@ std::optional<MediaResource> loadedResource(EditorState& state, QFuture<MediaRes
 
 }  // namespace
 
-QFuture<MediaResource> loadResource(EditorState& state, const QString& path, ContentKind kind) {
-    return loadResourceAs(state, state.takeResourceId(), path, kind);
+namespace {
+
+QString loadKey(const QString& path, ContentKind kind) {
+    return QString::number(int(kind)) + u'|' + path;
 }
 
-QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, ContentKind kind) {
+// Carries a load's percent from its worker to the stand-in record, read on the UI thread, so the
+// worker never reaches for an editor that may be gone.
+void followPercent(EditorState& state, int id, const std::shared_ptr<std::atomic<int>>& percent,
+                   const QFuture<MediaResource>& loading) {
+    auto* poll = new QTimer(&state);
+    QObject::connect(poll, &QTimer::timeout, &state, [&state, id, percent, loading, poll] {
+        const auto standIn = state.resources.find(id);
+        if (loading.isFinished() || standIn == state.resources.end() || !standIn->loading) {
+            poll->deleteLater();
+            return;
+        }
+        if (standIn->loading->percent == percent->load()) return;
+        standIn->loading->percent = percent->load();
+        state.repaint();
+    });
+    poll->start(100);
+}
+
+// A future of its own for one more waiter on a running load: a QFuture takes one continuation
+// only, and the load's is already spoken for.
+QFuture<MediaResource> joined(EditorState& state, const QFuture<MediaResource>& running) {
+    auto promise = std::make_shared<QPromise<MediaResource>>();
+    promise->start();
+    auto* watcher = new QFutureWatcher<MediaResource>(&state);
+    QObject::connect(watcher, &QFutureWatcher<MediaResource>::finished, watcher, [watcher, promise] {
+        try {
+            promise->addResult(watcher->future().result());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+        watcher->deleteLater();
+    });
+    watcher->setFuture(running);
+    return promise->future();
+}
+
+}  // namespace
+
+QFuture<MediaResource> loadResource(EditorState& state, const QString& path, ContentKind kind,
+                                    std::optional<int> screenId) {
+    const auto running = state.runningLoads.constFind(loadKey(path, kind));
+    if (running != state.runningLoads.constEnd() && !running->isFinished()) {
+        for (MediaResource& resource : state.resources)
+            if (resource.loading && resource.kind == kind && resource.path == path && screenId &&
+                !resource.loading->screens.contains(*screenId)) {
+                resource.loading->screens << *screenId;
+                state.repaint();
+            }
+        return joined(state, *running);
+    }
+    return loadResourceAs(state, state.takeResourceId(), path, kind, screenId);
+}
+
+QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString& path, ContentKind kind,
+                                      std::optional<int> screenId) {
     ++state.loadingCount;
-    state.repaint();
     MediaResource resource;
     resource.id = id;
     resource.kind = kind;
     resource.name = QFileInfo(path).fileName();
     resource.path = path;
+    MediaResource standIn = resource;
+    standIn.loading = MediaLoading{};
+    if (screenId) standIn.loading->screens << *screenId;
+    state.resources.insert(id, standIn);
+    state.repaint();
+    auto percent = std::make_shared<std::atomic<int>>(0);
     QFuture<MediaResource> loading =
-        kind == ContentKind::Video ? prepareVideo(resource) : loadImageResource(resource);
+        kind == ContentKind::Video ? prepareVideo(resource, [percent](int done) { percent->store(done); })
+                                   : loadImageResource(resource);
+    followPercent(state, id, percent, loading);
+    const QString key = loadKey(path, kind);
     // Once the editor is gone nothing here runs and the future fails with Failure.
-    return whenDone(loading, &state, [&state](QFuture<MediaResource> done) {
+    QFuture<MediaResource> loaded = whenDone(loading, &state, [&state, id, key](QFuture<MediaResource> done) {
+        state.runningLoads.remove(key);
         try {
             MediaResource loaded = done.result();
             state.resources.insert(loaded.id, loaded);
             --state.loadingCount;
             state.repaint();
+            if (loaded.extraction.isValid())
+                whenDone(loaded.extraction, &state, [&state, id](QFuture<QStringList> extracted) {
+                    const auto video = state.resources.find(id);
+                    if (video == state.resources.end()) return;
+                    try {
+                        video->framePaths = extracted.result();
+                    } catch (...) {
+                        // The export meets the failure itself when it waits for the extraction.
+                    }
+                });
             return loaded;
         } catch (...) {
+            const auto standIn = state.resources.constFind(id);
+            if (standIn != state.resources.constEnd() && standIn->loading) state.resources.remove(id);
             --state.loadingCount;
             state.repaint();
             throw;
         }
     });
+    state.runningLoads.insert(key, loaded);
+    return loaded;
 }
 
 void showMediaOn(EditorState& state, int screenId, const QString& path, ContentKind kind) {
-    whenDone(loadResource(state, path, kind), &state,
+    whenDone(loadResource(state, path, kind, screenId), &state,
              [&state, screenId, kind, path](QFuture<MediaResource> loading) {
                  const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;

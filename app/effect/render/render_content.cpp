@@ -41,7 +41,14 @@ bool showsMedia(const ScreenConfig& screen) {
 const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTable& resources) {
     if (!screen.mediaId) return nullptr;
     const auto found = resources.constFind(*screen.mediaId);
-    return found == resources.cend() ? nullptr : &found.value();
+    // A load's stand-in has nothing to show yet.
+    return found == resources.cend() || found->loading ? nullptr : &found.value();
+}
+
+QString placeholderText(const ScreenConfig& screen, const ResourceTable& resources) {
+    if (const std::optional<int> percent = loadingPercent(screen, resources))
+        return loadingMediaText(*percent);
+    return QStringLiteral("请上传屏内素材");
 }
 
 QImage contentPicture(const ScreenConfig& screen, const ResourceTable& resources, double t) {
@@ -84,7 +91,7 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
             canvas.fillRect(QRectF(i * pw / 7.0, 0, pw / 7.0 + 1, ph), kBarColours[i]);
     }
     if (showsMedia(screen) && !resource)
-        label(canvas, QStringLiteral("请上传屏内素材"), kPlaceholderColour, pw / 2.0, ph / 2.0, 24);
+        label(canvas, placeholderText(screen, resources), kPlaceholderColour, pw / 2.0, ph / 2.0, 24);
 }
 
 void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom) {

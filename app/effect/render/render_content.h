@@ -27,6 +27,10 @@ bool showsMedia(const ScreenConfig& screen);
 // The screen's media resource, or null when it has none or the id is not in the table.
 const MediaResource* screenResource(const ScreenConfig& screen, const ResourceTable& resources);
 
+// What a screen without its media says: "正在读取素材 37%" while media for it load (see
+// MediaResource::loading), else "请上传屏内素材".
+QString placeholderText(const ScreenConfig& screen, const ResourceTable& resources);
+
 // The screen's content at time t recorded as a pictureSize(screen) picture: background colour,
 // then the media fitted into it, the text following the surface, the colour bars, or the
 // placeholder text for media that is missing. RGB32 when the background colour is opaque,

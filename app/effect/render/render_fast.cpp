@@ -58,6 +58,8 @@ ContentKey contentKey(const ScreenConfig& screen, const ResourceTable& resources
             key.fit = screen.fit;
             key.zoom = screen.contentZoom;
             key.opacity = screen.opacity;
+        } else {
+            key.placeholder = placeholderText(screen, resources);
         }
     } else if (screen.content == ContentKind::Text && screen.followShape) {
         fillTextKey(key, screen, t);

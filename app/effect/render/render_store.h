@@ -34,7 +34,8 @@ struct ContentKey {
     QColor background;
     ContentKind content{};
     bool mediaFound = false;
-    qint64 frame = 0;  // cacheKey of the media image shown, 0 for none
+    QString placeholder;  // the text of a screen without media, which follows its load
+    qint64 frame = 0;     // cacheKey of the media image shown, 0 for none
     ContentFit fit{};
     double zoom = 0;
     double opacity = 0;

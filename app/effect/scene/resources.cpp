@@ -99,16 +99,50 @@ QFuture<MediaResource> loadImageResource(MediaResource resource) {
     });
 }
 
+QImage ShownFrame::image(qsizetype index, const PreviewFrame& frame) {
+    const std::lock_guard lock(mutex_);
+    if (index != index_ || image_.isNull()) {
+        image_ = frame.toImage();
+        index_ = index;
+    }
+    return image_;
+}
+
+std::optional<int> loadingPercent(const ScreenConfig& screen, const QHash<int, MediaResource>& resources) {
+    for (const MediaResource& resource : resources)
+        if (resource.loading &&
+            (resource.loading->screens.contains(screen.id) || screen.mediaId == resource.id))
+            return resource.loading->percent;
+    return std::nullopt;
+}
+
+QString loadingMediaText(int percent) {
+    return QStringLiteral("正在读取素材 %1%").arg(percent);
+}
+
+QStringList frameFiles(const MediaResource& resource) {
+    if (!resource.framePaths.isEmpty() || !resource.extraction.isValid()) return resource.framePaths;
+    // The result is there a moment before the future counts as finished.
+    QFuture<QStringList> extraction = resource.extraction;
+    try {
+        return extraction.isResultReadyAt(0) ? extraction.resultAt(0) : QStringList();
+    } catch (...) {
+        return {};
+    }
+}
+
 QImage frameAt(const MediaResource& resource, double t) {
     if (resource.kind != ContentKind::Video) return resource.image;
     if (resource.frames.isEmpty()) return {};
     const double count = static_cast<double>(resource.frames.size());
     const double position = std::floor(t * resource.fps);
     // A time or rate that is not finite shows the first frame rather than indexing with garbage.
-    if (!std::isfinite(position)) return resource.frames.first();
-    double index = std::fmod(position, count);
+    double index = std::isfinite(position) ? std::fmod(position, count) : 0;
     if (index < 0) index += count;
-    return resource.frames[static_cast<qsizetype>(index)];
+    const auto at = static_cast<qsizetype>(index);
+    const PreviewFrame& frame = resource.frames[at];
+    if (!frame.isPlanar() || !resource.shown) return frame.toImage();
+    return resource.shown->image(at, frame);
 }
 
 }  // namespace pavexa

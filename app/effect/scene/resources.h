@@ -3,19 +3,41 @@
 #include <QByteArray>
 #include <QException>
 #include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "app/core/failure.h"
 #include "app/effect/scene/frame_folder.h"
 #include "app/effect/scene/model.h"
+#include "app/effect/scene/preview_frame.h"
 
 namespace pavexa {
+
+// The one converted frame a video keeps for drawing, shared by every copy of its resource, so the
+// screens and frames that show the same moment convert it once and see the same image.
+class ShownFrame {
+  public:
+    QImage image(qsizetype index, const PreviewFrame& frame);
+
+  private:
+    std::mutex mutex_;
+    qsizetype index_ = -1;
+    QImage image_;
+};
+
+// A load still in progress: how far it is, in percent, and the screens waiting to show it.
+struct MediaLoading {
+    int percent = 0;
+    QList<int> screens;
+};
 
 // A picture or video loaded into the effect editor, kept in its resource table under `id`.
 struct MediaResource {
@@ -24,14 +46,31 @@ struct MediaResource {
     ContentKind kind = ContentKind::Image;  // Image or Video
     QString path;                           // full path of the source file
     QImage image;                           // the picture of an image; a null image means none
-    QList<QImage> frames;                   // preview frames of a video
+    QList<PreviewFrame> frames;             // preview frames of a video
     QStringList framePaths;                 // every extracted frame file of a video, sorted
     double fps = 10;                        // rate at which `frames` are shown
     double sourceFps = 30;                  // rate of the frame files
     QString warning;  // what the user should know about a medium that did load, e.g. cut short
     // The folder of `framePaths`, removed when the last copy of the resource is gone.
     std::shared_ptr<const FrameFolder> frameFolder;
+    // The extraction of a video's frame files, which may still run once the preview plays; it
+    // completes with what becomes framePaths. Invalid when framePaths were filled directly.
+    QFuture<QStringList> extraction;
+    std::shared_ptr<ShownFrame> shown = std::make_shared<ShownFrame>();
+    // Set only on the stand-in record of a load in progress, which has nothing to show yet.
+    std::optional<MediaLoading> loading;
 };
+
+// How far, in percent, the load is of media for the screen: one whose stand-in names the screen
+// or carries the screen's media id; none when nothing loads for it.
+std::optional<int> loadingPercent(const ScreenConfig& screen, const QHash<int, MediaResource>& resources);
+
+// What a screen or card says while media for it load: "正在读取素材 37%".
+QString loadingMediaText(int percent);
+
+// The extracted frame files of a video: framePaths, or the extraction's files once it has
+// finished successfully; empty while it runs or after it failed.
+QStringList frameFiles(const MediaResource& resource);
 
 // Largest decoded picture we accept, in megabytes; a hostile file claiming a huge size fails
 // instead of exhausting memory.

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/effect/export/video_export.h"
+#include "app/effect/media/encoder.h"
 #include "app/effect/media/video_media.h"
 #include "testing/media_fixtures.h"
 #include "testing/test_support.h"
@@ -96,6 +97,22 @@ class VideoExport : public testing::Test {
         video.path = path;
         QFuture<MediaResource> prepared = prepareVideo(video);
         resources_.insert(id, prepared.result());
+        // As the editor does once the frame files are there.
+        resources_[id].framePaths = QFuture<QStringList>(resources_[id].extraction).result();
+    }
+
+    // Prepares a counting video whose frame files are held back while `hold` lives.
+    void addHeldVideo(int id, int frames, const BackgroundRunsHold&) {
+        const QString path = QDir(outputs_.path()).filePath(QStringLiteral("held %1.mp4").arg(id));
+        ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
+        MediaResource video;
+        video.id = id;
+        video.kind = ContentKind::Video;
+        video.path = path;
+        QFuture<MediaResource> prepared = prepareVideo(video);
+        ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
+        resources_.insert(id, prepared.result());
+        ASSERT_FALSE(resources_[id].extraction.isFinished());
     }
 
     QTemporaryDir tempRoot_;
@@ -186,6 +203,52 @@ TEST_F(VideoExport, ShortVideoLoops) {
     }
 }
 
+// An export started while the frame files are still extracted waits for them, telling only its
+// preparation, then makes the same frames as an export started once they are there.
+TEST_F(VideoExport, WaitsForExtraction) {
+    QList<double> preparing;
+    QList<double> recording;
+    const Scene scene = videoScene(4);
+    QFuture<VideoExportResult> early;
+    {
+        const BackgroundRunsHold hold;
+        addHeldVideo(4, 60, hold);
+        ExportReports reports;
+        reports.preparing = [&](double done) { preparing << done; };
+        reports.recording = [&](double done) { recording << done; };
+        early = exportVideo(nullptr, reports, resources_, scene, settings(5, "mp4"));
+        test::waitUntil([] { return false; }, 300ms);
+        EXPECT_FALSE(preparing.isEmpty());
+        EXPECT_TRUE(recording.isEmpty());
+        EXPECT_FALSE(early.isFinished());
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return early.isFinished(); }, 120s));
+    ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
+    EXPECT_EQ(recording.size(), 150);
+    const QString earlyPath = saved(early, QStringLiteral("early.mp4"));
+    resources_[4].framePaths = frameFiles(resources_[4]);
+    const auto late = exportAndWait(scene, settings(5, "mp4"));
+    ASSERT_EQ(failureOf(late), QStringLiteral("(succeeded)"));
+    const QString latePath = saved(late, QStringLiteral("late.mp4"));
+    for (int n : {0, 31, 75, 149})
+        EXPECT_EQ(test::videoFrame(earlyPath, n), test::videoFrame(latePath, n)) << "frame " << n;
+}
+
+// A cancel while the export waits for frame files ends it and leaves no folder.
+TEST_F(VideoExport, CancelWhileWaiting) {
+    const BackgroundRunsHold hold;
+    addHeldVideo(4, 30, hold);
+    bool cancel = false;
+    ExportReports reports;
+    reports.preparing = [&](double) { cancel = true; };
+    const Scene scene = videoScene(4);
+    QFuture<VideoExportResult> future =
+        exportVideo([&] { return cancel; }, reports, resources_, scene, settings(5, "mp4"));
+    ASSERT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
+    EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
 // Size problems fail before any folder is made.
 TEST_F(VideoExport, SizeProblems) {
     EXPECT_EQ(failureOf(exportAndWait(plainScene(3840, 3840, Qt::black), settings(5, "mp4"))),
@@ -267,7 +330,7 @@ TEST_F(VideoExport, PngMoment) {
     // Preview frames as the canvas would have them: here deliberately wrong in colour.
     QImage magenta(64, 36, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
-    resources_[2].frames = QList<QImage>(30, magenta);
+    resources_[2].frames = QList<PreviewFrame>(30, magenta);
 
     QFuture<QByteArray> png = scenePngBytes(videoScene(2), resources_, 0.25, 0);
     const QImage picture = QImage::fromData(png.result(), "PNG");

@@ -184,5 +184,17 @@ TEST_F(EncoderRunTest, Cancel) {
                     .succeeded());
 }
 
+// Reads the last time of ffmpeg's statistics, which end in carriage returns.
+TEST(EncoderProgress, StatisticsTime) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"frame=  12 fps=0.0 q=-0.0 size=N/A time=00:00:00.40 bitrate=N/A\r", 0.4},
+        {"time=00:00:01.00 x\rframe=9 time=01:02:03.50 speed=2x\r", 3723.5},
+        {"time=N/A bitrate=N/A", std::nullopt},
+        {"Duration: 00:00:10.00, start: 0", std::nullopt},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(statisticsTime(QString::fromUtf8(text)), seconds) << text;
+}
+
 }  // namespace
 }  // namespace pavexa

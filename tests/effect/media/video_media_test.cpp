@@ -6,6 +6,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include "app/effect/media/encoder.h"
 #include "app/effect/media/video_media.h"
 #include "testing/hostile_files.h"
 #include "testing/media_fixtures.h"
@@ -33,6 +34,25 @@ TEST(PreviewSampling, AtMost300) {
         EXPECT_DOUBLE_EQ(sampling.fps, c.fps) << c.files;
         for (qsizetype i = 0; i < sampling.positions.size(); ++i)
             EXPECT_EQ(sampling.positions[i], i * c.step);
+    }
+}
+
+struct SizeCase {
+    QSize source;
+    int frames;
+    QSize expected;
+};
+
+// Shrinks to 1280 on the long side and to the memory budget, never enlarges, keeps sides even.
+TEST(PreviewSize, FitsBudget) {
+    const SizeCase cases[] = {
+        {{1920, 1080}, 30, {1280, 720}}, {{1080, 1920}, 30, {720, 1280}}, {{64, 36}, 300, {64, 36}},
+        {{65, 37}, 300, {64, 36}},       {{1920, 1080}, 300, {888, 500}}, {{}, 300, {}},
+    };
+    for (const SizeCase& c : cases) {
+        const QSize size = previewSize(c.source, c.frames);
+        EXPECT_EQ(size, c.expected) << c.source.width() << "x" << c.source.height() << " " << c.frames;
+        EXPECT_LE(PreviewFrame::i420Bytes(size) * c.frames, kPreviewBytesPerVideo);
     }
 }
 
@@ -118,7 +138,7 @@ TEST_F(VideoMedia, LoadsFrames) {
         EXPECT_TRUE(std::is_sorted(video.framePaths.begin(), video.framePaths.end()));
         ASSERT_EQ(video.frames.size(), c.previewFrames);
         for (qsizetype i = 0; i < video.frames.size(); ++i)
-            ASSERT_EQ(positionOf(video.frames[i]), i * c.step);
+            ASSERT_EQ(positionOf(video.frames[i].toImage()), i * c.step);
         EXPECT_DOUBLE_EQ(video.fps, c.fps);
         EXPECT_DOUBLE_EQ(video.sourceFps, 30);
         // The preview loops: one whole preview length later shows the first frame again.
@@ -133,7 +153,7 @@ TEST_F(VideoMedia, NumericOrder) {
     const MediaResource video = loadExtractedFrames(videoResource(QStringLiteral("/v.mp4")), folder.path());
     ASSERT_EQ(video.frames.size(), 20);
     for (qsizetype i = 0; i < video.frames.size(); ++i)
-        EXPECT_EQ(positionOf(video.frames[i]), i);
+        EXPECT_EQ(positionOf(video.frames[i].toImage()), i);
     EXPECT_TRUE(video.framePaths.last().endsWith(QStringLiteral("frame_100009.png")));
 }
 
@@ -147,7 +167,8 @@ TEST_F(VideoMedia, NoFrames) {
         EXPECT_TRUE(frameAt(video, t).isNull());
 }
 
-// Prepares a real video whose name holds quotes and spaces.
+// Plays a real video whose name holds quotes and spaces from frames decoded straight from it,
+// then extracts its frame files for the export.
 TEST_F(VideoMedia, RealVideo) {
     QTemporaryDir sources;
     const QString path = sources.filePath(QStringLiteral("现场 \"视频\" 1.mp4"));
@@ -155,18 +176,59 @@ TEST_F(VideoMedia, RealVideo) {
 
     QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
     const MediaResource video = prepared.result();
-    ASSERT_EQ(video.framePaths.size(), 10);
-    ASSERT_EQ(videoFolders().size(), 1);
-    EXPECT_TRUE(video.framePaths.first().startsWith(QDir(tempRoot_.path()).filePath(videoFolders().first())));
-    EXPECT_TRUE(std::is_sorted(video.framePaths.begin(), video.framePaths.end()));
     ASSERT_EQ(video.frames.size(), 10);
     EXPECT_EQ(video.frames[0].size(), QSize(64, 36));
+    EXPECT_TRUE(video.frames[0].isPlanar());
     EXPECT_DOUBLE_EQ(video.fps, 30);
-    for (int i : {0, 3, 9})
-        EXPECT_EQ(video.frames[i], previewFrame(QImage(video.framePaths[i]))) << "preview frame " << i;
+    const QStringList files = QFuture<QStringList>(video.extraction).result();
+    ASSERT_EQ(files.size(), 10);
+    EXPECT_EQ(frameFiles(video), files);
+    ASSERT_EQ(videoFolders().size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QDir(tempRoot_.path()).filePath(videoFolders().first())));
+    EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
     // 0.35 s is frame 10 at 30 fps, which loops to the first of ten frames.
-    EXPECT_EQ(frameAt(video, 0.35), video.frames[0]);
-    EXPECT_EQ(frameAt(video, 0.1), video.frames[3]);
+    EXPECT_EQ(frameAt(video, 0.35), video.frames[0].toImage());
+    EXPECT_EQ(frameAt(video, 0.1), video.frames[3].toImage());
+}
+
+// Shows as preview frame i the very frame file i · step that the export reads.
+TEST_F(VideoMedia, PreviewMatchesFiles) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("counting.mp4"));
+    ASSERT_TRUE(test::makeColourCountingVideo(path, 301));
+    const MediaResource video = prepareVideo(videoResource(path)).result();
+    const QStringList files = QFuture<QStringList>(video.extraction).result();
+    ASSERT_EQ(files.size(), 301);
+    ASSERT_EQ(video.frames.size(), 151);
+    EXPECT_DOUBLE_EQ(video.fps, 15);
+    for (int i : {0, 1, 7, 75, 150}) {
+        const QColor shown = video.frames[i].toImage().pixelColor(32, 18);
+        EXPECT_LE(test::colourDistance(shown, QImage(files[2 * i]).pixelColor(32, 18)), 12) << i;
+        EXPECT_GT(test::colourDistance(shown, QImage(files[2 * i + 1]).pixelColor(32, 18)), 12) << i;
+    }
+}
+
+// Plays as soon as the preview frames are decoded, while the frame files still wait their turn.
+TEST_F(VideoMedia, PlaysBeforeExtraction) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(test::makeTestVideo(path, 1));
+    QList<int> percents;
+    MediaResource video;
+    {
+        const BackgroundRunsHold hold;
+        QFuture<MediaResource> prepared = prepareVideo(videoResource(path), [&](int p) { percents << p; });
+        ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
+        video = prepared.result();
+        EXPECT_EQ(video.frames.size(), 30);
+        EXPECT_FALSE(frameAt(video, 0.5).isNull());
+        EXPECT_FALSE(video.extraction.isFinished());
+        EXPECT_TRUE(frameFiles(video).isEmpty());
+        ASSERT_EQ(videoFolders().size(), 1);
+        EXPECT_TRUE(QDir(tempRoot_.path()).entryList({QStringLiteral("led_video_*/*.png")}).isEmpty());
+    }
+    EXPECT_EQ(QFuture<QStringList>(video.extraction).result().size(), 30);
+    EXPECT_EQ(frameFiles(video).size(), 30);
 }
 
 // A file that is no video fails with the encoder's message, and leaves no folder.
@@ -230,9 +292,9 @@ TEST_F(VideoMedia, CutAtAnnouncedLength) {
     ASSERT_TRUE(test::makeVideoAnnouncing(path, 4, 0.5));
     QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
     ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
-    const MediaResource video = prepared.result();
-    EXPECT_GE(video.framePaths.size(), 15);
-    EXPECT_LE(video.framePaths.size(), 15 + 30);
+    const QStringList files = QFuture<QStringList>(prepared.result().extraction).result();
+    EXPECT_GE(files.size(), 15);
+    EXPECT_LE(files.size(), 15 + 30);
 }
 
 // Refuses before extracting a video whose frames would not fit in the temporary folder, saying

@@ -147,7 +147,9 @@ TEST_F(ExportFlowTest, FiveSecondVideo) {
 
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.first(), QStringLiteral("正在录制 0.0 / 5 秒"));
-    EXPECT_EQ(texts.last(), QStringLiteral("正在录制 5.0 / 5 秒"));
+    // Recording counts up to the whole length, then the encoder tells its own progress.
+    EXPECT_TRUE(texts.contains(QStringLiteral("正在录制 5.0 / 5 秒")));
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("正在编码 "))) << texts.last().toStdString();
     EXPECT_GT(texts.size(), 10);
 
     const ProbedVideo video = probeVideo(path);
@@ -208,10 +210,9 @@ TEST_F(ExportFlowTest, CancelEncoding) {
     SlowEncoder slow(folder.path());
     dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
     click(named<QWidget>(QStringLiteral("exportVideo")));
-    ASSERT_TRUE(waitUntil([&] { return state().exportProgress == 1; }, kVideoTimeout));
-    // While the encoder runs the bar stays full and the whole length is shown.
-    EXPECT_EQ(box()->text(), QStringLiteral("正在录制 5.0 / 5 秒"));
-    EXPECT_EQ(box()->bar()->value(), box()->bar()->maximum());
+    // While the encoder runs the box tells the encoder's own progress.
+    ASSERT_TRUE(
+        waitUntil([&] { return box()->text().startsWith(QStringLiteral("正在编码 ")); }, kVideoTimeout));
     QTest::qWait(200);
     EXPECT_TRUE(state().recording);
     click(box()->cancelButton());

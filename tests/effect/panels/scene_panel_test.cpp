@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/effect/panels/media_picking.h"
+#include "app/effect/render/render_content.h"
 #include "app/widgets/controls.h"
 #include "app/widgets/side_column.h"
 #include "testing/hostile_files.h"
@@ -135,6 +137,34 @@ TEST_F(ScenePanelTest, CancelledOpen) {
     EXPECT_EQ(dialogs.lastOpen->groupLabel, QStringLiteral("视频"));
     EXPECT_EQ(state().loadingCount, 0);
     EXPECT_EQ(state().undoStack.size(), steps);
+}
+
+// A screen waiting for its video and the content card say how far the load is; a second screen
+// picking the same file meanwhile joins the load, and both show the one resource.
+TEST_F(ScenePanelTest, LoadProgress) {
+    const QString video = folder.filePath(QStringLiteral("进度.mp4"));
+    ASSERT_TRUE(makeTestVideo(video, 4.0, QSize(640, 360)));
+    const int first = selected().id;
+    state().setContent(ContentKind::Video);
+    const int second = state().nextScreenId;
+    state().scene.screens << ScreenConfig::create(second);
+    state().scene.screens.last().content = ContentKind::Video;
+    showMediaOn(state(), first, video, ContentKind::Video);
+    showMediaOn(state(), second, video, ContentKind::Video);
+    ASSERT_EQ(state().loadingCount, 1);
+    for (const ScreenConfig& screen : state().scene.screens)
+        EXPECT_EQ(placeholderText(screen, state().resources), QStringLiteral("正在读取素材 0%"));
+    auto* line = named<QLabel>(QStringLiteral("mediaLoading"));
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+    EXPECT_TRUE(hintText(line).startsWith(QStringLiteral("正在读取素材 "))) << hintText(line).toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return state().scene.screens.last().mediaId.has_value(); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(state().scene.screens[0].mediaId.has_value());
+    EXPECT_EQ(state().loadingCount, 0);
+    EXPECT_EQ(state().scene.screens[0].mediaId, state().scene.screens.last().mediaId);
+    EXPECT_EQ(state().resources.size(), 1);
+    EXPECT_FALSE(line->isVisible());
 }
 
 // A video takes a moment to extract: meanwhile the panels say so and both exports refuse.

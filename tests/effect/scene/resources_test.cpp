@@ -273,5 +273,50 @@ TEST(FrameAt, NothingToShow) {
         EXPECT_TRUE(frameAt(emptyVideo, t).isNull());
 }
 
+int channelDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+struct PlanarCase {
+    int y, u, v;
+    QColor expected;
+};
+
+// Turns 4:2:0 planes into the colours ffmpeg's own conversion gives, one chroma sample for each
+// two by two pixels.
+TEST(PreviewFrame, I420Colours) {
+    const PlanarCase cases[] = {
+        {16, 128, 128, {0, 0, 0}},  {235, 128, 128, {255, 255, 255}}, {81, 90, 240, {255, 0, 0}},
+        {145, 54, 34, {0, 255, 0}}, {41, 240, 110, {0, 0, 255}},      {126, 128, 128, {128, 128, 128}},
+    };
+    const QSize size(4, 2);
+    for (const PlanarCase& c : cases) {
+        QByteArray planes(PreviewFrame::i420Bytes(size), char(c.y));
+        planes[8] = char(c.u);
+        planes[9] = char(c.u);
+        planes[10] = char(c.v);
+        planes[11] = char(c.v);
+        const QImage image = PreviewFrame::fromI420(size, planes).toImage();
+        ASSERT_EQ(image.size(), size);
+        for (int x : {0, 3})
+            EXPECT_LE(channelDistance(image.pixelColor(x, 1), c.expected), 6)
+                << c.y << " " << c.u << " " << c.v;
+    }
+    // Planes that do not fit the size, or odd sides, make no frame.
+    EXPECT_TRUE(PreviewFrame::fromI420(size, QByteArray(11, 0)).isNull());
+    EXPECT_TRUE(PreviewFrame::fromI420(QSize(3, 2), QByteArray(9, 0)).isNull());
+}
+
+// Converts a shown frame once for every screen and moment that shows it.
+TEST(PreviewFrame, ConvertedOnce) {
+    MediaResource video{1, "clip.mp4", ContentKind::Video, "/tmp/clip.mp4"};
+    video.fps = 10;
+    for (int i = 0; i < 3; ++i)
+        video.frames << PreviewFrame::fromI420(QSize(2, 2), QByteArray(6, char(20 + 50 * i)));
+    const MediaResource copy = video;
+    EXPECT_EQ(frameAt(video, 0.15).cacheKey(), frameAt(copy, 0.19).cacheKey());
+    EXPECT_NE(frameAt(video, 0.25).pixelColor(0, 0), frameAt(video, 0.15).pixelColor(0, 0));
+}
+
 }  // namespace
 }  // namespace pavexa
