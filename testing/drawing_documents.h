@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "app/drawing/model/drawing_doc.h"
+#include "app/drawing/model/model.h"
 
 namespace pavexa::test {
 
@@ -31,5 +34,12 @@ QString compareWithExpected(const QString& name, const QString& actual);
 // Renders an SVG file with rsvg-convert at the given width; the decoded picture, or a null
 // image when the reader failed (its error output goes to `error`).
 QImage renderWithRsvg(const QByteArray& svg, int width, QString* error = nullptr);
+
+// The model of the default parameters after `change`.
+inline DrawModel modelWith(const std::function<void(DrawParams&)>& change = {}) {
+    DrawParams params;
+    if (change) change(params);
+    return computeModel(params);
+}
 
 }  // namespace pavexa::test

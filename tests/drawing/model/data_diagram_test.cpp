@@ -18,14 +18,10 @@
 namespace pavexa {
 namespace {
 
+using test::modelWith;
+
 using test::opsOf;
 using test::textsOf;
-
-DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
-    DrawParams params;
-    change(params);
-    return computeModel(params);
-}
 
 // The box a text takes when painted, measured in the bundled font as the painter sets it.
 QRectF textBox(const TextOp& op) {

@@ -6,18 +6,15 @@
 #include "app/drawing/model/data_inputs.h"
 #include "app/drawing/model/data_plan.h"
 #include "testing/case_names.h"
+#include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
 namespace pavexa {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::modelWith;
 
-DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
-    DrawParams params;
-    change(params);
-    return computeModel(params);
-}
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A custom module of 125 x 125 px (250 mm at a 2 mm pitch) on cards of one module each, and a
 // port that carries exactly two of them: 36 Mbit/s / 48 Hz / 24 bit = 31 250 px.

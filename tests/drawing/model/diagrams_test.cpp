@@ -13,14 +13,10 @@
 namespace pavexa {
 namespace {
 
+using test::modelWith;
+
 using test::opsOf;
 using test::textsOf;
-
-DrawModel modelWith(const std::function<void(DrawParams&)>& change = {}) {
-    DrawParams params;
-    if (change) change(params);
-    return computeModel(params);
-}
 
 // Geometry of the default model as the diagrams derive it.
 struct Scale {

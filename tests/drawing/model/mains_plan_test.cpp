@@ -4,16 +4,13 @@
 
 #include "app/drawing/model/mains_plan.h"
 #include "testing/case_names.h"
+#include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
 namespace pavexa {
 namespace {
 
-DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
-    DrawParams params;
-    change(params);
-    return computeModel(params);
-}
+using test::modelWith;
 
 MainsPlan mainsWith(const std::function<void(DrawParams&)>& change, PowerInfo* power = nullptr) {
     const DrawModel model = modelWith(change);

@@ -7,16 +7,13 @@
 #include "app/core/failure.h"
 #include "app/drawing/model/pixel_map.h"
 #include "testing/case_names.h"
+#include "testing/drawing_documents.h"
 #include "testing/printers.h"
 
 namespace pavexa {
 namespace {
 
-DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
-    DrawParams params;
-    change(params);
-    return computeModel(params);
-}
+using test::modelWith;
 
 // The map read back by Qt's own PNG reader: one pixel per LED, cells in alternating tones inside
 // their borders, card blocks outlined, and the guides over them.

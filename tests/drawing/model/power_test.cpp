@@ -11,14 +11,10 @@
 namespace pavexa {
 namespace {
 
+using test::modelWith;
+
 using test::opsOf;
 using test::textsOf;
-
-DrawModel modelWith(const std::function<void(DrawParams&)>& change) {
-    DrawParams params;
-    change(params);
-    return computeModel(params);
-}
 
 const QString kValues = QStringLiteral("电源配置参数须大于 0。");
 const QString kLoad = QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。");
