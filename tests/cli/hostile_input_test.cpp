@@ -165,8 +165,9 @@ TEST_F(HostileInput, Interrupted) {
           InterruptCase{"kill", SIGKILL, -1}}) {
         QProcess program;
         start(program, scene);
-        // Extraction is under way once its first frames are written.
-        ASSERT_TRUE(test::waitUntil([&] { return frameFilesWritten() > 0; }, std::chrono::seconds(20)))
+        // Extraction is under way once its first frames are written; it queues behind the
+        // preview decode, which a loaded two-core machine takes well over 20 s to finish.
+        ASSERT_TRUE(test::waitUntil([&] { return frameFilesWritten() > 0; }, std::chrono::seconds(90)))
             << c.name;
         ::kill(pid_t(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
