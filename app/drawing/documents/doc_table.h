@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pavexa {
+
+// One cell of a document table: the text every output shows, and the number behind it when
+// the cell is a quantity, so a spreadsheet stores a number rather than text.
+struct DocCell {
+    QString text;
+    std::optional<double> number;
+
+    static DocCell of(const QString& text) { return {text, std::nullopt}; }
+    // `decimals` digits after the point in the text; the number keeps full precision.
+    static DocCell of(double value, int decimals = 0)
+    {
+        return {QString::number(value, 'f', decimals), value};
+    }
+
+    bool operator==(const DocCell&) const = default;
+};
+
+struct DocColumn {
+    QString header;
+    int widthChars = 10;  // width hint in characters (a Chinese character counts as two)
+    bool numeric = false; // right-aligned in the PDF
+
+    bool operator==(const DocColumn&) const = default;
+};
+
+// A table of the project documents (bill of materials, cut list), written alike to CSV, XLSX
+// and the pages of the drawing set.
+struct DocTable {
+    QString title;  // the sheet name in a workbook, the page heading in the drawing set
+    QList<DocColumn> columns;
+    QList<QList<DocCell>> rows;  // every row has one cell per column
+
+    bool operator==(const DocTable&) const = default;
+};
+
+}  // namespace pavexa
