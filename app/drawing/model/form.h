@@ -12,6 +12,7 @@
 
 #include "app/drawing/model/drawing_doc.h"
 #include "app/drawing/model/model.h"
+#include "app/drawing/model/project_info.h"
 #include "app/drawing/model/stat_row.h"
 
 // The drawing workspace's form and generation, without widgets: the workspace and the
@@ -48,6 +49,7 @@ std::optional<DrawView> drawViewByKey(QStringView key);
 // Everything the drawing workspace shows, owned by the workspace.
 struct DrawingState {
     FormTexts texts;
+    ProjectInfo project;  // the project card
     QString preset;  // "0".."15" or "custom"; set by fillDefaults
     bool portrait = false;
     bool advancedOpen = false;  // the advanced section is open
