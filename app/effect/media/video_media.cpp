@@ -108,11 +108,14 @@ QSize previewSize(QSize source, int frames) {
 }
 
 EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, int maxFrames) {
+    // Area averaging: the right filter for shrinking, and cheaper than the default bicubic,
+    // whose single-threaded scaling cost more than the decoding.
     return EncoderCommand()
         .words(QStringLiteral("-hide_banner -i"))
         .path(videoPath)
-        .words(QStringLiteral("-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3 -vsync 0 -frames:v %4 -an -f "
-                              "rawvideo -pix_fmt yuv420p pipe:1")
+        .words(QStringLiteral(
+                   "-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3:flags=area -vsync 0 -frames:v %4 -an -f "
+                   "rawvideo -pix_fmt yuv420p pipe:1")
                    .arg(step)
                    .arg(size.width())
                    .arg(size.height())
