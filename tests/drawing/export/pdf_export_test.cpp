@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "app/drawing/export/pdf_doc_painter.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
