@@ -40,6 +40,9 @@ QFont pdfTextFont(const QString& family) {
     font.setPixelSize(kPdfFontSetSize);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
+    // Shaped, digits among Latin letters take the font's alternate glyphs, which the writer's
+    // text map does not know, so readers lost them ("93.2 kg" read as ". kg").
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -17,8 +17,9 @@ namespace pavexa {
 // round small pixel sizes to whole points, which would move every glyph after the first.
 inline constexpr int kPdfFontSetSize = 100;
 
-// The font every text of our PDF files is set in: `family` at kPdfFontSetSize, unhinted and
-// without kerning, so that widths scale exactly with the size.
+// The font every text of our PDF files is set in: `family` at kPdfFontSetSize, unhinted,
+// without kerning and unshaped, so that widths scale exactly with the size and every glyph
+// reads back as its character.
 QFont pdfTextFont(const QString& family);
 
 // A PDF file being drawn, every page `pageSizePt` points, with the TrueType font at
