@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace pavexa::test {
 
 ToolRun runOnPdf(const QByteArray& pdf, const QString& program, QStringList args) {
@@ -104,6 +106,28 @@ QList<WordBox> wordBoxes(const QByteArray& pdf) {
     for (const QList<WordBox>& page : wordBoxesByPage(pdf))
         boxes << page;
     return boxes;
+}
+
+QString textByLines(const QList<WordBox>& words) {
+    QList<WordBox> sorted = words;
+    const auto middle = [](const WordBox& word) { return (word.yMin + word.yMax) / 2; };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const WordBox& a, const WordBox& b) { return middle(a) < middle(b); });
+    QStringList lines;
+    for (qsizetype first = 0; first < sorted.size();) {
+        qsizetype end = first + 1;
+        while (end < sorted.size() && middle(sorted[end]) - middle(sorted[first]) <= 2)
+            ++end;
+        QList<WordBox> line = sorted.mid(first, end - first);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const WordBox& a, const WordBox& b) { return a.xMin < b.xMin; });
+        QStringList texts;
+        for (const WordBox& word : line)
+            texts << word.text;
+        lines << texts.join(u' ');
+        first = end;
+    }
+    return lines.join(u'\n');
 }
 
 bool crossReferencesHold(const QByteArray& pdf) {

@@ -46,6 +46,11 @@ QList<WordBox> wordBoxes(const QByteArray& pdf);
 // The same per page, in page order.
 QList<QList<WordBox>> wordBoxesByPage(const QByteArray& pdf);
 
+// Words as a reader sees them in lines: words whose vertical centres lie within two points of
+// each other make one line, left to right with one blank between; lines from top to bottom.
+// Unlike pdftotext's own layout, blanks inside a text ("第 1 页") always stay one blank.
+QString textByLines(const QList<WordBox>& words);
+
 // True when every object the cross-reference table lists starts where the table says.
 bool crossReferencesHold(const QByteArray& pdf);
 
