@@ -167,12 +167,11 @@ void drawCover(QPainter& painter, PageTextWriter& text, const CoverContent& cove
     const double left = area.left() + mm(kPaddingMm);
     const double right = area.right() - mm(kPaddingMm);
     const QString name = cover.project.name.trimmed();
-    const QString setTitle = QStringLiteral("LED显示屏结构图纸集");
     const FittedText title =
-        text.fit(name.isEmpty() ? setTitle : name, right - left, kTitleSizePt, kTitleMinSizePt);
+        text.fit(name.isEmpty() ? kDrawingSetTitle : name, right - left, kTitleSizePt, kTitleMinSizePt);
     text.draw(title.text, QPointF(left, area.top() + mm(kTitleBaselineMm)), title.sizePt, Qt::AlignLeft);
     if (!name.isEmpty())
-        text.draw(setTitle, QPointF(left, area.top() + mm(kSubtitleBaselineMm)), kSubtitleSizePt,
+        text.draw(kDrawingSetTitle, QPointF(left, area.top() + mm(kSubtitleBaselineMm)), kSubtitleSizePt,
                   Qt::AlignLeft, kMutedColor);
     painter.save();
     painter.setPen(QPen(Qt::black, 0.8));

@@ -12,6 +12,9 @@
 
 namespace pavexa {
 
+// The set's own name: the cover's title when the project has none.
+inline const QString kDrawingSetTitle = QStringLiteral("LED显示屏结构图纸集");
+
 // The key figures of a structure, taken from the rows the statistics card shows (structure,
 // power, data and mains) and the steel total: size, resolution, weight, power, cards, ports,
 // circuits. Figures of a layer whose inputs are invalid are left out, as the card leaves them out.

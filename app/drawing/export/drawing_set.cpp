@@ -22,8 +22,6 @@ constexpr double kNoticeSizePt = 16;
 constexpr double kReasonSizePt = 11;
 constexpr double kReasonMinSizePt = 7;
 
-const QString kSetTitle = QStringLiteral("LED显示屏结构图纸集");
-
 // One sheet: its title in the title block and the index, and what it draws into the content area.
 struct Sheet {
     QString title;
@@ -31,13 +29,13 @@ struct Sheet {
     int group = -1;  // the table it continues, if any
 };
 
-// The view's document, or the reason it cannot be drawn for these inputs.
-struct ViewSheet {
+// A view's document, or the reason it cannot be drawn for these inputs.
+struct DrawnView {
     std::optional<DrawDoc> doc;
     QString reason;
 };
 
-ViewSheet drawView(const DrawModel& model, const QString& key) {
+DrawnView drawView(const DrawModel& model, const QString& key) {
     try {
         return {renderView(model, key), {}};
     } catch (const Failure& failure) {
@@ -45,7 +43,7 @@ ViewSheet drawView(const DrawModel& model, const QString& key) {
     }
 }
 
-void drawViewSheet(QPainter& painter, PageTextWriter& text, const ViewSheet& view, const QRectF& area,
+void drawViewSheet(QPainter& painter, PageTextWriter& text, const DrawnView& view, const QRectF& area,
                    const QString& fontFamily) {
     const QRectF box = area.adjusted(sheet::mm(kViewPaddingMm), sheet::mm(kViewPaddingMm),
                                      -sheet::mm(kViewPaddingMm), -sheet::mm(kViewPaddingMm));
@@ -69,9 +67,9 @@ QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, cons
     QList<Sheet> sheets;
     sheets.append({QStringLiteral("封面"), {}});  // drawn once the index is known
     for (const DrawView& view : drawViews()) {
-        sheets.append({view.label, [sheet = drawView(model, view.key), fontFamily](
+        sheets.append({view.label, [drawn = drawView(model, view.key), fontFamily](
                                        QPainter& painter, PageTextWriter& text, const QRectF& area) {
-                           drawViewSheet(painter, text, sheet, area, fontFamily);
+                           drawViewSheet(painter, text, drawn, area, fontFamily);
                        }});
     }
     const int rowsPerPage = tableRowsPerPage(sheet::content());
@@ -113,7 +111,8 @@ QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, cons
 QByteArray writeDrawingSet(const ProjectInfo& project, const DrawModel& model, const QDate& date,
                            const QList<DocTable>& tables, const QString& fontResource) {
     const QString name = project.name.trimmed();
-    PdfDocument pdf(sheet::pageSize(), fontResource, name.isEmpty() ? kSetTitle : name + u' ' + kSetTitle);
+    PdfDocument pdf(sheet::pageSize(), fontResource,
+                    name.isEmpty() ? kDrawingSetTitle : name + u' ' + kDrawingSetTitle);
     QPainter& painter = pdf.painter();
     PageTextWriter text(painter, pdf.fontFamily());
     const QString day = date.toString(Qt::ISODate);
