@@ -50,7 +50,7 @@ std::optional<DrawView> drawViewByKey(QStringView key);
 struct DrawingState {
     FormTexts texts;
     ProjectInfo project;  // the project card
-    QString preset;  // "0".."15" or "custom"; set by fillDefaults
+    QString preset;       // "0".."15" or "custom"; set by fillDefaults
     bool portrait = false;
     bool advancedOpen = false;  // the advanced section is open
     bool powerOpen = false;     // the power section is open
@@ -147,7 +147,8 @@ struct SteelTotals {
 };
 SteelTotals steelTotals(const DrawModel& model);
 
-// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm".
+// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm";
+// without the view's part for an empty `view` ("LED-横装-22x24-7040x3840mm").
 QString exportBaseName(const DrawModel& model, const QString& view);
 
 }  // namespace pavexa
