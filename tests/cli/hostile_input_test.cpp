@@ -84,14 +84,6 @@ class HostileInput : public testing::Test {
         return outcome;
     }
 
-    qsizetype frameFilesWritten() const {
-        qsizetype count = 0;
-        for (const QString& leftover : leftovers())
-            count +=
-                QDir(tempRoot_.filePath(leftover)).entryList({QStringLiteral("*.png")}, QDir::Files).size();
-        return count;
-    }
-
     QStringList leftovers() const {
         return QDir(tempRoot_.path()).entryList({QStringLiteral("led_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
@@ -153,7 +145,7 @@ struct InterruptCase {
     int exitCode;  // -1: killed, with no chance to clean up
 };
 
-// Ctrl+C or a termination during extraction ends the encoder and deletes the frame folder before
+// Ctrl+C or a termination while the video is prepared ends the encoder and deletes the frame folder before
 // the command exits with 128 and the signal's number; even a kill leaves no encoder running.
 TEST_F(HostileInput, Interrupted) {
     // Fifty minutes at 30 frames a second: longer to extract than the test waits.
@@ -165,9 +157,11 @@ TEST_F(HostileInput, Interrupted) {
           InterruptCase{"kill", SIGKILL, -1}}) {
         QProcess program;
         start(program, scene);
-        // Extraction is under way once its first frames are written; it queues behind the
-        // preview decode, which a loaded two-core machine takes well over 20 s to finish.
-        ASSERT_TRUE(test::waitUntil([&] { return frameFilesWritten() > 0; }, std::chrono::seconds(90)))
+        // The video is being prepared once its frame folder exists and an encoder reads it: the
+        // preview decode first, then the extraction into the folder.
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !leftovers().isEmpty() && !test::processesMentioning(video).isEmpty(); },
+            std::chrono::seconds(60)))
             << c.name;
         ::kill(pid_t(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
@@ -176,10 +170,15 @@ TEST_F(HostileInput, Interrupted) {
             EXPECT_EQ(program.exitCode(), c.exitCode) << c.name;
             EXPECT_TRUE(leftovers().isEmpty()) << c.name << ": " << leftovers().join(' ').toStdString();
         }
-        EXPECT_TRUE(test::waitUntil([&] { return test::processesMentioning(tempRoot_.path()).isEmpty(); },
-                                    std::chrono::seconds(5)))
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                return test::processesMentioning(tempRoot_.path()).isEmpty() &&
+                       test::processesMentioning(video).isEmpty();
+            },
+            std::chrono::seconds(5)))
             << c.name << ": the encoder outlived the command";
         test::killProcessesMentioning(tempRoot_.path());
+        test::killProcessesMentioning(video);
         for (const QString& leftover : leftovers())
             QDir(tempRoot_.filePath(leftover)).removeRecursively();
     }
