@@ -154,6 +154,8 @@ QString EditorState::shapeLabel(ScreenShape shape) {
             return QStringLiteral("圆柱");
         case ScreenShape::Free:
             return QStringLiteral("自由形状");
+        case ScreenShape::Perspective:
+            return QStringLiteral("透视");
     }
     return choiceText(shape);
 }

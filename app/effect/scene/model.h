@@ -16,8 +16,9 @@ namespace pavexa {
 
 // ---- Choices -------------------------------------------------------------------------------
 
-// How the screen's surface bends.
-enum class ScreenShape { Plane, Curve, Fold, Cylinder, Free };
+// How the screen's surface bends. Perspective places the content through the projective map of
+// its four corners, as a flat screen photographed at an angle.
+enum class ScreenShape { Plane, Curve, Fold, Cylinder, Free, Perspective };
 // What the screen shows.
 enum class ContentKind { Image, Video, Text, Bars };
 enum class TextAlign { Left, Center, Right, Justify };
@@ -35,11 +36,10 @@ struct ChoiceText {
     const char* text;
 };
 
-inline constexpr ChoiceText<ScreenShape> kScreenShapeTexts[] = {{ScreenShape::Plane, "plane"},
-                                                                {ScreenShape::Curve, "curve"},
-                                                                {ScreenShape::Fold, "fold"},
-                                                                {ScreenShape::Cylinder, "cylinder"},
-                                                                {ScreenShape::Free, "free"}};
+inline constexpr ChoiceText<ScreenShape> kScreenShapeTexts[] = {
+    {ScreenShape::Plane, "plane"}, {ScreenShape::Curve, "curve"},
+    {ScreenShape::Fold, "fold"},   {ScreenShape::Cylinder, "cylinder"},
+    {ScreenShape::Free, "free"},   {ScreenShape::Perspective, "perspective"}};
 inline constexpr ChoiceText<ContentKind> kContentKindTexts[] = {{ContentKind::Image, "image"},
                                                                 {ContentKind::Video, "video"},
                                                                 {ContentKind::Text, "text"},
