@@ -39,9 +39,10 @@ struct SceneFile {
 };
 
 // Reads a scene from JSON text. Missing fields take their defaults (ScreenConfig::create(n)
-// for the n-th screen); a field of the wrong type or value, an unknown field (a field of a later
-// version included), another "format" or a newer "version" is refused with Failure naming the field. Media
-// ids are assigned from `firstMediaId` upwards; relative media paths are resolved against `baseFolder`.
+// for the n-th screen); a field of the wrong type or value, an unknown field, a field of a later
+// version than the file's, another "format" or a newer "version" is refused with Failure naming
+// the field. Media ids are assigned from `firstMediaId` upwards; relative media paths are
+// resolved against `baseFolder`.
 SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId = 1);
 
 // Reads a scene file, a regular file of at most kMaxSceneFileBytes; throws Failure.

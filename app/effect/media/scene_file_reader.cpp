@@ -181,8 +181,14 @@ class SceneReader {
     void readFields(ObjectReader& fields, Owner& owner,
                     std::type_identity_t<std::span<const SceneField<Owner>>> table) {
         for (const SceneField<Owner>& field : table) {
-            if (field.since > version_) continue;
             const QString key = QLatin1String(field.key);
+            if (field.since > version_) {
+                if (fields.take(key))
+                    refuse(fields.field(key), QStringLiteral("属于第 %1 版场景文件，本文件为第 %2 版")
+                                                  .arg(field.since)
+                                                  .arg(version_));
+                continue;
+            }
             std::visit(
                 [&](auto member) {
                     auto& target = owner.*member;

@@ -203,8 +203,8 @@ TEST_F(SceneFileTest, Version1Opens) {
     EXPECT_FALSE(file.scene.screens[0].ledLook);
 }
 
-// The fields of version 2 belong to version 2 files: a version 1 file that holds one is refused
-// as holding an unknown field, and a version 2 file checks their values.
+// The fields of version 2 belong to version 2 files: a version 1 file that holds one is refused,
+// naming the version the field belongs to, and a version 2 file checks their values.
 TEST_F(SceneFileTest, Version2Fields) {
     const struct {
         int version;
@@ -212,9 +212,10 @@ TEST_F(SceneFileTest, Version2Fields) {
         const char* field;
         const char* says;
     } cases[] = {
-        {1, "\"ambient\": 0.5", "ambient", "不是场景文件的字段"},
-        {1, "\"screens\": [{\"ledW\": 1920}]", "screens[0].ledW", "不是场景文件的字段"},
-        {1, "\"screens\": [{\"linkId\": \"a\"}]", "screens[0].linkId", "不是场景文件的字段"},
+        {1, "\"ambient\": 0.5", "ambient", "属于第 2 版场景文件，本文件为第 1 版"},
+        {1, "\"screens\": [{\"ledW\": 1920}]", "screens[0].ledW", "属于第 2 版场景文件，本文件为第 1 版"},
+        {1, "\"screens\": [{\"linkId\": \"a\"}]", "screens[0].linkId",
+         "属于第 2 版场景文件，本文件为第 1 版"},
         {2, "\"ambient\": 0.05", "ambient", "0.1–1"},
         {2, "\"ambient\": 1.01", "ambient", "0.1–1"},
         {2, "\"screens\": [{\"ledW\": 2.5}]", "screens[0].ledW", "整数"},
