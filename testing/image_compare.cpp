@@ -8,6 +8,7 @@
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_mesh.h"
+#include "testing/reference_renderer.h"
 
 namespace pavexa::test {
 
@@ -24,11 +25,12 @@ QImage edgeBand(const Scene& scene, int width, int height) {
         if (!isDrawable(screen)) continue;
         painter.setPen(outlinePen);
         painter.drawPath(toOutput.map(polygon(boundary(screen))));
-        if (drawsDirectly(screen)) continue;
+        if (drawsDirectly(screen) || drawsThroughPerspective(screen)) continue;
         // The reference composites neighbouring triangles through two anti-aliased clips, which
         // leaves faint hairlines of what lies beneath along every mesh edge.
         painter.setPen(seamPen);
-        for (const MeshTriangle& cell : meshTriangles(screen, pictureSize(screen)))
+        const double outputScale = std::max(width / scene.canvasW, height / scene.canvasH);
+        for (const MeshTriangle& cell : meshTriangles(screen, pictureSize(screen), outputScale))
             painter.drawPolygon(toOutput.map(QPolygonF({cell.target[0], cell.target[1], cell.target[2]})));
     }
     return band;

@@ -1,15 +1,19 @@
 #include "testing/reference_renderer.h"
 
+#include <algorithm>
+
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_mesh.h"
 #include "app/effect/render/render_shadow.h"
+#include "app/effect/scene/perspective.h"
 
 namespace pavexa::test {
 
 namespace {
 
+// `outputScale` is output pixels per scene pixel, which decides how fine a perspective mesh is.
 void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfig& screen,
-                         const ResourceTable& resources, double t) {
+                         const ResourceTable& resources, double t, double outputScale) {
     const QList<QPointF> outline = boundary(screen);
     const QImage picture = contentPicture(screen, resources, t);
     const QSize size = pictureSize(screen);
@@ -28,8 +32,22 @@ void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfi
         canvas.scale(screen.sw / size.width(), screen.sh / size.height());
         canvas.drawImage(QPointF(0, 0), picture);
         canvas.restore();
+    } else if (drawsThroughPerspective(screen)) {
+        // Picture corners to surface corners: the one projective map that does so is the
+        // screen's perspective, rotation and placement together.
+        const QPolygonF pictureCorners({QPointF(0, 0), QPointF(size.width(), 0),
+                                        QPointF(size.width(), size.height()), QPointF(0, size.height())});
+        const QPolygonF surfaceCorners({surfacePoint(screen, 0, 0), surfacePoint(screen, 1, 0),
+                                        surfacePoint(screen, 1, 1), surfacePoint(screen, 0, 1)});
+        QTransform map;
+        if (QTransform::quadToQuad(pictureCorners, surfaceCorners, map)) {
+            canvas.save();
+            canvas.setTransform(map, true);
+            canvas.drawImage(QPointF(0, 0), picture);
+            canvas.restore();
+        }
     } else {
-        for (const MeshTriangle& cell : meshTriangles(screen, size))
+        for (const MeshTriangle& cell : meshTriangles(screen, size, outputScale))
             triangle(canvas, picture, cell.source, cell.target);
     }
     if (hasFlatText(screen)) drawFlatText(canvas, screen, t);
@@ -41,6 +59,10 @@ void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfi
 
 }  // namespace
 
+bool drawsThroughPerspective(const ScreenConfig& screen) {
+    return !drawsDirectly(screen) && perspectiveOf(screen) && screen.gridOffsets.isEmpty();
+}
+
 void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t,
                           double width, double height) {
     if (!(width > 0 && height > 0 && scene.canvasW > 0 && scene.canvasH > 0)) return;
@@ -49,8 +71,9 @@ void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTa
                           QPainter::TextAntialiasing);
     canvas.scale(width / scene.canvasW, height / scene.canvasH);
     drawSceneBackground(canvas, scene, backgroundPicture(scene, resources, t));
+    const double outputScale = std::max(width / scene.canvasW, height / scene.canvasH);
     for (const ScreenConfig& screen : scene.screens)
-        if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t);
+        if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t, outputScale);
     for (const SceneAnnotation& annotation : scene.annotations)
         drawAnnotation(canvas, annotation.start, annotation.end, annotation.text, annotation.color,
                        annotation.size);

@@ -14,6 +14,11 @@ namespace pavexa::test {
 void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t,
                           double width, double height);
 
+// Whether the reference maps the screen's content through the exact perspective map of its
+// corners in one projective draw instead of through the mesh: a perspective screen that is not
+// drawn directly, whose corners give a map and whose grid has no offsets.
+bool drawsThroughPerspective(const ScreenConfig& screen);
+
 // The same into a new image of width × height pixels.
 QImage renderReferenceImage(const Scene& scene, const ResourceTable& resources, double t, int width,
                             int height);

@@ -39,13 +39,22 @@ double ScreenConfig::*numberField(const QString& key) {
     if (key == QLatin1String("physicalH")) return &ScreenConfig::physicalH;
     if (key == QLatin1String("annotationSize")) return &ScreenConfig::annotationSize;
     if (key == QLatin1String("textSpeed")) return &ScreenConfig::textSpeed;
+    if (key == QLatin1String("pitchMm")) return &ScreenConfig::pitchMm;
+    if (key == QLatin1String("viewingDistance")) return &ScreenConfig::viewingDistance;
     return nullptr;
 }
 
-int* gridCountField(ScreenConfig& screen, const QString& key) {
-    if (key == QLatin1String("cols")) return &screen.cols;
-    if (key == QLatin1String("rows")) return &screen.rows;
+// The screen field a whole-number key of the panels edits, or nullptr for a key that is not one.
+int ScreenConfig::*wholeNumberField(const QString& key) {
+    if (key == QLatin1String("cols")) return &ScreenConfig::cols;
+    if (key == QLatin1String("rows")) return &ScreenConfig::rows;
+    if (key == QLatin1String("ledW")) return &ScreenConfig::ledW;
+    if (key == QLatin1String("ledH")) return &ScreenConfig::ledH;
     return nullptr;
+}
+
+bool isGridCount(int ScreenConfig::*member) {
+    return member == &ScreenConfig::cols || member == &ScreenConfig::rows;
 }
 
 }  // namespace
@@ -154,6 +163,8 @@ QString EditorState::shapeLabel(ScreenShape shape) {
             return QStringLiteral("圆柱");
         case ScreenShape::Free:
             return QStringLiteral("自由形状");
+        case ScreenShape::Perspective:
+            return QStringLiteral("透视");
     }
     return choiceText(shape);
 }
@@ -240,12 +251,15 @@ bool EditorState::setNum(const QString& key, const QString& text) {
     if (!ok || !std::isfinite(value)) return false;
     ScreenConfig* screen = current();
     const auto number = numberField(key);
-    if (!screen || (!number && !gridCountField(*screen, key))) return false;
+    const auto wholeNumber = wholeNumberField(key);
+    if (!screen || (!number && !wholeNumber)) return false;
     beginEdit(key);
     screen = current();
-    if (int* count = gridCountField(*screen, key)) {
-        *count = clampedInt(value);
+    if (isGridCount(wholeNumber)) {
+        screen->*wholeNumber = clampedInt(value);
         screen->gridOffsets.clear();
+    } else if (wholeNumber) {
+        screen->*wholeNumber = bounded(wholeNumber, value);
     } else {
         // Beyond its range a number could not be saved, or would overflow once the canvas grows.
         screen->*number = bounded(number, value);

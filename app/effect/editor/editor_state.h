@@ -46,7 +46,8 @@ inline const QStringList kControllerKeys{
     QStringLiteral("sw"),        QStringLiteral("sh"),      QStringLiteral("rotation"),
     QStringLiteral("cols"),      QStringLiteral("rows"),    QStringLiteral("physicalW"),
     QStringLiteral("physicalH"), QStringLiteral("border"),  QStringLiteral("annotationSize"),
-    QStringLiteral("textSpeed"), QStringLiteral("text")};
+    QStringLiteral("textSpeed"), QStringLiteral("text"),    QStringLiteral("ledW"),
+    QStringLiteral("ledH"),      QStringLiteral("pitchMm"), QStringLiteral("viewingDistance")};
 
 inline constexpr int kMaxScreens = 8;
 inline constexpr int kHistoryLimit = 60;
@@ -184,7 +185,8 @@ class EditorState : public QObject {
     // ---- Screen operations of the panels --------------------------------------------------------
     // Parses `text` as a finite number and stores it into the selected screen's field `key`
     // ("x", "y", "sw", "sh", "rotation", "cols", "rows", "border", "physicalW", "physicalH",
-    // "annotationSize", "textSpeed"); "cols" and "rows" are rounded and clear the grid offsets.
+    // "annotationSize", "textSpeed", "ledW", "ledH", "pitchMm", "viewingDistance"); "cols",
+    // "rows", "ledW" and "ledH" are rounded, and "cols" and "rows" clear the grid offsets.
     // A number beyond its field's range (app/effect/scene/bounds.h) stops at the nearer end.
     // Text that is not a finite number changes nothing. Returns whether the model changed.
     bool setNum(const QString& key, const QString& text);

@@ -21,6 +21,11 @@ QString roundedText(double value) {
     return QString::number(std::round(value) + 0.0, 'f', 0);
 }
 
+// A number as typed: "5", "1.86"; empty for an unknown LED resolution or pitch.
+QString optionalText(double value) {
+    return value == 0 ? QString() : QString::number(value, 'g', 15);
+}
+
 }  // namespace
 
 void EditorState::setFieldText(const QString& key, const QString& text) {
@@ -53,6 +58,10 @@ void EditorState::syncControls() {
         write(QStringLiteral("textSpeed"), truncatedText(screen->textSpeed));
         write(QStringLiteral("cols"), QString::number(screen->cols));
         write(QStringLiteral("rows"), QString::number(screen->rows));
+        write(QStringLiteral("ledW"), optionalText(screen->ledW));
+        write(QStringLiteral("ledH"), optionalText(screen->ledH));
+        write(QStringLiteral("pitchMm"), optionalText(screen->pitchMm));
+        write(QStringLiteral("viewingDistance"), QString::number(screen->viewingDistance, 'g', 15));
         if (screen->content == ContentKind::Text) precomputeArea(*screen);
     }
     emit controlsSynced();

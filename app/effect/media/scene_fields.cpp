@@ -7,6 +7,10 @@ std::optional<StrayNumber> strayNumber(const QString& field, double value, Value
     return StrayNumber{field, value, range};
 }
 
+std::optional<StrayNumber> strayNumber(const QString& field, int value, ValueRange range) {
+    return strayNumber(field, double(value), range);
+}
+
 std::optional<StrayNumber> strayNumber(const QString& field, QPointF value, ValueRange range) {
     if (auto stray = strayNumber(field, value.x(), range)) return stray;
     return strayNumber(field, value.y(), range);

@@ -31,10 +31,12 @@ using SceneMember =
                  QList<ScreenConfig> Owner::*, QList<SceneAnnotation> Owner::*>;
 
 // A field's numbers must lie in the range `rangeOf` gives for its member (app/effect/scene/bounds.h).
+// A field belongs to files of version `since` and later; in an older file it is an unknown field.
 template <typename Owner>
 struct SceneField {
     const char* key;
     SceneMember<Owner> member;
+    int since = 1;
 };
 
 // In the order the reader checks them, so the first bad field of a file is the one reported.
@@ -45,6 +47,7 @@ inline constexpr SceneField<Scene> kSceneFields[] = {
     {"backgroundFit", &Scene::backgroundFit},
     {"backgroundZoom", &Scene::backgroundZoom},
     {"backgroundBrightness", &Scene::backgroundBrightness},
+    {"ambient", &Scene::ambient, 2},
     {"background", &Scene::backgroundId},
     {"screens", &Scene::screens},
     {"annotations", &Scene::annotations},
@@ -89,6 +92,12 @@ inline constexpr SceneField<ScreenConfig> kScreenFields[] = {
     {"physicalH", &ScreenConfig::physicalH},
     {"annotationColor", &ScreenConfig::annotationColor},
     {"annotationSize", &ScreenConfig::annotationSize},
+    {"ledW", &ScreenConfig::ledW, 2},
+    {"ledH", &ScreenConfig::ledH, 2},
+    {"pitchMm", &ScreenConfig::pitchMm, 2},
+    {"linkId", &ScreenConfig::linkId, 2},
+    {"ledLook", &ScreenConfig::ledLook, 2},
+    {"viewingDistance", &ScreenConfig::viewingDistance, 2},
 };
 
 inline constexpr SceneField<SceneAnnotation> kAnnotationFields[] = {
@@ -120,6 +129,7 @@ struct StrayNumber {
 
 // The first stray number of a field's value, or none.
 std::optional<StrayNumber> strayNumber(const QString& field, double value, ValueRange range);
+std::optional<StrayNumber> strayNumber(const QString& field, int value, ValueRange range);
 std::optional<StrayNumber> strayNumber(const QString& field, QPointF value, ValueRange range);
 std::optional<StrayNumber> strayNumber(const QString& field, const std::array<QPointF, 4>& value,
                                        ValueRange range);

@@ -11,13 +11,15 @@
 
 namespace pavexa {
 
-// A scene file is JSON: {"format": "pavexa-scene", "version": 1, the Scene fields by name,
+// A scene file is JSON: {"format": "pavexa-scene", "version": 2, the Scene fields by name,
 // "background": <media path or null>, "screens": [...], "annotations": [...]}. A screen holds
 // every ScreenConfig field by name except `mediaId`, which is "media": <path or null>;
 // `corners` is four [du, dv] pairs, `gridOffsets` an object from "column,row" to a pair, colours
-// are "#rrggbb". Media paths are absolute or relative to the scene file's folder.
+// are "#rrggbb". Media paths are absolute or relative to the scene file's folder. Version 2 added
+// the ambient level and the screens' LED resolution, pitch, link, LED look and viewing distance;
+// version 1 files have none of them and open with their defaults.
 inline constexpr char kSceneFileFormat[] = "pavexa-scene";
-inline constexpr int kSceneFileVersion = 1;
+inline constexpr int kSceneFileVersion = 2;
 inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxSceneScreens = 8;
 
@@ -37,9 +39,10 @@ struct SceneFile {
 };
 
 // Reads a scene from JSON text. Missing fields take their defaults (ScreenConfig::create(n)
-// for the n-th screen); a field of the wrong type or value, an unknown field, another "format"
-// or a newer "version" is refused with Failure naming the field. Media ids are assigned
-// from `firstMediaId` upwards; relative media paths are resolved against `baseFolder`.
+// for the n-th screen); a field of the wrong type or value, an unknown field, a field of a later
+// version than the file's, another "format" or a newer "version" is refused with Failure naming
+// the field. Media ids are assigned from `firstMediaId` upwards; relative media paths are
+// resolved against `baseFolder`.
 SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId = 1);
 
 // Reads a scene file, a regular file of at most kMaxSceneFileBytes; throws Failure.

@@ -149,7 +149,7 @@ class SceneReader {
 
     SceneFile read(const QJsonValue& root) {
         ObjectReader top(root, QString());
-        checkFormat(top);
+        version_ = checkFormat(top);
         SceneFile file;
         readFields(top, file.scene, kSceneFields);
         file.media = media_;
@@ -157,7 +157,8 @@ class SceneReader {
     }
 
   private:
-    static void checkFormat(ObjectReader& top) {
+    // The file's version.
+    static int checkFormat(ObjectReader& top) {
         const QString formatField = QStringLiteral("format");
         const auto format = top.take(formatField);
         if (!format || format->toString() != QLatin1String(kSceneFileFormat))
@@ -171,14 +172,23 @@ class SceneReader {
                 versionField,
                 QStringLiteral("为 %1，本程序只能读取 %2 及以前的版本").arg(number).arg(kSceneFileVersion));
         if (number < 1) refuse(versionField, QStringLiteral("应为正整数"));
+        return number;
     }
 
-    // Reads every field of the table into `owner`, then refuses fields the table does not have.
+    // Reads every field of the table that the file's version has into `owner`, then refuses
+    // fields the table does not have, or has only for later versions.
     template <typename Owner>
     void readFields(ObjectReader& fields, Owner& owner,
                     std::type_identity_t<std::span<const SceneField<Owner>>> table) {
         for (const SceneField<Owner>& field : table) {
             const QString key = QLatin1String(field.key);
+            if (field.since > version_) {
+                if (fields.take(key))
+                    refuse(fields.field(key), QStringLiteral("属于第 %1 版场景文件，本文件为第 %2 版")
+                                                  .arg(field.since)
+                                                  .arg(version_));
+                continue;
+            }
             std::visit(
                 [&](auto member) {
                     auto& target = owner.*member;
@@ -279,6 +289,7 @@ class SceneReader {
     }
 
     QString baseFolder_;
+    int version_ = kSceneFileVersion;
     int nextId_;
     QList<SceneMediaRef> media_;
 };

@@ -109,6 +109,7 @@ PositionCard::PositionCard(EditorState& state) : StateCard(state, QStringLiteral
                         whenChosen<ScreenShape>([this](ScreenShape shape) {
                             state_.changeCurrent([shape](ScreenConfig& screen) { screen.shape = shape; });
                         }));
+    shape_->setObjectName(QStringLiteral("shape"));
     addChild(evenRow({shape_, number(QStringLiteral("旋转 / °"), QStringLiteral("rotation"))}));
     bend_ = new SliderRow(QStringLiteral("弧度 / 折角强度"), {0, 1, 0.01}, [this](double value) {
         state_.changeCurrent([value](ScreenConfig& screen) { screen.bend = value; });

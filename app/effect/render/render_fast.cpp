@@ -125,7 +125,9 @@ std::vector<TexturedTriangle> surfaceTriangles(const ScreenConfig& screen, const
             {{source[0], source[2], source[3]}, {box[0], box[2], box[3]}, {region[0], region[2], region[3]}});
         return triangles;
     }
-    const QList<MeshTriangle> mesh = meshTriangles(screen, picture);
+    // The output transform only scales, and the mesh must be fine enough along the larger scale.
+    const QList<MeshTriangle> mesh =
+        meshTriangles(screen, picture, std::max(std::abs(toOutput.m11()), std::abs(toOutput.m22())));
     triangles.reserve(size_t(mesh.size()));
     for (const MeshTriangle& cell : mesh) {
         // The seam overlap is measured in scene pixels, as the painter path clips it.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -41,17 +42,24 @@ inline constexpr ValueRange kDegrees{-1e6, 1e6};
 inline constexpr ValueRange kMillimetres{-1e9, 1e9};
 inline constexpr ValueRange kFactors{-1e6, 1e6};  // zooms, brightness, opacity, bend, font percent
 
-template <typename Owner>
+// The light of the site, from night to daylight.
+inline constexpr ValueRange kAmbientLevels{0.1, 1};
+// A real screen's LED pixels across or down, 0 for unknown. The drawing workspace gives at most
+// 200 modules of 640 pixels; the rest is room for screens typed by hand.
+inline constexpr ValueRange kLedPixels{0, 1e6};
+inline constexpr ValueRange kPitches{0, 1000};               // mm, 0 for unknown
+inline constexpr ValueRange kViewingDistances{0.1, 100000};  // m
+
+template <typename Owner, typename Value = double>
 struct NumberBound {
-    double Owner::*member;
+    Value Owner::*member;
     ValueRange range;
 };
 
 inline constexpr NumberBound<Scene> kSceneNumberBounds[] = {
-    {&Scene::canvasW, kCanvasWidths},
-    {&Scene::canvasH, kCanvasHeights},
-    {&Scene::backgroundZoom, kFactors},
-    {&Scene::backgroundBrightness, kFactors},
+    {&Scene::canvasW, kCanvasWidths},   {&Scene::canvasH, kCanvasHeights},
+    {&Scene::backgroundZoom, kFactors}, {&Scene::backgroundBrightness, kFactors},
+    {&Scene::ambient, kAmbientLevels},
 };
 
 inline constexpr NumberBound<ScreenConfig> kScreenNumberBounds[] = {
@@ -63,6 +71,13 @@ inline constexpr NumberBound<ScreenConfig> kScreenNumberBounds[] = {
     {&ScreenConfig::opacity, kFactors},         {&ScreenConfig::brightness, kFactors},
     {&ScreenConfig::border, kCanvasPixels},     {&ScreenConfig::physicalW, kMillimetres},
     {&ScreenConfig::physicalH, kMillimetres},   {&ScreenConfig::annotationSize, kCanvasPixels},
+    {&ScreenConfig::pitchMm, kPitches},         {&ScreenConfig::viewingDistance, kViewingDistances},
+};
+
+// Whole numbers with a range; the grid counts have none, since the geometry takes any count.
+inline constexpr NumberBound<ScreenConfig, int> kScreenWholeNumberBounds[] = {
+    {&ScreenConfig::ledW, kLedPixels},
+    {&ScreenConfig::ledH, kLedPixels},
 };
 
 inline constexpr NumberBound<SceneAnnotation> kAnnotationNumberBounds[] = {
@@ -90,6 +105,11 @@ constexpr std::optional<ValueRange> rangeOf(double Owner::*member) {
         if (bound.member == member) return bound.range;
     return std::nullopt;
 }
+constexpr std::optional<ValueRange> rangeOf(int ScreenConfig::*member) {
+    for (const NumberBound<ScreenConfig, int>& bound : kScreenWholeNumberBounds)
+        if (bound.member == member) return bound.range;
+    return std::nullopt;
+}
 constexpr std::optional<ValueRange> rangeOf(QPointF SceneAnnotation::*) {
     return kCanvasPixels;
 }
@@ -105,6 +125,11 @@ constexpr std::optional<ValueRange> rangeOf(GridOffsets ScreenConfig::*) {
 template <typename Value, typename Owner>
 Value bounded(Value Owner::*member, Value value) {
     return rangeOf(member).value().clamp(value);
+}
+// A number brought into the range of a whole-number member and rounded to the nearest whole one;
+// throws for a member without a range.
+inline int bounded(int ScreenConfig::*member, double value) {
+    return int(std::round(rangeOf(member).value().clamp(value)));
 }
 
 }  // namespace pavexa

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/effect/scene/model.h"
+#include "app/effect/scene/perspective.h"
 
 namespace pavexa {
 
@@ -60,10 +61,16 @@ QPointF surfacePoint(const ScreenConfig& screen, double u, double v) {
         V = (v - 0.5) * (0.4 * std::cos(g) + 0.6) + 0.5;
     }
 
-    const double weights[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
-    for (int i = 0; i < 4; ++i) {
-        U += weights[i] * screen.corners[i].x();
-        V += weights[i] * screen.corners[i].y();
+    if (const std::optional<SquareHomography> perspective = perspectiveOf(screen)) {
+        const QPointF p = perspective->map(u, v);
+        U = p.x();
+        V = p.y();
+    } else {
+        const double weights[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+        for (int i = 0; i < 4; ++i) {
+            U += weights[i] * screen.corners[i].x();
+            V += weights[i] * screen.corners[i].y();
+        }
     }
 
     if (!screen.gridOffsets.isEmpty()) {

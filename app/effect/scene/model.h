@@ -16,8 +16,9 @@ namespace pavexa {
 
 // ---- Choices -------------------------------------------------------------------------------
 
-// How the screen's surface bends.
-enum class ScreenShape { Plane, Curve, Fold, Cylinder, Free };
+// How the screen's surface bends. Perspective places the content through the projective map of
+// its four corners, as a flat screen photographed at an angle.
+enum class ScreenShape { Plane, Curve, Fold, Cylinder, Free, Perspective };
 // What the screen shows.
 enum class ContentKind { Image, Video, Text, Bars };
 enum class TextAlign { Left, Center, Right, Justify };
@@ -35,11 +36,10 @@ struct ChoiceText {
     const char* text;
 };
 
-inline constexpr ChoiceText<ScreenShape> kScreenShapeTexts[] = {{ScreenShape::Plane, "plane"},
-                                                                {ScreenShape::Curve, "curve"},
-                                                                {ScreenShape::Fold, "fold"},
-                                                                {ScreenShape::Cylinder, "cylinder"},
-                                                                {ScreenShape::Free, "free"}};
+inline constexpr ChoiceText<ScreenShape> kScreenShapeTexts[] = {
+    {ScreenShape::Plane, "plane"}, {ScreenShape::Curve, "curve"},
+    {ScreenShape::Fold, "fold"},   {ScreenShape::Cylinder, "cylinder"},
+    {ScreenShape::Free, "free"},   {ScreenShape::Perspective, "perspective"}};
 inline constexpr ChoiceText<ContentKind> kContentKindTexts[] = {{ContentKind::Image, "image"},
                                                                 {ContentKind::Video, "video"},
                                                                 {ContentKind::Text, "text"},
@@ -172,6 +172,14 @@ struct ScreenConfig {
     double physicalH = 1000;  // mm
     QColor annotationColor = QColor(0xff, 0x5f, 0x5f);
     double annotationSize = 24;
+    // The real screen's LED pixels across and down; 0 for unknown.
+    int ledW = 0;
+    int ledH = 0;
+    double pitchMm = 0;  // LED pitch; 0 for unknown
+    // Which design of the drawing workspace this screen was sent from; empty for none.
+    QString linkId;
+    bool ledLook = false;        // draw the content as the real screen's LEDs
+    double viewingDistance = 5;  // m, how far the viewer stands for the LED look
 
     // A new screen numbered n with every default; number 0 gives a throw-away screen whose
     // defaults are all a caller wants (a default-constructed screen equals create(0)).
@@ -205,6 +213,8 @@ struct Scene {
     ContentFit backgroundFit = ContentFit::Cover;
     double backgroundZoom = 1;
     double backgroundBrightness = 1;
+    // Light of the site: 1 is daylight; lower values darken the background towards night.
+    double ambient = 1;
     QList<ScreenConfig> screens{ScreenConfig::create(1)};
     QList<SceneAnnotation> annotations;
 

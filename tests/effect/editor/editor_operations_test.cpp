@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <string>
+
 #include "app/effect/editor/editor_state.h"
 
 namespace pavexa {
@@ -124,6 +127,57 @@ TEST_F(ScreenOperations, Unbounded) {
     EXPECT_FALSE(state.setNum(QStringLiteral("name"), QStringLiteral("3")));
     state.selectedId = 0;
     EXPECT_FALSE(state.setNum(QStringLiteral("x"), QStringLiteral("3")));
+}
+
+// The real screen's numbers: whole LED counts, a pitch and a viewing distance, each kept inside
+// its range, shown as typed (an unknown count or pitch as an empty field) and undone as one step
+// per field.
+TEST_F(ScreenOperations, LedFields) {
+    const struct {
+        const char* key;
+        const char* typed;
+        std::function<double(const ScreenConfig&)> value;
+        double expected;
+        const char* shown;
+    } cases[] = {
+        {"ledW", "1919.6", [](const ScreenConfig& s) { return s.ledW; }, 1920, "1920"},
+        {"ledH", "-3", [](const ScreenConfig& s) { return s.ledH; }, 0, ""},
+        {"ledH", "1e12", [](const ScreenConfig& s) { return s.ledH; }, 1e6, "1000000"},
+        {"pitchMm", "1.86", [](const ScreenConfig& s) { return s.pitchMm; }, 1.86, "1.86"},
+        {"pitchMm", "0", [](const ScreenConfig& s) { return s.pitchMm; }, 0, ""},
+        {"viewingDistance", "0", [](const ScreenConfig& s) { return s.viewingDistance; }, 0.1, "0.1"},
+        {"viewingDistance", "12.5", [](const ScreenConfig& s) { return s.viewingDistance; }, 12.5, "12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+        EditorState fresh;
+        const ScreenConfig before = fresh.scene.screens[0];
+        EXPECT_TRUE(fresh.setNum(QString::fromLatin1(c.key), QString::fromLatin1(c.typed)));
+        EXPECT_EQ(c.value(fresh.scene.screens[0]), c.expected);
+        fresh.endEdit();
+        fresh.editingKey = QStringLiteral("name");  // another field is typed in: this one is rewritten
+        fresh.syncControls();
+        EXPECT_EQ(fresh.field(QString::fromLatin1(c.key)), QString::fromLatin1(c.shown));
+        fresh.undo();
+        EXPECT_EQ(fresh.scene.screens[0], before);
+    }
+    EXPECT_EQ(state.field(QStringLiteral("viewingDistance")), QStringLiteral("5"));
+    EXPECT_TRUE(state.field(QStringLiteral("ledW")).isEmpty());
+}
+
+// The LED look and the ambient level are edited as one undo step each.
+TEST_F(ScreenOperations, LedLookAndAmbient) {
+    state.changeCurrent([](ScreenConfig& s) { s.ledLook = true; });
+    state.changeScene([](Scene& s) { s.ambient = 0.3; });
+    EXPECT_TRUE(screen().ledLook);
+    state.undo();
+    EXPECT_EQ(state.scene.ambient, 1);
+    EXPECT_TRUE(screen().ledLook);
+    state.undo();
+    EXPECT_FALSE(screen().ledLook);
+    state.redo();
+    state.redo();
+    EXPECT_EQ(state.scene.ambient, 0.3);
 }
 
 // Switching content forgets media of another kind.

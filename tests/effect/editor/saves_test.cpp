@@ -38,7 +38,11 @@ const QStringList kNumberKeys{QStringLiteral("x"),
                               QStringLiteral("physicalH"),
                               QStringLiteral("border"),
                               QStringLiteral("annotationSize"),
-                              QStringLiteral("textSpeed")};
+                              QStringLiteral("textSpeed"),
+                              QStringLiteral("ledW"),
+                              QStringLiteral("ledH"),
+                              QStringLiteral("pitchMm"),
+                              QStringLiteral("viewingDistance")};
 
 // Random edits through the editor's own operations, extremes included, each followed by a save
 // that must open again.
@@ -161,6 +165,10 @@ TEST(EditorSaves, TypedExtremes) {
         {"border", "1e308", &ScreenConfig::border, 1e6},
         {"annotationSize", "1e308", &ScreenConfig::annotationSize, 1e6},
         {"textSpeed", "-1e308", &ScreenConfig::textSpeed, -1e6},
+        {"pitchMm", "-1e308", &ScreenConfig::pitchMm, 0},
+        {"pitchMm", "1e308", &ScreenConfig::pitchMm, 1000},
+        {"viewingDistance", "1e-320", &ScreenConfig::viewingDistance, 0.1},
+        {"viewingDistance", "1e308", &ScreenConfig::viewingDistance, 1e5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.text);

@@ -29,6 +29,7 @@ Scene everyFieldScene() {
     scene.backgroundFit = ContentFit::Contain;
     scene.backgroundZoom = 1.75;
     scene.backgroundBrightness = 0.3;
+    scene.ambient = 0.35;
     ScreenConfig s = ScreenConfig::create(4);
     s.name = QStringLiteral("主屏 \"A\"\n第二行");
     s.x = -12.25;
@@ -69,9 +70,17 @@ Scene everyFieldScene() {
     s.physicalH = 1200;
     s.annotationColor = colorFromHex(QStringLiteral("#00ff00"));
     s.annotationSize = 31;
+    s.ledW = 3784;
+    s.ledH = 2064;
+    s.pitchMm = 1.86;
+    s.linkId = QStringLiteral("drawing-7f3a");
+    s.ledLook = true;
+    s.viewingDistance = 12.5;
     ScreenConfig second = ScreenConfig::create(9);
     second.content = ContentKind::Image;
     second.mediaId = 3;  // the background picture again
+    second.shape = ScreenShape::Perspective;
+    second.corners = {QPointF(0, 0), QPointF(-0.1, 0.2), QPointF(-0.1, -0.2), QPointF(0, 0)};
     scene.screens = {s, second};
     scene.annotations = {
         SceneAnnotation{{1, 2}, {300.5, 2}, QStringLiteral("3000 mm"), colorFromHex("#123456"), 18},
@@ -98,7 +107,8 @@ class SceneFileTest : public testing::Test {
     QTemporaryDir folder_;
 };
 
-// Round-trips every field, with media relative inside the folder and absolute outside.
+// Round-trips every field as a version 2 file, with media relative inside the folder and
+// absolute outside.
 TEST_F(SceneFileTest, RoundTrip) {
     const Scene scene = everyFieldScene();
     const QString inside = path(QStringLiteral("media/现场 照片.png"));
@@ -110,10 +120,16 @@ TEST_F(SceneFileTest, RoundTrip) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QJsonObject json = QJsonDocument::fromJson(written.readAll()).object();
     EXPECT_EQ(json.value("format").toString(), QStringLiteral("pavexa-scene"));
-    EXPECT_EQ(json.value("version").toInt(), 1);
+    EXPECT_EQ(json.value("version").toInt(), 2);
+    EXPECT_EQ(json.value("ambient").toDouble(), 0.35);
     EXPECT_EQ(json.value("background").toString(), QStringLiteral("media/现场 照片.png"));
     EXPECT_EQ(json.value("screens").toArray()[0].toObject().value("media").toString(), outside);
-    EXPECT_EQ(json.value("screens").toArray()[0].toObject().size(), 37);
+    const QJsonObject firstScreen = json.value("screens").toArray()[0].toObject();
+    EXPECT_EQ(firstScreen.size(), 43);
+    EXPECT_EQ(firstScreen.value("ledW").toInt(), 3784);
+    EXPECT_EQ(firstScreen.value("linkId").toString(), QStringLiteral("drawing-7f3a"));
+    EXPECT_EQ(json.value("screens").toArray()[1].toObject().value("shape").toString(),
+              QStringLiteral("perspective"));
 
     const SceneFile read = readSceneFile(scenePath, 20);
     const QList<SceneMediaRef> expectedMedia{{20, inside, ContentKind::Image},
@@ -160,6 +176,81 @@ TEST_F(SceneFileTest, Defaults) {
     EXPECT_TRUE(empty.scene.screens.isEmpty());
 }
 
+// A file written before the LED fields and the ambient level existed opens as it always did,
+// with their defaults.
+TEST_F(SceneFileTest, Version1Opens) {
+    const SceneFile file = parseSceneFile(R"({"format": "pavexa-scene", "version": 1, "canvasW": 2400,
+        "backgroundBrightness": 0.3, "background": null,
+        "screens": [{"id": 4, "name": "主屏", "shape": "free", "corners": [[0.1, 0], [0, 0], [0, 0.2], [0, 0]],
+                     "content": "bars", "physicalW": 4800.5, "annotationSize": 31}]})",
+                                          "/scenes");
+    Scene expected;
+    expected.canvasW = 2400;
+    expected.backgroundBrightness = 0.3;
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.id = 4;
+    screen.name = QStringLiteral("主屏");
+    screen.shape = ScreenShape::Free;
+    screen.corners = {QPointF(0.1, 0), QPointF(0, 0), QPointF(0, 0.2), QPointF(0, 0)};
+    screen.content = ContentKind::Bars;
+    screen.physicalW = 4800.5;
+    screen.annotationSize = 31;
+    expected.screens = {screen};
+    EXPECT_TRUE(file.scene == expected);
+    EXPECT_EQ(file.scene.ambient, 1);
+    EXPECT_EQ(file.scene.screens[0].ledW, 0);
+    EXPECT_EQ(file.scene.screens[0].viewingDistance, 5);
+    EXPECT_FALSE(file.scene.screens[0].ledLook);
+}
+
+// The fields of version 2 belong to version 2 files: a version 1 file that holds one is refused,
+// naming the version the field belongs to, and a version 2 file checks their values.
+TEST_F(SceneFileTest, Version2Fields) {
+    const struct {
+        int version;
+        const char* body;
+        const char* field;
+        const char* says;
+    } cases[] = {
+        {1, "\"ambient\": 0.5", "ambient", "属于第 2 版场景文件，本文件为第 1 版"},
+        {1, "\"screens\": [{\"ledW\": 1920}]", "screens[0].ledW", "属于第 2 版场景文件，本文件为第 1 版"},
+        {1, "\"screens\": [{\"linkId\": \"a\"}]", "screens[0].linkId",
+         "属于第 2 版场景文件，本文件为第 1 版"},
+        {2, "\"ambient\": 0.05", "ambient", "0.1–1"},
+        {2, "\"ambient\": 1.01", "ambient", "0.1–1"},
+        {2, "\"screens\": [{\"ledW\": 2.5}]", "screens[0].ledW", "整数"},
+        {2, "\"screens\": [{\"ledH\": -1}]", "screens[0].ledH", "0–1000000"},
+        {2, "\"screens\": [{\"pitchMm\": \"1.86\"}]", "screens[0].pitchMm", "数字"},
+        {2, "\"screens\": [{\"linkId\": 7}]", "screens[0].linkId", "文本"},
+        {2, "\"screens\": [{\"ledLook\": \"yes\"}]", "screens[0].ledLook", "true"},
+        {2, "\"screens\": [{\"viewingDistance\": 0}]", "screens[0].viewingDistance", "0.1–100000"},
+        {2, "\"screens\": [{\"shape\": \"perspectives\"}]", "screens[0].shape", "perspective"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const QByteArray json =
+            "{\"format\": \"pavexa-scene\", \"version\": " + QByteArray::number(c.version) + ", " + c.body +
+            "}";
+        const Failure error = refusalOf(json);
+        EXPECT_EQ(error.detail(), QString::fromUtf8(c.field)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.message().toStdString();
+    }
+    const SceneFile read = parseSceneFile(R"({"format": "pavexa-scene", "version": 2, "ambient": 0.1,
+        "screens": [{"ledW": 0, "ledH": 1000000, "pitchMm": 0, "linkId": "", "viewingDistance": 0.1}]})",
+                                          "/scenes");
+    EXPECT_EQ(read.scene.ambient, 0.1);
+    EXPECT_EQ(read.scene.screens[0].ledH, 1000000);
+    EXPECT_EQ(read.scene.screens[0].viewingDistance, 0.1);
+}
+
+// A file of a later version is refused with the version this program reads.
+TEST_F(SceneFileTest, LaterVersionRefused) {
+    const Failure error = refusalOf(R"({"format": "pavexa-scene", "version": 3, "screens": []})");
+    EXPECT_EQ(error.detail(), QStringLiteral("version"));
+    EXPECT_EQ(error.message(),
+              QStringLiteral("场景文件字段 \"version\" 为 3，本程序只能读取 2 及以前的版本。"));
+}
+
 // One media file used twice gets one id per kind.
 TEST_F(SceneFileTest, MediaUsedTwice) {
     const SceneFile file =
@@ -185,7 +276,7 @@ TEST_F(SceneFileTest, WrongFields) {
     const RefusalCase cases[] = {
         {"!{\"version\": 1}", "format"},
         {"!{\"format\": \"other-scene\", \"version\": 1}", "format"},
-        {"!{\"format\": \"pavexa-scene\", \"version\": 2}", "version"},
+        {"!{\"format\": \"pavexa-scene\", \"version\": 3}", "version"},
         {"!{\"format\": \"pavexa-scene\"}", "version"},
         {"!{\"format\": \"pavexa-scene\", \"version\": \"1\"}", "version"},
         {"![1, 2]", "(根)"},
@@ -283,7 +374,8 @@ TEST_F(SceneFileTest, Saving) {
         writeSceneFile(path(QStringLiteral("no/such/folder/scene.json")), Scene(), {});
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const Failure& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入 ") + path(QStringLiteral("no/such/folder"))))
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("无法写入 ") + path(QStringLiteral("no/such/folder"))))
             << error.message().toStdString();
     }
 }
@@ -314,6 +406,10 @@ TEST_F(SceneFileTest, WriterRefusals) {
         {"RepeatedId", [](Scene& s) { s.screens[1].id = s.screens[0].id; }, "screens[1].id", "重复"},
         {"NineScreens", [](Scene& s) { s.screens = QList<ScreenConfig>(9, ScreenConfig::create(0)); },
          "screens", "8"},
+        {"Night", [](Scene& s) { s.ambient = 0; }, "ambient", "0.1–1"},
+        {"LedWidth", [](Scene& s) { s.screens[1].ledW = -1; }, "screens[1].ledW", "0–1000000"},
+        {"Distance", [](Scene& s) { s.screens[0].viewingDistance = kInf; }, "screens[0].viewingDistance",
+         "无穷大"},
     };
     const QString scenePath = path(QStringLiteral("scene.json"));
     writeSceneFile(scenePath, everyFieldScene(), {});
@@ -361,7 +457,8 @@ TEST(SceneFileChoices, HaveTheirFileTexts) {
                                     {"curve", ScreenShape::Curve},
                                     {"fold", ScreenShape::Fold},
                                     {"cylinder", ScreenShape::Cylinder},
-                                    {"free", ScreenShape::Free}});
+                                    {"free", ScreenShape::Free},
+                                    {"perspective", ScreenShape::Perspective}});
     expectChoiceTexts<ContentKind>("content", &ScreenConfig::content,
                                    {{"image", ContentKind::Image},
                                     {"video", ContentKind::Video},

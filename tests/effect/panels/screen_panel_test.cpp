@@ -102,6 +102,27 @@ TEST_F(ScreenPanelTest, Delete) {
     EXPECT_EQ(labelText(&workspace, QStringLiteral("screenCount")), QStringLiteral("0 / 8"));
 }
 
+// The shape choice lists every shape, the perspective sixth; choosing it is one undo step and the
+// footer names it.
+TEST_F(ScreenPanelTest, ShapeChoice) {
+    auto* shape = named<SelectField>(QStringLiteral("shape"));
+    QStringList labels;
+    for (int i = 0; i < shape->combo()->count(); ++i)
+        labels << shape->combo()->itemText(i);
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("平面"), QStringLiteral("弧形"), QStringLiteral("折角"),
+                           QStringLiteral("圆柱"), QStringLiteral("自由形状"), QStringLiteral("透视")}));
+    const qsizetype steps = state().undoStack.size();
+    shape->combo()->setCurrentIndex(5);
+    emit shape->combo()->activated(5);
+    EXPECT_EQ(selected().shape, ScreenShape::Perspective);
+    EXPECT_EQ(state().undoStack.size(), steps + 1);
+    EXPECT_EQ(shape->value(), QStringLiteral("perspective"));
+    EXPECT_TRUE(
+        labelText(&workspace, QStringLiteral("EffectFooterStatus")).contains(QStringLiteral(" · 透视 · ")))
+        << labelText(&workspace, QStringLiteral("EffectFooterStatus")).toStdString();
+}
+
 struct LayerCase {
     const char* name;
     int selectedIndex;

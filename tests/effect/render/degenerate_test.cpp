@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -149,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"bendNaN", [](ScreenConfig& s) { s.bend = kNaN; }, Outcome::Nothing},
         DegenerateCase{"cornerNaN", [](ScreenConfig& s) { s.corners[1] = QPointF(kNaN, 0); },
                        Outcome::Nothing},
-        DegenerateCase{
-            "gridNodeHuge",
-            [](ScreenConfig& s) { s.gridOffsets.insert(GridNode{2, 1}, QPointF(1e12, 0)); },
-            Outcome::Nothing},
+        DegenerateCase{"gridNodeHuge",
+                       [](ScreenConfig& s) {
+                           s.gridOffsets.insert(GridNode{2, 1}, QPointF(1e12, 0));
+                       },
+                       Outcome::Nothing},
         DegenerateCase{"boxOverCanvas",
                        [](ScreenConfig& s) {
                            s.x = -20000;
@@ -177,6 +179,40 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCase{"annotSizeNaN", [](ScreenConfig& s) { s.annotationSize = kNaN; }, Outcome::Something},
         DegenerateCase{"annotSizeHuge", [](ScreenConfig& s) { s.annotationSize = 1e9; }, Outcome::Something},
         DegenerateCase{"physicalSizeNaN", [](ScreenConfig& s) { s.physicalW = kNaN; }, Outcome::Something}),
+    test::ByName());
+
+// A perspective screen with these corner offsets.
+std::function<void(ScreenConfig&)> perspective(std::array<QPointF, 4> corners,
+                                               ScreenShape shape = ScreenShape::Perspective) {
+    return [corners, shape](ScreenConfig& s) {
+        s.shape = shape;
+        s.corners = corners;
+    };
+}
+
+// Corners that give no perspective map draw as the bilinear placement of the same corners; corners
+// close to that, and huge perspective boxes, draw in time through a capped mesh.
+INSTANTIATE_TEST_SUITE_P(
+    Perspective, BadScreen,
+    testing::Values(
+        DegenerateCase{
+            "cornersInALine", perspective({QPointF(0, 0), QPointF(-0.5, 0.5), QPointF(), QPointF()}),
+            Outcome::SameAs,
+            perspective({QPointF(0, 0), QPointF(-0.5, 0.5), QPointF(), QPointF()}, ScreenShape::Free)},
+        DegenerateCase{
+            "cornersCrossed", perspective({QPointF(0, 0), QPointF(0, 1), QPointF(0, -1), QPointF()}),
+            Outcome::SameAs,
+            perspective({QPointF(0, 0), QPointF(0, 1), QPointF(0, -1), QPointF()}, ScreenShape::Free)},
+        DegenerateCase{"nearTheLimit", perspective({QPointF(), QPointF(), QPointF(-0.48, -0.48), QPointF()}),
+                       Outcome::Something},
+        DegenerateCase{"hugeBox",
+                       [](ScreenConfig& s) {
+                           perspective({QPointF(), QPointF(0, 0.45), QPointF(0, -0.45), QPointF()})(s);
+                           s.x = -20000;
+                           s.sw = 60000;
+                           s.sh = 5000;
+                       },
+                       Outcome::Something}),
     test::ByName());
 
 struct SceneCase {

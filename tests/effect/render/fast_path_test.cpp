@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -184,6 +185,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.screens[1].x = 700;
                                   s.screens[1].y = 500;
                               }}),
+    test::ByName());
+
+// The reference maps a perspective screen without grid offsets exactly, which the mesh follows
+// within half a pixel: across a hard edge of the content that could change a pixel by half the
+// edge's contrast, so where the reference maps exactly the screens show a picture.
+ScreenConfig& inPerspective(Scene& scene, std::array<QPointF, 4> corners) {
+    ScreenConfig& screen = first(scene);
+    screen.shape = ScreenShape::Perspective;
+    screen.corners = corners;
+    screen.content = ContentKind::Image;
+    screen.mediaId = kPictureId;
+    return screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Perspective, FastPath,
+    testing::Values(
+        SceneCase{
+            "picture",
+            [](Scene& s) {
+                inPerspective(s, {QPointF(0, 0), QPointF(-0.05, 0.2), QPointF(-0.05, -0.15), QPointF(0, 0)});
+            }},
+        SceneCase{"rotated",
+                  [](Scene& s) {
+                      ScreenConfig& screen = inPerspective(
+                          s, {QPointF(0.1, 0.05), QPointF(-0.15, 0.2), QPointF(0, -0.1), QPointF(0, 0)});
+                      screen.rotation = -20;
+                      screen.fit = ContentFit::Stretch;
+                  }},
+        // Grid offsets on top: both renderers use the mesh, so sharp text compares as well.
+        SceneCase{"gridText",
+                  [](Scene& s) {
+                      ScreenConfig& screen =
+                          inPerspective(s, {QPointF(0.1, 0), QPointF(-0.1, 0), QPointF(0, 0), QPointF(0, 0)});
+                      screen.content = ContentKind::Text;
+                      screen.gridOffsets.insert(GridNode{2, 1}, QPointF(0, 0.08));
+                  }},
+        // Crossed corners fall back to the bilinear placement, through the mesh.
+        SceneCase{
+            "crossedBars",
+            [](Scene& s) {
+                inPerspective(s, {QPointF(0, 0), QPointF(0, 1), QPointF(0, -1), QPointF(0, 0)}).content =
+                    ContentKind::Bars;
+            }},
+        SceneCase{"export3840",
+                  [](Scene& s) {
+                      inPerspective(s, {QPointF(0, 0), QPointF(0, 0.3), QPointF(0, -0.3), QPointF(0, 0)})
+                          .brightness = 0.8;
+                  },
+                  3840, 2160}),
     test::ByName());
 
 }  // namespace

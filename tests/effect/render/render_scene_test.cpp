@@ -314,8 +314,8 @@ TEST_P(DirectOrMesh, Cells) {
     ScreenConfig screen = ScreenConfig::create(1);
     GetParam().setUp(screen);
     EXPECT_EQ(drawsDirectly(screen), GetParam().direct);
-    EXPECT_EQ(meshCells(screen), GetParam().cells);
-    const QList<MeshTriangle> mesh = meshTriangles(screen, pictureSize(screen));
+    EXPECT_EQ(meshCells(screen, 1), GetParam().cells);
+    const QList<MeshTriangle> mesh = meshTriangles(screen, pictureSize(screen), 1);
     EXPECT_EQ(mesh.size(), 2 * GetParam().cells.width() * GetParam().cells.height());
 }
 

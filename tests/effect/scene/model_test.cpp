@@ -74,6 +74,13 @@ TEST(ScreenDefaults, Documented) {
     EXPECT_EQ(s.physicalH, 1000);
     EXPECT_EQ(s.annotationColor, colorFromHex("#ff5f5f"));
     EXPECT_EQ(s.annotationSize, 24);
+    // Nothing known of the real screen until it is typed or sent from the drawing workspace.
+    EXPECT_EQ(s.ledW, 0);
+    EXPECT_EQ(s.ledH, 0);
+    EXPECT_EQ(s.pitchMm, 0);
+    EXPECT_TRUE(s.linkId.isEmpty());
+    EXPECT_FALSE(s.ledLook);
+    EXPECT_EQ(s.viewingDistance, 5);
 }
 
 // The default scene holds one screen, numbered one, and no annotations.
@@ -86,6 +93,7 @@ TEST(SceneDefaults, OneScreen) {
     EXPECT_EQ(scene.backgroundFit, ContentFit::Cover);
     EXPECT_EQ(scene.backgroundZoom, 1);
     EXPECT_EQ(scene.backgroundBrightness, 1);
+    EXPECT_EQ(scene.ambient, 1);
     ASSERT_EQ(scene.screens.size(), 1);
     EXPECT_EQ(scene.screens[0], ScreenConfig::create(1));
     EXPECT_TRUE(scene.annotations.isEmpty());

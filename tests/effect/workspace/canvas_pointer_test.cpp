@@ -93,6 +93,37 @@ TEST_F(SceneBoxPointer, HandleWins) {
     EXPECT_EQ(screen(1).x, 910);
 }
 
+// The corners of a perspective screen are its handles: each dragged corner lands where the pointer
+// lets go, the content's centre follows the crossing of the diagonals, and each drag is one undo
+// step.
+TEST_F(SceneBoxPointer, PerspectiveCorners) {
+    screen(0).shape = ScreenShape::Perspective;
+    screen(0).rotation = 20;
+    const QPointF moves[][2] = {{QPointF(1, 0), QPointF(-140, 90)}, {QPointF(1, 1), QPointF(-130, -70)}};
+    for (const auto& [uv, by] : moves) {
+        const QPointF from = surfacePoint(screen(0), uv.x(), uv.y());
+        drag(from, from + by);
+        const QPointF landed = surfacePoint(screen(0), uv.x(), uv.y());
+        EXPECT_NEAR(landed.x(), from.x() + by.x(), 1e-9);
+        EXPECT_NEAR(landed.y(), from.y() + by.y(), 1e-9);
+    }
+    EXPECT_EQ(state.undoStack.size(), 2);
+    const QList<Handle> handles = state.computeHandles();
+    ASSERT_EQ(handles.size(), 4);
+    // Where the diagonals from handle 0 to 2 and from 1 to 3 cross.
+    const QPointF a = handles[0].point, r = handles[2].point - a;
+    const QPointF c = handles[1].point, t = handles[3].point - c;
+    const double along =
+        ((c.x() - a.x()) * t.y() - (c.y() - a.y()) * t.x()) / (r.x() * t.y() - r.y() * t.x());
+    const QPointF centre = surfacePoint(screen(0), 0.5, 0.5);
+    EXPECT_NEAR(centre.x(), a.x() + r.x() * along, 1e-9);
+    EXPECT_NEAR(centre.y(), a.y() + r.y() * along, 1e-9);
+
+    state.undo();
+    state.undo();
+    EXPECT_EQ(screen(0).corners, (std::array<QPointF, 4>{}));
+}
+
 // Grid nodes are the handles in grid mode.
 TEST_F(SceneBoxPointer, GridNodes) {
     state.gridEdit = true;
