@@ -1,7 +1,5 @@
 #include "app/drawing/model/form_json.h"
 
-#include <array>
-
 #include "app/core/failure.h"
 
 namespace pavexa {
@@ -11,18 +9,6 @@ namespace {
 const QString kPresetKey = QStringLiteral("preset");
 const QString kPortraitKey = QStringLiteral("portrait");
 const QString kProjectKey = QStringLiteral("project");
-
-struct ProjectField {
-    const char* key;
-    QString ProjectInfo::*text;
-};
-
-constexpr std::array<ProjectField, 4> kProjectFields = {{
-    {"name", &ProjectInfo::name},
-    {"customer", &ProjectInfo::customer},
-    {"designer", &ProjectInfo::designer},
-    {"revision", &ProjectInfo::revision},
-}};
 
 [[noreturn]] void refuse(const QString& key, const QString& problem) {
     throw Failure(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
@@ -43,8 +29,8 @@ QString text(const QJsonObject& object, const QString& key, const QString& fallb
 
 QJsonObject projectJson(const ProjectInfo& project) {
     QJsonObject object;
-    for (const ProjectField& field : kProjectFields)
-        object.insert(QLatin1String(field.key), project.*field.text);
+    for (const QString& key : projectKeys())
+        object.insert(key, *project.find(key));
     return object;
 }
 
@@ -53,17 +39,11 @@ ProjectInfo projectFromJson(const QJsonValue& value) {
     if (value.isUndefined()) return project;
     if (!value.isObject()) refuse(kProjectKey, QStringLiteral("不是对象"));
     const QJsonObject object = value.toObject();
-    const auto known = [](const QString& key) {
-        for (const ProjectField& field : kProjectFields)
-            if (key == QLatin1String(field.key)) return true;
-        return false;
-    };
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (!known(it.key())) refuse(kProjectKey + u'.' + it.key(), QStringLiteral("无法识别"));
-    for (const ProjectField& field : kProjectFields) {
-        const QString key = QLatin1String(field.key);
-        project.*field.text = text(object, key, project.*field.text, kProjectKey + u'.' + key);
-    }
+        if (!projectKeys().contains(it.key()))
+            refuse(kProjectKey + u'.' + it.key(), QStringLiteral("无法识别"));
+    for (const QString& key : projectKeys())
+        *project.find(key) = text(object, key, *project.find(key), kProjectKey + u'.' + key);
     return project;
 }
 
