@@ -34,7 +34,7 @@ FormEntries everyFieldChanged() {
     entries.texts.mh = QStringLiteral("500");
     entries.preset = kCustomPreset;
     entries.portrait = true;
-    entries.project = {QStringLiteral("会展中心 \"主屏\"\n二期"), QStringLiteral("某某传媒有限公司"),
+    entries.project = {QStringLiteral("会展中心 \"主屏\" 二期"), QStringLiteral("某某传媒有限公司"),
                        QStringLiteral("张工"), QStringLiteral("C2")};
     return entries;
 }

@@ -37,6 +37,9 @@ TEST_F(ProjectFile, RoundTrip) {
     writeProjectFile(file, entries);
     EXPECT_EQ(readProjectFile(file), entries);
     EXPECT_EQ(parseProjectFile(projectFileJson(defaultFormEntries())), defaultFormEntries());
+    FormEntries escaped = entries;
+    escaped.project.name = QStringLiteral("一期\n\t\\二期 \"东\"");
+    EXPECT_EQ(parseProjectFile(projectFileJson(escaped)), escaped);
 }
 
 // The file says what it is, and holds the form beside it under the form's own keys.
