@@ -47,7 +47,7 @@ ProjectCard::ProjectCard(Actions actions, QWidget* parent)
     for (SideButton* button : {save_, open_})
         button->setMinimumHeight(34);
     addChild(pair(save_, open_));
-    addChild(note(QStringLiteral("Ctrl + S 保存项目，Ctrl + O 打开项目；项目文件保存全部参数。")));
+    addChild(note(QStringLiteral("Ctrl + S 保存项目，Ctrl + O 打开项目。")));
 }
 
 TextField* ProjectCard::makeField(const QString& key, const QString& label) {
