@@ -1,5 +1,6 @@
 #include "app/cli/draw_command.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include <optional>
 
 #include "app/core/file_writing.h"
+#include "app/drawing/export/drawing_set.h"
+#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
@@ -25,7 +28,7 @@ constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller m
 const char kUsage[] =
     "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
     "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
-    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map] [-o <file>|-]\n"
+    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --project puts a saved project's\n"
@@ -33,7 +36,8 @@ const char kUsage[] =
     "size custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
-    "map instead, a PNG of exactly its resolution.\n"
+    "map instead, a PNG of exactly its resolution. --set writes the drawing set instead, one PDF\n"
+    "of A3 sheets with title blocks: a cover, every view and the project's tables.\n"
     "\n"
     "form keys: ";
 
@@ -46,6 +50,7 @@ struct DrawOptions {
     DrawingState state;
     bool stats = false;
     bool pixelMap = false;
+    bool set = false;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -115,6 +120,8 @@ DrawOptions parseOptions(const QStringList& args) {
             options.stats = true;
         } else if (option == u"--pixel-map") {
             options.pixelMap = true;
+        } else if (option == u"--set") {
+            options.set = true;
         } else if (option == u"-o") {
             const QString& output = value();
             if (output != u"-" && !formatForFile(output))
@@ -130,6 +137,11 @@ DrawOptions parseOptions(const QStringList& args) {
     if (options.pixelMap && options.output && *options.output != u"-" &&
         !options.output->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(*options.output)};
+    if (options.set && (options.stats || options.pixelMap))
+        throw UsageError{QStringLiteral("--set 不能与 --stats 或 --pixel-map 同时使用")};
+    if (options.set && options.output && *options.output != u"-" &&
+        !options.output->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(*options.output)};
     return options;
 }
 
@@ -141,16 +153,29 @@ void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
     write(out, QDir::toNativeSeparators(path) + u'\n');
 }
 
-// The same function the workspace's button runs, on a worker, awaited.
-int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
-    const QByteArray png = pixelMapPng(model).result();
+// Bytes made whole for standard output ("-"), the chosen file or the proposed name.
+int writeMade(const DrawOptions& options, const QByteArray& bytes, const QString& proposedName,
+              QIODevice& out) {
     if (options.output == QStringLiteral("-")) {
-        out.write(png);
+        out.write(bytes);
         return kExitDone;
     }
-    writeFile(options.output.value_or(exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png")), png,
-              out);
+    writeFile(options.output.value_or(proposedName), bytes, out);
     return kExitDone;
+}
+
+// The pixel map and the drawing set come from the same functions the workspace's buttons run,
+// on a worker, awaited.
+int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    return writeMade(options, pixelMapPng(model).result(),
+                     exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png"), out);
+}
+
+int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QByteArray pdf =
+        renderDrawingSet(options.state.project, model, QDate::currentDate(), drawingSetTables(options.state))
+            .result();
+    return writeMade(options, pdf, drawingSetBaseName(model) + QStringLiteral(".pdf"), out);
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
@@ -189,6 +214,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     try {
         const DrawParams params = readParams(options.state);
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
+        if (options.set) return writeSet(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {

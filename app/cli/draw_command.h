@@ -10,7 +10,7 @@ namespace pavexa {
 //
 //   pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]
 //               [--preset 0..15|custom] [--portrait] [--<form key> <text>]...
-//               [--png-size 2400|4800|8000] [--stats | --pixel-map] [-o <file>|-]
+//               [--png-size 2400|4800|8000] [--stats | --pixel-map | --set] [-o <file>|-]
 //
 // Starts from the workspace's defaults and applies the options in the order given, as a user
 // would in the form (--project opens a project file as the workspace does, a refused one being

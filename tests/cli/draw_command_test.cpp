@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -211,6 +212,21 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("像素图只能写成 .png 文件"),
                   false},
+        ErrorCase{"SetAsPng",
+                  {"--set", "-o", "set.png"},
+                  2,
+                  QStringLiteral("图纸集只能写成 .pdf 文件：set.png"),
+                  false},
+        ErrorCase{"SetWithStats",
+                  {"--set", "--stats"},
+                  2,
+                  QStringLiteral("--set 不能与 --stats 或 --pixel-map 同时使用"),
+                  false},
+        ErrorCase{"SetWithInvalidInputs",
+                  {"--set", "--cols", "201"},
+                  2,
+                  QStringLiteral("行数、列数和横管数应为 1–200 的整数。"),
+                  true},
         ErrorCase{"MissingFolder",
                   {"-o", "/nonexistent/a.svg"},
                   1,
@@ -269,6 +285,13 @@ TEST_F(DrawCommand, Project) {
     ASSERT_EQ(drawn.code, 0) << drawn.err.toStdString();
     EXPECT_TRUE(filesWritten().contains(QStringLiteral("LED-完整图-竖装-10x12-5000x3000mm.svg")))
         << filesWritten().join(u' ').toStdString();
+
+    // The project card comes along: the drawing set's cover names it.
+    const Outcome set = draw({"--project", "展厅.json", "--set", "-o", "-"});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    const QString cover = test::textByLines(test::wordBoxesByPage(set.out).value(0));
+    EXPECT_TRUE(cover.contains(saved.project.name)) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(saved.project.customer)) << cover.toStdString();
 }
 
 // A project file that is refused stops the command as a usage error, naming why; nothing is written.
@@ -294,6 +317,43 @@ TEST_F(DrawCommand, ProjectRefused) {
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("新.json")});
+}
+
+// The drawing set comes from the same function as the window's: under the proposed name, or the
+// chosen file, or standard output; dated today, with the options applied.
+TEST_F(DrawCommand, DrawingSet) {
+    const QDate before = QDate::currentDate();
+    const Outcome proposed = draw({"--set"});
+    ASSERT_EQ(proposed.code, 0) << proposed.err.toStdString();
+    const QString name = QStringLiteral("LED-横装-22x24-7040x3840mm-图纸集.pdf");
+    EXPECT_EQ(filesWritten(), QStringList({name}));
+    EXPECT_EQ(lines(proposed.out), QStringList({name}));
+    QFile file(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    const QSizeF size = test::pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), 420 * 72 / 25.4, 0.01);
+    EXPECT_NEAR(size.height(), 297 * 72 / 25.4, 0.01);
+    const QString cover = test::textByLines(test::wordBoxesByPage(pdf).value(0));
+    const bool dated = cover.contains(before.toString(Qt::ISODate)) ||
+                       cover.contains(QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(dated) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 6 页")));
+
+    const Outcome chosen = draw({"--set", "--cols", "5", "--loadPercent", "120", "-o", "set.PDF"});
+    ASSERT_EQ(chosen.code, 0) << chosen.err.toStdString();
+    QFile chosenFile(QDir(folder.path()).filePath("set.PDF"));
+    ASSERT_TRUE(chosenFile.open(QIODevice::ReadOnly));
+    const QList<QList<test::WordBox>> pages = test::wordBoxesByPage(chosenFile.readAll());
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(test::textByLines(pages[0]).contains(QStringLiteral("5 列 × 24 行")));
+    EXPECT_TRUE(test::textByLines(pages[4]).contains(QStringLiteral("此图无法生成")));
+
+    const Outcome piped = draw({"--set", "-o", "-"});
+    ASSERT_EQ(piped.code, 0);
+    EXPECT_TRUE(piped.out.startsWith("%PDF-"));
+    EXPECT_EQ(test::pdfPageCount(piped.out), 6);
 }
 
 // The help lists the form keys.
@@ -355,6 +415,17 @@ TEST_F(PavexaProgram, StatsAndExitCode) {
     EXPECT_EQ(failed.code, 2);
     EXPECT_EQ(failed.err, QStringLiteral("包边尺寸应为 0–2000mm。\n"));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Writes the drawing set with the font embedded, without a display.
+TEST_F(PavexaProgram, DrawingSet) {
+    const Outcome run = pavexa({"--set", "-o", "set.pdf"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(QDir(folder.path()).filePath("set.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
 }
 
 // Writes a PDF when the output file name ends in .pdf.

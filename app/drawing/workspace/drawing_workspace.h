@@ -47,6 +47,8 @@ class DrawingWorkspace : public QWidget {
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
     void exportPixelMap();
+    // Exports the drawing set as one PDF, dated today; does nothing while an export runs.
+    void exportDrawingSet();
     void toast(const QString& message, bool error = false);
 
     ProjectFileFlow* projectFiles() const { return projectFiles_; }

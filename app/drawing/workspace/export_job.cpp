@@ -28,11 +28,13 @@ bool ExportJob::start(const DrawDoc& doc, const QString& format, int pngSize, co
     return start(exportBytes(doc, format, pngSize), format, baseName);
 }
 
-bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName) {
+bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName,
+                      const QString& savedText) {
     if (running_) return false;
     running_ = true;
     format_ = extension;
     baseName_ = baseName;
+    savedText_ = savedText;
     whenDone(bytes, this, [this](QFuture<QByteArray> made) { bytesReady(made); });
     return true;
 }
@@ -53,7 +55,7 @@ void ExportJob::saved(const QFuture<SaveOutcome>& future) {
     const SaveOutcome outcome = future.result();
     if (outcome.failed()) return finish(kFailurePrefix + outcome.error, true);
     if (outcome.cancelled()) return finish(QStringLiteral("已取消保存"), false);
-    finish(QStringLiteral("图片已保存：") + *outcome.path, false);
+    finish(savedText_ + *outcome.path, false);
 }
 
 void ExportJob::finish(const QString& message, bool error) {

@@ -29,8 +29,10 @@ class ExportJob : public QObject {
 
     // Starts an export unless one is running; returns whether it started.
     bool start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName);
-    // The same for bytes already being made elsewhere, saved with `extension`.
-    bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName);
+    // The same for bytes already being made elsewhere, saved with `extension`; a saved file is
+    // reported as `savedText` followed by its path.
+    bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName,
+               const QString& savedText = QStringLiteral("图片已保存："));
 
   signals:
     // The export ended: saved, cancelled or failed, with the message for the message bar.
@@ -44,6 +46,7 @@ class ExportJob : public QObject {
     bool running_ = false;
     QString format_;
     QString baseName_;
+    QString savedText_;
 };
 
 }  // namespace pavexa
