@@ -28,6 +28,8 @@ class ScriptedFileDialogs final : public FileDialogs {
     int saveQuestions = 0;
     // Cases that are not about the question go on as after "不保存".
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
+    // When set, answers by the question's title instead of `unsavedAnswer`.
+    std::function<UnsavedAnswer(const QString& title)> onUnsaved;
     QStringList unsavedQuestions;  // the titles asked, in order
     // Two-answer questions are closed without an answer unless scripted.
     std::optional<bool> choiceAnswer;
@@ -44,7 +46,7 @@ class ScriptedFileDialogs final : public FileDialogs {
     }
     QFuture<UnsavedAnswer> askUnsaved(const QString& title, const QString&) override {
         unsavedQuestions << title;
-        return QtFuture::makeReadyFuture(unsavedAnswer);
+        return QtFuture::makeReadyFuture(onUnsaved ? onUnsaved(title) : unsavedAnswer);
     }
     QFuture<std::optional<bool>> askChoice(const QString& title, const QString& text, const QString&,
                                            const QString&) override {

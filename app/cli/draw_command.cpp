@@ -15,6 +15,7 @@
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
+#include "app/drawing/model/project_file.h"
 
 namespace pavexa {
 
@@ -25,13 +26,14 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller must change the call
 
 const char kUsage[] =
-    "usage: pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]\n"
-    "                   [--<form key> <text>]... [--png-size 2400|4800|8000]\n"
-    "                   [--stats | --pixel-map | --set] [-o <file>|-]\n"
+    "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
+    "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
+    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
-    "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
-    "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
+    "the options in the order given, as typed into the form; --project puts a saved project's\n"
+    "whole form in place, and options after it change it further; --mw and --mh make the module\n"
+    "size custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
     "map instead, a PNG of exactly its resolution. --set writes the drawing set instead, one PDF\n"
@@ -90,6 +92,13 @@ DrawOptions parseOptions(const QStringList& args) {
         };
         if (option == u"--help" || option == u"-h") {
             options.help = true;
+        } else if (option == u"--project") {
+            const QString& path = value();
+            try {
+                setFormEntries(options.state, readProjectFile(path));
+            } catch (const Failure& refused) {
+                throw UsageError{QStringLiteral("打开项目失败：%1").arg(refused.message())};
+            }
         } else if (option == u"--view") {
             const QString& view = value();
             if (!drawViewByKey(view))

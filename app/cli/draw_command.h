@@ -8,12 +8,13 @@ namespace pavexa {
 
 // `pavexa draw`: the drawing workspace on the command line, for scripting and batch work.
 //
-//   pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]
-//               [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats | --pixel-map]
-//               [-o <file>|-]
+//   pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]
+//               [--preset 0..15|custom] [--portrait] [--<form key> <text>]...
+//               [--png-size 2400|4800|8000] [--stats | --pixel-map | --set] [-o <file>|-]
 //
 // Starts from the workspace's defaults and applies the options in the order given, as a user
-// would in the form (--mw and --mh make the preset custom). Writes the view as SVG, PNG or PDF by
+// would in the form (--project opens a project file as the workspace does, a refused one being
+// a usage error; --mw and --mh make the preset custom). Writes the view as SVG, PNG or PDF by
 // the file's extension, SVG to standard output for "-", or the proposed export name with
 // ".svg" into the current folder; --stats prints the statistics rows (label, value and unit
 // separated by tabs) instead; --pixel-map writes the screen's pixel map, a PNG of exactly its

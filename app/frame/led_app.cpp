@@ -7,6 +7,7 @@
 
 #include "app/core/async.h"
 #include "app/drawing/workspace/drawing_workspace.h"
+#include "app/drawing/workspace/project_file_flow.h"
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/panels/file_drops.h"
 #include "app/effect/panels/scene_file_flow.h"
@@ -57,6 +58,30 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     connect(&maximizePoll_, &QTimer::timeout, this, &LedApp::pollMaximized);
     setTab(0);
     recovery_ = new RecoveryFlow(*this);
+    connect(drawing_, &DrawingWorkspace::changed, this, &LedApp::updateTitle);
+    updateTitle();
+}
+
+QString LedApp::windowTitleFor(const QString& projectName, bool modified) {
+    const QString name = projectName.trimmed();
+    const QString title = name.isEmpty() ? QString::fromUtf16(kDefaultTitle) : name;
+    return modified ? QStringLiteral("• ") + title : title;
+}
+
+void LedApp::updateTitle() {
+    window()->setWindowTitle(windowTitleFor(drawing_->state().project.name, drawing_->modified()));
+}
+
+QFuture<bool> LedApp::confirmDiscardAll() {
+    if (drawing_->modified()) setTab(0);
+    return whenDone(drawing_->projectFiles()->confirmDiscard(), this,
+                    [this](QFuture<bool> project) {
+                        if (project.resultCount() == 0 || !project.result())
+                            return QtFuture::makeReadyFuture(false);
+                        if (effect_->state().modified()) setTab(1);
+                        return effect_->sceneFiles().confirmDiscard();
+                    })
+        .unwrap();
 }
 
 LedApp::~LedApp() {
@@ -88,12 +113,12 @@ void LedApp::pollMaximized() {
 
 bool LedApp::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window() || event->type() != QEvent::Close || closeConfirmed_ ||
-        !effect_->state().modified())
+        (!drawing_->modified() && !effect_->state().modified()))
         return QWidget::eventFilter(watched, event);
     event->ignore();
     if (askingToClose_) return true;
     askingToClose_ = true;
-    whenDone(effect_->sceneFiles().confirmDiscard(), this, [this](QFuture<bool> proceed) {
+    whenDone(confirmDiscardAll(), this, [this](QFuture<bool> proceed) {
         askingToClose_ = false;
         if (proceed.resultCount() == 0 || !proceed.result()) return;
         closeConfirmed_ = true;
@@ -125,6 +150,8 @@ void LedApp::dropEvent(QDropEvent* event) {
 void LedApp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     window()->installEventFilter(this);
+    // The frame may have been put into its window after it was made.
+    updateTitle();
     if (started_) return;
     started_ = true;
     maximizePoll_.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,7 +17,8 @@ class TitleBar;
 class UpdateFlow;
 
 // The window's content: the title bar over the workspace area. Both workspaces are built at
-// once and kept alive; only the one at `tab` is shown and gets input.
+// once and kept alive; only the one at `tab` is shown and gets input. The window's title is the
+// structure project's name, marked while the project is unsaved.
 class LedApp : public QWidget {
     Q_OBJECT
   public:
@@ -43,6 +45,15 @@ class LedApp : public QWidget {
     RecoveryFlow* recoveryFlow() const { return recovery_; }
 
     static constexpr int kMaximizePollMs = 400;
+    // The title when no project is named.
+    static constexpr char16_t kDefaultTitle[] = u"pavexa";
+
+    // "• 展厅主屏" while unsaved, "展厅主屏" when saved; kDefaultTitle for a blank name.
+    static QString windowTitleFor(const QString& projectName, bool modified);
+
+    // Before the work of both workspaces would be lost: each workspace with unsaved work is shown
+    // and asks "保存 / 不保存 / 取消" in turn; answers whether to go on.
+    QFuture<bool> confirmDiscardAll();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +64,8 @@ class LedApp : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void updateTitle();
+
     int tab_ = 0;
     bool maximized_ = false;
     bool updateBusy_ = false;

@@ -57,8 +57,8 @@ UnsavedWork RecoveryFlow::currentWork() const {
             scene.media.append({it.key(), it.value(), ContentKind::Image});
         work.scene = std::move(scene);
     }
-    const FormEntries form = formEntries(app_.drawingWorkspace()->state());
-    if (form != defaultFormEntries()) work.form = form;
+    const DrawingWorkspace& drawing = *app_.drawingWorkspace();
+    if (drawing.modified()) work.form = formEntries(drawing.state());
     return work;
 }
 

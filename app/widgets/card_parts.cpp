@@ -30,6 +30,10 @@ QPixmap iconPixmap(CardIcon icon, qreal ratio) {
         painter.drawLine(QPointF(10, 2), QPointF(10, 14));
         painter.drawLine(QPointF(2, 6), QPointF(14, 6));
         painter.drawLine(QPointF(2, 10), QPointF(14, 10));
+    } else if (icon == CardIcon::Folder) {
+        const QPointF folder[] = {{1.5, 3}, {6, 3}, {7.5, 4.8}, {14.5, 4.8}, {14.5, 13.5}, {1.5, 13.5}};
+        painter.drawPolygon(folder, 6);
+        painter.drawLine(QPointF(1.5, 7), QPointF(14.5, 7));
     } else {
         const QPointF fold[] = {{1.5, 3.5},   {5.5, 2},   {10.5, 3.5}, {14.5, 2},
                                 {14.5, 12.5}, {10.5, 14}, {5.5, 12.5}, {1.5, 14}};

@@ -21,7 +21,7 @@ QWidget* divider();
 // A wrapped hint text.
 QLabel* note(const QString& text);
 
-enum class CardIcon { Grid, Map };
+enum class CardIcon { Grid, Map, Folder };
 
 // A small chevron in the label colour, pointing up when `open`, down otherwise (drawn here, as
 // the bundled font has no such symbol).

@@ -105,30 +105,37 @@ QString FieldLabel::hintText() const {
     return hint_->text();
 }
 
-// ---- NumberField ----
+// ---- TextField ----
 
-NumberField::NumberField(const QString& label, std::function<void(const QString&)> onChanged,
-                         const Options& options, QWidget* parent)
-    : FieldLabel(labelWithUnit(label, options.unit), new QLineEdit, options.hint, parent) {
+TextField::TextField(const QString& label, std::function<void(const QString&)> onChanged, const QString& hint,
+                     QWidget* parent)
+    : FieldLabel(label, new QLineEdit, hint, parent) {
     edit_ = findChild<QLineEdit*>();
-    edit_->setPlaceholderText(rangePlaceholder(options.min, options.max));
-    edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    edit_->setEnabled(options.enabled);
     connect(edit_, &QLineEdit::textEdited, this, [onChanged = std::move(onChanged)](const QString& text) {
         if (onChanged) onChanged(text);
     });
 }
 
-QString NumberField::text() const {
+QString TextField::text() const {
     return edit_->text();
 }
 
-void NumberField::setText(const QString& text) {
+void TextField::setText(const QString& text) {
     if (edit_->text() != text) edit_->setText(text);
 }
 
+// ---- NumberField ----
+
+NumberField::NumberField(const QString& label, std::function<void(const QString&)> onChanged,
+                         const Options& options, QWidget* parent)
+    : TextField(labelWithUnit(label, options.unit), std::move(onChanged), options.hint, parent) {
+    editor()->setPlaceholderText(rangePlaceholder(options.min, options.max));
+    editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    editor()->setEnabled(options.enabled);
+}
+
 void NumberField::setEnabledField(bool enabled) {
-    edit_->setEnabled(enabled);
+    editor()->setEnabled(enabled);
 }
 
 QString NumberField::labelWithUnit(const QString& label, const QString& unit) {

@@ -52,8 +52,25 @@ class FieldLabel : public QWidget {
     QLabel* hint_;
 };
 
-// A one-line text field that reports the raw text of every edit; it parses nothing.
-class NumberField : public FieldLabel {
+// A one-line text field for free text such as a name, reporting the raw text of every edit.
+class TextField : public FieldLabel {
+    Q_OBJECT
+  public:
+    TextField(const QString& label, std::function<void(const QString&)> onChanged, const QString& hint = {},
+              QWidget* parent = nullptr);
+
+    QLineEdit* editor() const { return edit_; }
+    QString text() const;
+    // Replaces the text without reporting it (the owner is the one setting it).
+    void setText(const QString& text);
+
+  private:
+    QLineEdit* edit_;
+};
+
+// A text field for a number, with its unit and range shown; it reports the raw text of every
+// edit and parses nothing.
+class NumberField : public TextField {
     Q_OBJECT
   public:
     struct Options {
@@ -66,18 +83,11 @@ class NumberField : public FieldLabel {
     NumberField(const QString& label, std::function<void(const QString&)> onChanged, const Options& options,
                 QWidget* parent = nullptr);
 
-    QLineEdit* editor() const { return edit_; }
-    QString text() const;
-    // Replaces the text without reporting it (the owner is the one setting it).
-    void setText(const QString& text);
     void setEnabledField(bool enabled);
 
     static QString labelWithUnit(const QString& label, const QString& unit);
     // "1.0 – 200.0" when both bounds are given, else empty.
     static QString rangePlaceholder(std::optional<double> min, std::optional<double> max);
-
-  private:
-    QLineEdit* edit_;
 };
 
 // A drop-down choice among (value, display text) items.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,8 +15,10 @@
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/power.h"
+#include "app/drawing/model/project_file.h"
 #include "testing/case_names.h"
 #include "testing/drawing_documents.h"
+#include "testing/form_entries.h"
 #include "testing/pdf_readers.h"
 #include "testing/printers.h"
 
@@ -249,6 +253,70 @@ TEST_F(DrawCommand, DataLayer) {
     const QImage image(QDir(folder.path()).filePath(name), "png");
     EXPECT_EQ(image.size(), QSize(4 * 172, 3 * 86));
     EXPECT_EQ(image.pixel(172 - 3, 2) & 0xffffff, 0x1f2a3au);
+}
+
+// A project file gives the whole form, as opening it in the window does; options after it change
+// it further, options before it are replaced by it.
+TEST_F(DrawCommand, Project) {
+    const FormEntries saved = test::validChangedEntries();
+    writeProjectFile(QDir(folder.path()).filePath(QStringLiteral("展厅.json")), saved);
+    const auto expectedRows = [&](const QString& cols) {
+        DrawingState state;
+        fillDefaults(state);
+        setFormEntries(state, saved);
+        editField(state, u"cols", cols);
+        QStringList rows;
+        for (const StatRow& row : stats(computeModel(readParams(state)), QStringLiteral("combined")))
+            rows << row.label + u'\t' + row.value + u'\t' + row.unit;
+        return rows;
+    };
+
+    const Outcome opened = draw({"--project", "展厅.json", "--stats"});
+    ASSERT_EQ(opened.code, 0) << opened.err.toStdString();
+    EXPECT_EQ(lines(opened.out), expectedRows(QStringLiteral("30")));
+    EXPECT_EQ(lines(opened.out).value(0), QStringLiteral("模组排列\t30 列 × 12 行\t"));
+
+    const Outcome changed = draw({"--project", "展厅.json", "--cols", "10", "--stats"});
+    ASSERT_EQ(changed.code, 0) << changed.err.toStdString();
+    EXPECT_EQ(lines(changed.out), expectedRows(QStringLiteral("10")));
+    EXPECT_EQ(lines(draw({"--cols", "10", "--project", "展厅.json", "--stats"}).out), expectedRows("30"));
+
+    const Outcome drawn = draw({"--project", "展厅.json", "--cols", "10"});
+    ASSERT_EQ(drawn.code, 0) << drawn.err.toStdString();
+    EXPECT_TRUE(filesWritten().contains(QStringLiteral("LED-完整图-竖装-10x12-5000x3000mm.svg")))
+        << filesWritten().join(u' ').toStdString();
+
+    // The project card comes along: the drawing set's cover names it.
+    const Outcome set = draw({"--project", "展厅.json", "--set", "-o", "-"});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    const QString cover = test::textByLines(test::wordBoxesByPage(set.out).value(0));
+    EXPECT_TRUE(cover.contains(saved.project.name)) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(saved.project.customer)) << cover.toStdString();
+}
+
+// A project file that is refused stops the command as a usage error, naming why; nothing is written.
+TEST_F(DrawCommand, ProjectRefused) {
+    QJsonObject newer = QJsonDocument::fromJson(projectFileJson(defaultFormEntries())).object();
+    newer["version"] = 2;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("新.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(newer).toJson());
+    file.close();
+    const struct {
+        const char* file;
+        QString reason;
+    } cases[] = {
+        {"新.json",
+         QStringLiteral("pavexa draw: 打开项目失败：项目文件由更新版本的程序写入（字段“version”为 2")},
+        {"没有.json", QStringLiteral("pavexa draw: 打开项目失败：找不到文件：没有.json")},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = draw({"--project", QString::fromUtf8(c.file), "-o", "a.svg"});
+        EXPECT_EQ(run.code, 2) << c.file;
+        EXPECT_TRUE(run.err.startsWith(c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("新.json")});
 }
 
 // The drawing set comes from the same function as the window's: under the proposed name, or the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -61,6 +63,23 @@ TEST(NumberField, Disabled) {
     NumberField field("x", [&](const QString& text) { seen << text; }, {.enabled = false});
     QTest::keyClicks(field.editor(), "1");
     EXPECT_TRUE(seen.isEmpty());
+}
+
+// A text field reports names as typed, Chinese included, and never its own sets; unlike a
+// number field it leaves the input method free, so Chinese can be typed at all.
+TEST(TextField, TypedNames) {
+    QStringList seen;
+    TextField field("项目名称", [&](const QString& text) { seen << text; });
+    field.setText("旧名");
+    EXPECT_TRUE(seen.isEmpty());
+    field.editor()->clear();
+    // Chinese arrives from the input method as committed text.
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("展厅"));
+    QApplication::sendEvent(field.editor(), &committed);
+    QTest::keyClicks(field.editor(), " A");
+    EXPECT_EQ(seen, (QStringList{"展厅", "展厅 ", "展厅 A"}));
+    EXPECT_EQ(field.editor()->inputMethodHints(), Qt::ImhNone);
 }
 
 // Shows the value, and reports the user's choices but not its own sets.

@@ -175,7 +175,7 @@ void fillDefaults(DrawingState& state) {
 }
 
 FormEntries formEntries(const DrawingState& state) {
-    return {state.texts, state.preset, state.portrait};
+    return {state.texts, state.preset, state.portrait, state.project};
 }
 
 FormEntries defaultFormEntries() {
@@ -189,6 +189,7 @@ void setFormEntries(DrawingState& state, const FormEntries& entries) {
     state.preset = entries.preset;
     if (presetById(entries.preset)) state.pitchPreset = entries.preset;
     state.portrait = entries.portrait;
+    state.project = entries.project;
     markDirty(state);
 }
 

@@ -67,24 +67,27 @@ struct DrawingState {
     bool exporting = false;
 };
 
-// What the user entered into the form: the texts exactly as typed, the preset and the mounting.
-// Restoring it brings the form back as it was, whether or not its texts read as numbers.
+// What the user entered into the form: the texts exactly as typed, the preset, the mounting and
+// the project card. Restoring it brings the form back as it was, whether or not its texts read as
+// numbers; a project file holds exactly this.
 struct FormEntries {
     FormTexts texts;
     QString preset;
     bool portrait = false;
+    ProjectInfo project;
 
     bool operator==(const FormEntries&) const = default;
 };
 
 FormEntries formEntries(const DrawingState& state);
-// The entries of a fresh form (fillDefaults).
+// The entries of a fresh form (fillDefaults, a blank project card).
 FormEntries defaultFormEntries();
-// Puts the entries into the form and marks the inputs changed.
+// Puts the entries into the form and the project card and marks the inputs changed.
 void setFormEntries(DrawingState& state, const FormEntries& entries);
 
 // Writes the default record into the texts (integers in decimal, reals in plain number text
-// such as "50.0", "vtubes" empty), preset "2" and horizontal mounting.
+// such as "50.0", "vtubes" empty), preset "2" and horizontal mounting. The project card stays:
+// it names the job, not its parameters.
 void fillDefaults(DrawingState& state);
 
 // The user typed `text` into the field of `key`: stores it; "mw" and "mh" make the preset

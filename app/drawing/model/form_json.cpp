@@ -8,17 +8,43 @@ namespace {
 
 const QString kPresetKey = QStringLiteral("preset");
 const QString kPortraitKey = QStringLiteral("portrait");
+const QString kProjectKey = QStringLiteral("project");
 
 [[noreturn]] void refuse(const QString& key, const QString& problem) {
     throw Failure(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
 }
 
 // The text under `key`, or `fallback` when the object has none (written before the field existed).
-QString text(const QJsonObject& object, const QString& key, const QString& fallback) {
+// `name` is how a refusal names the field.
+QString text(const QJsonObject& object, const QString& key, const QString& fallback, const QString& name) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined()) return fallback;
-    if (!value.isString()) refuse(key, QStringLiteral("不是文字"));
+    if (!value.isString()) refuse(name, QStringLiteral("不是文字"));
     return value.toString();
+}
+
+QString text(const QJsonObject& object, const QString& key, const QString& fallback) {
+    return text(object, key, fallback, key);
+}
+
+QJsonObject projectJson(const ProjectInfo& project) {
+    QJsonObject object;
+    for (const QString& key : projectKeys())
+        object.insert(key, *project.find(key));
+    return object;
+}
+
+ProjectInfo projectFromJson(const QJsonValue& value) {
+    ProjectInfo project;
+    if (value.isUndefined()) return project;
+    if (!value.isObject()) refuse(kProjectKey, QStringLiteral("不是对象"));
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!projectKeys().contains(it.key()))
+            refuse(kProjectKey + u'.' + it.key(), QStringLiteral("无法识别"));
+    for (const QString& key : projectKeys())
+        *project.find(key) = text(object, key, *project.find(key), kProjectKey + u'.' + key);
+    return project;
 }
 
 }  // namespace
@@ -29,12 +55,14 @@ QJsonObject formEntriesJson(const FormEntries& entries) {
         object.insert(key, *entries.texts.find(key));
     object.insert(kPresetKey, entries.preset);
     object.insert(kPortraitKey, entries.portrait);
+    object.insert(kProjectKey, projectJson(entries.project));
     return object;
 }
 
 FormEntries formEntriesFromJson(const QJsonObject& object) {
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey)
+        if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey &&
+            it.key() != kProjectKey)
             refuse(it.key(), QStringLiteral("无法识别"));
     FormEntries entries = defaultFormEntries();
     for (const QString& key : formKeys())
@@ -43,9 +71,11 @@ FormEntries formEntriesFromJson(const QJsonObject& object) {
     if (entries.preset != kCustomPreset && !presetById(entries.preset))
         refuse(kPresetKey, QStringLiteral("不是可选的型号"));
     const QJsonValue portrait = object.value(kPortraitKey);
-    if (portrait.isUndefined()) return entries;
-    if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
-    entries.portrait = portrait.toBool();
+    if (!portrait.isUndefined()) {
+        if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
+        entries.portrait = portrait.toBool();
+    }
+    entries.project = projectFromJson(object.value(kProjectKey));
     return entries;
 }
 

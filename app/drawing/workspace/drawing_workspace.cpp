@@ -10,10 +10,13 @@
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_card.h"
+#include "app/drawing/workspace/project_card.h"
+#include "app/drawing/workspace/project_file_flow.h"
 #include "app/drawing/workspace/stats_card.h"
 #include "app/drawing/workspace/view_switch.h"
 #include "app/widgets/message_bar.h"
 #include "app/widgets/steady_scroll_area.h"
+#include "app/widgets/workspace_shortcut.h"
 
 namespace pavexa {
 
@@ -23,8 +26,15 @@ constexpr int kMaxContentWidth = 1600;
 
 }  // namespace
 
-DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob_(new ExportJob(this)) {
+DrawingWorkspace::DrawingWorkspace(QWidget* parent)
+    : QWidget(parent), projectFiles_(new ProjectFileFlow(*this)), exportJob_(new ExportJob(this)) {
     setObjectName(QStringLiteral("DrawingWorkspace"));
+    projectFiles_->setObjectName(QStringLiteral("ProjectFileFlow"));
+    project_ = new ProjectCard({
+        [this](const QString& key, const QString& text) { editProject(key, text); },
+        [this] { projectFiles_->saveProject(); },
+        [this] { projectFiles_->openProject(); },
+    });
     form_ = new FormCard({
         [this](const QString& key, const QString& text) { edit(key, text); },
         [this](bool portrait) {
@@ -72,6 +82,9 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
     messageBar_ = new MessageBar(this, std::chrono::seconds(5));
     messageBar_->setObjectName(QStringLiteral("messageBar"));
     connect(exportJob_, &ExportJob::finished, this, &DrawingWorkspace::exportFinished);
+    connect(projectFiles_, &ProjectFileFlow::savedChanged, this, [this] { refresh(); });
+    addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_S, projectFiles_, [this] { projectFiles_->saveProject(); });
+    addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_O, projectFiles_, [this] { projectFiles_->openProject(); });
 
     fillDefaults(state_);
     generate();
@@ -88,7 +101,12 @@ QWidget* DrawingWorkspace::buildPage() {
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(22);
-    columns->addWidget(form_, 0, Qt::AlignTop);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(18);
+    left->addWidget(project_);
+    left->addWidget(form_);
+    left->addStretch(1);
+    columns->addLayout(left, 0);
     auto* right = new QVBoxLayout;
     right->setSpacing(18);
     // The cards keep their own height; the column's spare height stays below them.
@@ -106,9 +124,11 @@ QWidget* DrawingWorkspace::buildPage() {
 }
 
 void DrawingWorkspace::refresh(bool results) {
+    project_->refresh(state_.project, projectFiles_->path());
     form_->refresh(state_);
     preview_->refresh(state_);
     if (results) stats_->refresh(state_);
+    emit changed();
 }
 
 void DrawingWorkspace::edit(const QString& key, const QString& text) {
@@ -144,10 +164,25 @@ void DrawingWorkspace::restoreDefaults() {
     toast(QStringLiteral("已恢复默认参数"));
 }
 
-void DrawingWorkspace::restoreEntries(const FormEntries& entries) {
+void DrawingWorkspace::putEntries(const FormEntries& entries) {
     setFormEntries(state_, entries);
     generate();
+}
+
+void DrawingWorkspace::restoreEntries(const FormEntries& entries) {
+    putEntries(entries);
     toast(QStringLiteral("已恢复上次未保存的结构参数"));
+}
+
+void DrawingWorkspace::editProject(const QString& key, const QString& text) {
+    QString* field = state_.project.find(key);
+    if (!field) return;
+    *field = text;
+    refresh();
+}
+
+bool DrawingWorkspace::modified() const {
+    return projectFiles_->modified();
 }
 
 void DrawingWorkspace::exportAs(const QString& format) {

@@ -13,12 +13,15 @@ class ExportJob;
 class FormCard;
 class MessageBar;
 class PreviewCard;
+class ProjectCard;
+class ProjectFileFlow;
 class StatsCard;
 
-// The structure drawing workspace: the parameter form on the left, the preview with its view
-// switch, zoom and exports on the right, the statistics under it, and a message bar. It owns
-// the form texts, the last model and the shown document (DrawingState); the cards only
-// show that state and report the user's actions back here.
+// The structure drawing workspace: the project card over the parameter form on the left, the
+// preview with its view switch, zoom and exports on the right, the statistics under it, and a
+// message bar. It owns the form texts, the project card's fields, the last model and the shown
+// document (DrawingState); the cards only show that state and report the user's actions back
+// here. Ctrl+S and Ctrl+O save and open the project while the workspace is shown.
 class DrawingWorkspace : public QWidget {
     Q_OBJECT
   public:
@@ -32,8 +35,14 @@ class DrawingWorkspace : public QWidget {
     void selectPreset(const QString& id);
     void setZoom(int zoom);
     void restoreDefaults();
-    // Puts entries a lost run left behind back into the form and generates.
+    // Puts entries into the form and the project card and generates.
+    void putEntries(const FormEntries& entries);
+    // Puts entries a lost run left behind back into the form and generates; they stay unsaved.
     void restoreEntries(const FormEntries& entries);
+    // The user typed `text` into the project card's field of `key` ("name", "customer", ...).
+    void editProject(const QString& key, const QString& text);
+    // The form differs from the project last saved or opened (or from a fresh form before either).
+    bool modified() const;
     // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
@@ -42,10 +51,16 @@ class DrawingWorkspace : public QWidget {
     void exportDrawingSet();
     void toast(const QString& message, bool error = false);
 
+    ProjectFileFlow* projectFiles() const { return projectFiles_; }
+    ProjectCard* projectCard() const { return project_; }
     FormCard* formCard() const { return form_; }
     PreviewCard* previewCard() const { return preview_; }
     StatsCard* statsCard() const { return stats_; }
     MessageBar* messageBar() const { return messageBar_; }
+
+  signals:
+    // The entries, the project card or the saved state may have changed.
+    void changed();
 
   private:
     QWidget* buildPage();
@@ -55,6 +70,8 @@ class DrawingWorkspace : public QWidget {
     void refresh(bool results = false);
 
     DrawingState state_;
+    ProjectFileFlow* projectFiles_;
+    ProjectCard* project_;
     FormCard* form_;
     PreviewCard* preview_;
     StatsCard* stats_;

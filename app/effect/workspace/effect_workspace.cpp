@@ -2,8 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/effect/editor/editor_state.h"
@@ -16,6 +14,7 @@
 #include "app/effect/workspace/footer_bar.h"
 #include "app/effect/workspace/header_bar.h"
 #include "app/widgets/message_bar.h"
+#include "app/widgets/workspace_shortcut.h"
 
 namespace pavexa {
 
@@ -30,13 +29,6 @@ QWidget* column(const QString& name, int width, QWidget* content) {
     layout->setSpacing(0);
     layout->addWidget(content);
     return column;
-}
-
-// Anywhere in the workspace, a focused text field included.
-void addShortcut(QWidget* workspace, QKeyCombination keys, QObject* receiver, std::function<void()> action) {
-    auto* shortcut = new QShortcut(QKeySequence(keys), workspace);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, receiver, std::move(action));
 }
 
 }  // namespace
@@ -78,8 +70,8 @@ EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new 
         else
             toast_->showMessage(state_->toastText, state_->toastError);
     });
-    addShortcut(this, Qt::CTRL | Qt::Key_S, sceneFiles, [sceneFiles] { sceneFiles->saveScene(); });
-    addShortcut(this, Qt::CTRL | Qt::Key_O, sceneFiles, [sceneFiles] { sceneFiles->openScene(); });
+    addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_S, sceneFiles, [sceneFiles] { sceneFiles->saveScene(); });
+    addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_O, sceneFiles, [sceneFiles] { sceneFiles->openScene(); });
 }
 
 EffectWorkspace::~EffectWorkspace() = default;

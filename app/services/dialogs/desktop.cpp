@@ -27,6 +27,10 @@ QString defaultDirectory(bool video) {
     return home() + QDir::separator() + (video ? QStringLiteral("Videos") : QStringLiteral("Pictures"));
 }
 
+QString documentsDirectory() {
+    return home() + QDir::separator() + QStringLiteral("Documents");
+}
+
 SaveDialogRequest saveDialogRequest(const QString& extension, const QString& baseName, bool video) {
     return {defaultDirectory(video), baseName + QLatin1Char('.') + extension,
             extension.toUpper() + (video ? QStringLiteral(" 视频") : QStringLiteral(" 图纸")), extension,

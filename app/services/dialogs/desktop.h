@@ -21,8 +21,11 @@ QString home();
 // The folder save dialogs open in: home joined with "Videos" for videos, "Pictures" otherwise.
 QString defaultDirectory(bool video);
 
+// The folder of documents such as structure projects: home joined with "Documents".
+QString documentsDirectory();
+
 // The kinds of file whose dialogs remember their folder apart during a run.
-enum class FileKind { Picture, Video, Scene };
+enum class FileKind { Picture, Video, Scene, Project };
 
 // What a save dialog is asked to show.
 struct SaveDialogRequest {

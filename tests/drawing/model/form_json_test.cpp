@@ -7,6 +7,7 @@
 #include "app/core/failure.h"
 #include "app/drawing/model/form_json.h"
 #include "testing/case_names.h"
+#include "testing/form_entries.h"
 #include "testing/printers.h"
 
 namespace pavexa {
@@ -20,6 +21,7 @@ TEST(FormJson, RoundTrip) {
     entries.texts.gap = QStringLiteral(" 1e400 ");
     entries.preset = kCustomPreset;
     entries.portrait = true;
+    entries.project = {QStringLiteral("展厅"), QStringLiteral("客户"), QString(), QStringLiteral("B")};
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(entries)), entries);
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(defaultFormEntries())), defaultFormEntries());
 }
@@ -32,6 +34,15 @@ TEST(FormJson, MissingKeepsDefault) {
     object.remove("rows");
     object.remove("portrait");
     EXPECT_EQ(formEntriesFromJson(object), entries);
+
+    entries.project.name = QStringLiteral("展厅");
+    object = formEntriesJson(entries);
+    QJsonObject project = object["project"].toObject();
+    project.remove("revision");
+    object["project"] = project;
+    EXPECT_EQ(formEntriesFromJson(object).project, entries.project);
+    object.remove("project");
+    EXPECT_EQ(formEntriesFromJson(object).project, ProjectInfo());
 }
 
 struct RefusedCase {
@@ -61,7 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"unknown preset", [](QJsonObject& o) { o["preset"] = "99"; }, "preset"},
                     RefusedCase{"portrait as text", [](QJsonObject& o) { o["portrait"] = "yes"; },
                                 "portrait"},
-                    RefusedCase{"unknown field", [](QJsonObject& o) { o["colour"] = "red"; }, "colour"}),
+                    RefusedCase{"unknown field", [](QJsonObject& o) { o["colour"] = "red"; }, "colour"},
+                    RefusedCase{"project as text", [](QJsonObject& o) { o["project"] = "展厅"; }, "project"},
+                    RefusedCase{"project field as number",
+                                [](QJsonObject& o) {
+                                    QJsonObject project = o["project"].toObject();
+                                    project["revision"] = 2;
+                                    o["project"] = project;
+                                },
+                                "project.revision"},
+                    RefusedCase{"unknown project field",
+                                [](QJsonObject& o) {
+                                    QJsonObject project = o["project"].toObject();
+                                    project["address"] = "北京";
+                                    o["project"] = project;
+                                },
+                                "project.address"}),
     test::ByName{});
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_card.h"
 #include "app/widgets/message_bar.h"
 #include "testing/test_support.h"
+#include "testing/typing.h"
 
 namespace pavexa::test {
 
@@ -46,10 +48,7 @@ QString WorkspaceDriver::fieldText(const QString& key) const {
 void WorkspaceDriver::type(const QString& key, const QString& text) {
     QLineEdit* field = editor(key);
     ASSERT_NE(field, nullptr) << key.toStdString();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
+    replaceText(field, text);
 }
 
 void WorkspaceDriver::choosePreset(const QString& label) {
@@ -58,6 +57,12 @@ void WorkspaceDriver::choosePreset(const QString& label) {
 
 void WorkspaceDriver::choosePngSize(const QString& label) {
     choose(workspace_->previewCard()->pngSizeSelect()->combo(), label);
+}
+
+void WorkspaceDriver::chooseMounting(bool portrait) {
+    FormCard* form = workspace_->formCard();
+    QRadioButton* button = portrait ? form->portraitButton() : form->landscapeButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 void WorkspaceDriver::click(QAbstractButton* button) {

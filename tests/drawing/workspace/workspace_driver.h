@@ -23,10 +23,13 @@ class WorkspaceDriver {
 
     QLineEdit* editor(const QString& key) const;
     QString fieldText(const QString& key) const;
-    // Replaces the field's text by typing, as after selecting all of it.
+    // Replaces the field's text by typing, as after selecting all of it; Chinese comes from the
+    // input method.
     void type(const QString& key, const QString& text);
     void choosePreset(const QString& label);
     void choosePngSize(const QString& label);
+    // Clicks "▥ 竖装" or "▤ 横装" where a radio button takes clicks: its mark and text.
+    void chooseMounting(bool portrait);
     void click(QAbstractButton* button);
     void pressGenerate();
     void pressView(const QString& view);

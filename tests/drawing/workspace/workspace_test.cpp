@@ -202,10 +202,11 @@ TEST_F(Workspace, Zoom) {
 TEST_F(Workspace, RestoreDefaults) {
     ui.type("cols", "");
     ui.type("gap", "10");
-    ui.click(form()->portraitButton());
+    ui.chooseMounting(true);
     ui.click(preview()->zoomInButton());
     ui.pressGenerate();
     ASSERT_FALSE(ui.state().model);
+    ASSERT_TRUE(ui.state().portrait);
 
     ui.click(form()->restoreButton());
     EXPECT_EQ(ui.fieldText("cols"), "22");

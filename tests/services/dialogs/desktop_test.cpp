@@ -61,6 +61,7 @@ TEST_P(DefaultFolders, Order) {
     EXPECT_EQ(home(), c.expectedHome);
     EXPECT_EQ(defaultDirectory(true), c.expectedHome + QDir::separator() + "Videos");
     EXPECT_EQ(defaultDirectory(false), c.expectedHome + QDir::separator() + "Pictures");
+    EXPECT_EQ(documentsDirectory(), c.expectedHome + QDir::separator() + "Documents");
 }
 
 INSTANTIATE_TEST_SUITE_P(

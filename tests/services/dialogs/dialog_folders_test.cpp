@@ -36,6 +36,9 @@ TEST(DialogFolders, FollowTheLastChoicePerKind) {
     scene.kind = FileKind::Scene;
     askSavePath(scene).waitForFinished();
     EXPECT_EQ(dialogs.lastSave->directory, defaultDirectory(false)) << "scenes keep theirs";
+    askOpenPath({QStringLiteral("项目"), {QStringLiteral("json")}, FileKind::Project, documentsDirectory()})
+        .waitForFinished();
+    EXPECT_EQ(dialogs.lastOpen->directory, documentsDirectory()) << "projects keep theirs";
     forgetDialogFolders();
 }
 

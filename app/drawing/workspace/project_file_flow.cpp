@@ -1,0 +1,110 @@
+#include "app/drawing/workspace/project_file_flow.h"
+
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include "app/core/async.h"
+#include "app/core/failure.h"
+#include "app/drawing/model/project_file.h"
+#include "app/drawing/workspace/drawing_workspace.h"
+#include "app/services/dialogs/desktop.h"
+
+namespace pavexa {
+
+namespace {
+
+const QString kExtension = QStringLiteral("json");
+
+QFuture<void> done() {
+    return QtFuture::makeReadyFuture();
+}
+
+}  // namespace
+
+ProjectFileFlow::ProjectFileFlow(DrawingWorkspace& workspace)
+    : QObject(&workspace), workspace_(workspace), saved_(defaultFormEntries()) {}
+
+bool ProjectFileFlow::modified() const {
+    return formEntries(workspace_.state()) != saved_;
+}
+
+void ProjectFileFlow::markSaved(const FormEntries& entries, const QString& path) {
+    saved_ = entries;
+    path_ = path;
+    emit savedChanged();
+}
+
+QFuture<bool> ProjectFileFlow::saveProject() {
+    // The entries as they are when the user asks; edits made while the dialog is open stay unsaved.
+    const FormEntries entries = formEntries(workspace_.state());
+    const SaveDialogRequest request{documentsDirectory(), projectFileBaseName(entries) + u'.' + kExtension,
+                                    QStringLiteral("JSON 项目"), kExtension, FileKind::Project};
+    return whenDone(askSavePath(request), this,
+                    [this, entries](QFuture<std::optional<QString>> chosen) {
+                        const std::optional<QString> path = chosenPath(chosen);
+                        if (!path) {
+                            workspace_.toast(QStringLiteral("已取消保存"));
+                            return QtFuture::makeReadyFuture(false);
+                        }
+                        QFuture<void> writing =
+                            QtConcurrent::run([path = *path, entries] { writeProjectFile(path, entries); });
+                        return whenDone(writing, this, [this, path = *path, entries](QFuture<void> written) {
+                            const QString failure = failureText(written);
+                            if (!failure.isEmpty()) {
+                                workspace_.toast(QStringLiteral("项目保存失败：") + failure, true);
+                                return false;
+                            }
+                            markSaved(entries, path);
+                            workspace_.toast(QStringLiteral("项目已保存：") + path);
+                            return true;
+                        });
+                    })
+        .unwrap();
+}
+
+QFuture<bool> ProjectFileFlow::confirmDiscard() {
+    if (!modified()) return QtFuture::makeReadyFuture(true);
+    return whenDone(fileDialogs().askUnsaved(QStringLiteral("项目尚未保存"),
+                                             QStringLiteral("当前项目有未保存的修改，是否先保存？")),
+                    this,
+                    [this](QFuture<UnsavedAnswer> answered) {
+                        const UnsavedAnswer answer =
+                            answered.resultCount() > 0 ? answered.result() : UnsavedAnswer::Cancel;
+                        if (answer == UnsavedAnswer::Save) return saveProject();
+                        return QtFuture::makeReadyFuture(answer == UnsavedAnswer::Discard);
+                    })
+        .unwrap();
+}
+
+QFuture<void> ProjectFileFlow::openProject() {
+    return whenDone(confirmDiscard(), this,
+                    [this](QFuture<bool> proceed) {
+                        if (proceed.resultCount() == 0 || !proceed.result()) return done();
+                        const OpenDialogRequest request{
+                            QStringLiteral("项目"), {kExtension}, FileKind::Project, documentsDirectory()};
+                        return whenDone(askOpenPath(request), this,
+                                        [this](QFuture<std::optional<QString>> chosen) {
+                                            const std::optional<QString> path = chosenPath(chosen);
+                                            return path ? readAndApply(*path) : done();
+                                        })
+                            .unwrap();
+                    })
+        .unwrap();
+}
+
+QFuture<void> ProjectFileFlow::readAndApply(const QString& path) {
+    QFuture<FormEntries> reading = QtConcurrent::run([path] { return readProjectFile(path); });
+    return whenDone(reading, this, [this, path](QFuture<FormEntries> read) {
+        const QString failure = failureText(read);
+        if (!failure.isEmpty()) {
+            workspace_.toast(QStringLiteral("打开项目失败：") + failure, true);
+            return;
+        }
+        const FormEntries entries = read.result();
+        workspace_.putEntries(entries);
+        markSaved(entries, path);
+        workspace_.toast(QStringLiteral("已打开项目：") + QFileInfo(path).fileName());
+    });
+}
+
+}  // namespace pavexa
