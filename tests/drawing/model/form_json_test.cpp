@@ -18,6 +18,9 @@ TEST(FormJson, RoundTrip) {
     entries.texts.cols = QStringLiteral("abc");
     entries.texts.vtubes = QString();
     entries.texts.gap = QStringLiteral(" 1e400 ");
+    entries.texts.spareRate = QStringLiteral("2,5%");
+    entries.texts.stockLength = QStringLiteral("12000");
+    entries.texts.kerf = QStringLiteral("0");
     entries.preset = kCustomPreset;
     entries.portrait = true;
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(entries)), entries);
@@ -31,7 +34,11 @@ TEST(FormJson, MissingKeepsDefault) {
     QJsonObject object = formEntriesJson(entries);
     object.remove("rows");
     object.remove("portrait");
+    // Written before the materials fields existed.
+    for (const char* key : {"spareRate", "stockLength", "kerf"})
+        object.remove(key);
     EXPECT_EQ(formEntriesFromJson(object), entries);
+    EXPECT_EQ(formEntriesFromJson(object).texts.stockLength, "6000.0");
 }
 
 struct RefusedCase {
