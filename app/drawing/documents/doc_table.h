@@ -15,8 +15,7 @@ struct DocCell {
 
     static DocCell of(const QString& text) { return {text, std::nullopt}; }
     // `decimals` digits after the point in the text; the number keeps full precision.
-    static DocCell of(double value, int decimals = 0)
-    {
+    static DocCell of(double value, int decimals = 0) {
         return {QString::number(value, 'f', decimals), value};
     }
 
@@ -25,8 +24,8 @@ struct DocCell {
 
 struct DocColumn {
     QString header;
-    int widthChars = 10;  // width hint in characters (a Chinese character counts as two)
-    bool numeric = false; // right-aligned in the PDF
+    int widthChars = 10;   // width hint in characters (a Chinese character counts as two)
+    bool numeric = false;  // right-aligned in the PDF
 
     bool operator==(const DocColumn&) const = default;
 };
