@@ -9,6 +9,9 @@
 #include <optional>
 
 #include "app/core/file_writing.h"
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
+#include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
@@ -23,15 +26,17 @@ constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller m
 
 const char kUsage[] =
     "usage: pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]\n"
-    "                   [--<form key> <text>]... [--png-size 2400|4800|8000] [--stats | --pixel-map]\n"
-    "                   [-o <file>|-]\n"
+    "                   [--<form key> <text>]... [--png-size 2400|4800|8000]\n"
+    "                   [--stats | --pixel-map | --bom] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
     "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
-    "map instead, a PNG of exactly its resolution.\n"
+    "map instead, a PNG of exactly its resolution. --bom writes the bill of materials and the\n"
+    "steel cut list instead: XLSX or CSV by the file's extension, CSV to standard output for \"-\",\n"
+    "or the proposed name with \".xlsx\".\n"
     "\n"
     "form keys: ";
 
@@ -44,6 +49,7 @@ struct DrawOptions {
     DrawingState state;
     bool stats = false;
     bool pixelMap = false;
+    bool bom = false;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -106,21 +112,27 @@ DrawOptions parseOptions(const QStringList& args) {
             options.stats = true;
         } else if (option == u"--pixel-map") {
             options.pixelMap = true;
+        } else if (option == u"--bom") {
+            options.bom = true;
         } else if (option == u"-o") {
-            const QString& output = value();
-            if (output != u"-" && !formatForFile(output))
-                throw UsageError{
-                    QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
-            options.output = output;
+            options.output = value();
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
             editField(options.state, option.mid(2), value());
         } else {
             throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
         }
     }
-    if (options.pixelMap && options.output && *options.output != u"-" &&
-        !options.output->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(*options.output)};
+    if (int(options.stats) + int(options.pixelMap) + int(options.bom) > 1)
+        throw UsageError{QStringLiteral("--stats、--pixel-map 和 --bom 只能选一个")};
+    // Checked once every option is read: --bom may follow -o.
+    const QString output = options.output.value_or(QStringLiteral("-"));
+    if (output == u"-") return options;
+    if (options.bom && !isTableFile(output))
+        throw UsageError{QStringLiteral("无法写入“%1”：物料清单文件名应以 .xlsx 或 .csv 结尾").arg(output)};
+    if (options.pixelMap && !output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(output)};
+    if (!options.bom && !options.pixelMap && !formatForFile(output))
+        throw UsageError{QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
     return options;
 }
 
@@ -141,6 +153,18 @@ int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice&
     }
     writeFile(options.output.value_or(exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png")), png,
               out);
+    return kExitDone;
+}
+
+// The bill of materials and the cut list, as the workspace's button writes them.
+int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QList<DocTable> tables = bomTables(model);
+    if (options.output == QStringLiteral("-")) {
+        out.write(csvBytes(tables));
+        return kExitDone;
+    }
+    const QString path = options.output.value_or(exportBaseName(model, kBomLabel) + QStringLiteral(".xlsx"));
+    writeFile(path, tableFileBytes(tables, path), out);
     return kExitDone;
 }
 
@@ -180,6 +204,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     try {
         const DrawParams params = readParams(options.state);
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
+        if (options.bom) return writeBom(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {

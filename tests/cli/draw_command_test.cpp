@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/cli/draw_command.h"
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/pixel_map.h"
@@ -16,6 +20,7 @@
 #include "testing/drawing_documents.h"
 #include "testing/pdf_readers.h"
 #include "testing/printers.h"
+#include "testing/table_readers.h"
 
 namespace pavexa {
 namespace {
@@ -207,6 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("像素图只能写成 .png 文件"),
                   false},
+        ErrorCase{"BomAsPdf",
+                  {"--bom", "-o", "清单.pdf"},
+                  2,
+                  QStringLiteral("无法写入“清单.pdf”：物料清单文件名应以 .xlsx 或 .csv 结尾"),
+                  false},
+        ErrorCase{"BomAfterOutput",
+                  {"-o", "清单.txt", "--bom"},
+                  2,
+                  QStringLiteral("物料清单文件名应以 .xlsx 或 .csv 结尾"),
+                  false},
+        ErrorCase{"BomAndStats", {"--bom", "--stats"}, 2, QStringLiteral("只能选一个"), false},
+        ErrorCase{"BomSpareRateText",
+                  {"--bom", "--spareRate", "三", "-o", "a.xlsx"},
+                  2,
+                  QStringLiteral("备品率应为 0–100%。"),
+                  true},
+        ErrorCase{"BomKerf",
+                  {"--kerf", "25", "--bom", "-o", "a.csv"},
+                  2,
+                  QStringLiteral("锯口应为 0–20mm。"),
+                  true},
         ErrorCase{"MissingFolder",
                   {"-o", "/nonexistent/a.svg"},
                   1,
@@ -233,6 +259,65 @@ TEST_F(DrawCommand, DataLayer) {
     const QImage image(QDir(folder.path()).filePath(name), "png");
     EXPECT_EQ(image.size(), QSize(4 * 172, 3 * 86));
     EXPECT_EQ(image.pixel(172 - 3, 2) & 0xffffff, 0x1f2a3au);
+}
+
+// The bill of materials as XLSX and CSV by the extension, CSV on standard output, and the
+// proposed name; the materials fields are set like every form field.
+TEST_F(DrawCommand, Bom) {
+    const DrawModel model = test::modelWith([](DrawParams& p) {
+        p.cols = 10;
+        p.spareRate = 5;
+        p.stockLength = 12000;
+        p.kerf = 0;
+    });
+    const QList<DocTable> tables = bomTables(model);
+    const QStringList fields = {"--cols", "10", "--spareRate", "5", "--stockLength", "12000", "--kerf", "0"};
+
+    const Outcome csv = draw(QStringList{"--bom", "-o", "清单.CSV"} + fields);
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    QFile csvFile(QDir(folder.path()).filePath("清单.CSV"));
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csvFile.readAll(), csvBytes(tables));
+    EXPECT_EQ(lines(csv.out), QStringList({"清单.CSV"}));
+
+    const Outcome out = draw(fields + QStringList{"--bom", "-o", "-"});
+    ASSERT_EQ(out.code, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, csvBytes(tables));
+
+    const Outcome xlsx = draw(fields + QStringList{"-o", "清单.xlsx", "--bom"});
+    ASSERT_EQ(xlsx.code, 0) << xlsx.err.toStdString();
+    QFile xlsxFile(QDir(folder.path()).filePath("清单.xlsx"));
+    ASSERT_TRUE(xlsxFile.open(QIODevice::ReadOnly));
+    QString error;
+    const QJsonArray sheets = test::readXlsx(xlsxFile.readAll(), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
+    const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), tables[0].rows.size() + 1);
+    // Numbers as numbers, to the 16 digits a workbook keeps.
+    for (qsizetype r = 0; r < tables[0].rows.size(); ++r) {
+        for (qsizetype c : {2, 4, 5}) {
+            const std::optional<double> number = tables[0].rows[r][c].number;
+            if (!number) continue;
+            const QJsonValue read = rows[r + 1].toArray()[c].toObject()["value"];
+            ASSERT_TRUE(read.isDouble()) << r << ',' << c;
+            EXPECT_NEAR(read.toDouble(), *number, 1e-15 * std::max(1.0, *number)) << r << ',' << c;
+        }
+    }
+
+    const Outcome proposed = draw({"--bom"});
+    ASSERT_EQ(proposed.code, 0) << proposed.err.toStdString();
+    const QString name = QStringLiteral("LED-物料清单-横装-22x24-7040x3840mm.xlsx");
+    EXPECT_EQ(lines(proposed.out), QStringList({name}));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(name)));
+}
+
+// A bad materials field stops only the bill of materials, not the drawing.
+TEST_F(DrawCommand, BadMaterialsFieldStillDraws) {
+    const Outcome run = draw({"--spareRate", "三", "--stockLength", "1", "-o", "a.svg"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(filesWritten(), QStringList({"a.svg"}));
 }
 
 // The help lists the form keys.
@@ -294,6 +379,21 @@ TEST_F(PavexaProgram, StatsAndExitCode) {
     EXPECT_EQ(failed.code, 2);
     EXPECT_EQ(failed.err, QStringLiteral("包边尺寸应为 0–2000mm。\n"));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The real program writes a workbook that openpyxl reads, headless.
+TEST_F(PavexaProgram, BomWorkbook) {
+    const Outcome run = pavexa({"--bom", "--cols", "200", "--rows", "200", "-o", "bom.xlsx"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(QDir(folder.path()).filePath("bom.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const QJsonArray sheets = test::readXlsx(file.readAll(), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString(), "LED模组");
+    EXPECT_EQ(rows[1].toArray()[2].toObject()["value"].toDouble(), 40000);
 }
 
 // Writes a PDF when the output file name ends in .pdf.

@@ -7,6 +7,9 @@
 
 namespace pavexa {
 
+// What the bill of materials is called in its proposed file name (exportBaseName).
+inline const QString kBomLabel = QStringLiteral("物料清单");
+
 // "物料清单": one row per line of the bill of materials, with the columns 名称, 规格, 数量, 单位,
 // 备品, 合计, 备注. Throws Failure as billOfMaterials does.
 DocTable bomTable(const DrawModel& model);
