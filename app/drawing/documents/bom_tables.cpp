@@ -85,7 +85,8 @@ DocTable cutListTable(const DrawModel& model) {
              countCell(section.bars),
              DocCell::of(QStringLiteral("件长合计 ") + fmt(section.pieceLength) + QStringLiteral("mm")),
              lengthCell(section.offcut), DocCell::of(section.wastePercent, 1),
-             DocCell::of(QStringLiteral("锯口 ") + fmt(list.kerf) + QStringLiteral("mm；损耗含余料与锯口"))});
+             DocCell::of(QStringLiteral("余料为各根之和；锯口 ") + fmt(list.kerf) +
+                         QStringLiteral("mm，损耗含余料与锯口"))});
     }
     return table;
 }

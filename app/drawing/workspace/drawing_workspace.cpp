@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
@@ -41,6 +43,10 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
             state_.dataOpen = open;
             refresh();
         },
+        [this](bool open) {
+            state_.materialsOpen = open;
+            refresh();
+        },
         [this] { generate(); },
         [this] { restoreDefaults(); },
     });
@@ -53,6 +59,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
         },
         [this](const QString& format) { exportAs(format); },
         [this] { exportPixelMap(); },
+        [this] { exportBom(); },
     });
     stats_ = new StatsCard;
 
@@ -163,6 +170,16 @@ void DrawingWorkspace::exportPixelMap() {
     // Drawn and encoded on a worker: a 7680 x 4320 map takes long enough to be seen.
     exportJob_->start(pixelMapPng(*state_.model), QStringLiteral("png"),
                       exportBaseName(*state_.model, kPixelMapLabel));
+}
+
+void DrawingWorkspace::exportBom() {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    // The power, data and mains plans of a large screen take a moment; the model is copied.
+    exportJob_->startTables(QtConcurrent::run([model = *state_.model] { return bomTables(model); }),
+                            exportBaseName(*state_.model, kBomLabel));
 }
 
 void DrawingWorkspace::exportFinished(const QString& message, bool error) {

@@ -38,6 +38,9 @@ class DrawingWorkspace : public QWidget {
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
     void exportPixelMap();
+    // Exports the bill of materials with the steel cut list as XLSX or CSV; does nothing while an
+    // export runs.
+    void exportBom();
     void toast(const QString& message, bool error = false);
 
     FormCard* formCard() const { return form_; }

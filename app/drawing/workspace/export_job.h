@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/core/failure.h"
+#include "app/drawing/documents/doc_table.h"
 #include "app/drawing/model/drawing_doc.h"
 #include "app/services/dialogs/desktop.h"
 
@@ -31,6 +32,10 @@ class ExportJob : public QObject {
     bool start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName);
     // The same for bytes already being made elsewhere, saved with `extension`.
     bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName);
+    // Exports the tables of the bill of materials, made elsewhere: the save dialog offers an XLSX
+    // workbook and a CSV file, and the tables are written, off the UI thread, in the kind the
+    // chosen file's extension names.
+    bool startTables(const QFuture<QList<DocTable>>& tables, const QString& baseName);
 
   signals:
     // The export ended: saved, cancelled or failed, with the message for the message bar.
@@ -38,12 +43,14 @@ class ExportJob : public QObject {
 
   private:
     void bytesReady(const QFuture<QByteArray>& future);
+    void tablesReady(const QFuture<QList<DocTable>>& future);
     void saved(const QFuture<SaveOutcome>& future);
     void finish(const QString& message, bool error);
 
     bool running_ = false;
     QString format_;
     QString baseName_;
+    QString savedText_;  // the message before the saved file's path
 };
 
 }  // namespace pavexa

@@ -31,6 +31,7 @@ class PreviewCard : public PanelCard {
         std::function<void(const QString& size)> setPngSize;
         std::function<void(const QString& format)> exportAs;
         std::function<void()> exportPixelMap;
+        std::function<void()> exportBom;
     };
 
     explicit PreviewCard(Actions actions, QWidget* parent = nullptr);
@@ -47,7 +48,7 @@ class PreviewCard : public PanelCard {
     QLabel* legendLabel() const { return legend_; }
     QLabel* exportHintLabel() const { return exportHint_; }
     SelectField* pngSizeSelect() const { return pngSize_; }
-    // "svg", "png", "pdf", or "pixelmap" for the pixel map.
+    // "svg", "png", "pdf", "pixelmap" for the pixel map, or "bom" for the bill of materials.
     QPushButton* exportButton(const QString& format) const { return exports_.value(format); }
 
   private:

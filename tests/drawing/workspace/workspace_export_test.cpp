@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,10 +11,13 @@
 
 #include <stdexcept>
 
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/preview_card.h"
 #include "testing/pdf_readers.h"
 #include "testing/scripted_file_dialogs.h"
+#include "testing/table_readers.h"
 #include "tests/drawing/workspace/workspace_driver.h"
 
 namespace pavexa {
@@ -56,6 +61,57 @@ TEST_F(WorkspaceExport, PixelMap) {
     const QImage image(path);
     EXPECT_EQ(image.size(), QSize(3784, 2064));
     EXPECT_EQ(image.pixel(2 * 172 - 3, 2) & 0xffffff, 0x2e3d52u);
+}
+
+// The bill of materials is offered as XLSX and CSV under its proposed name and written as the
+// workbook of the shown form's model.
+TEST_F(WorkspaceExport, BomWorkbook) {
+    ui.type("spareRate", "10");
+    const QString path = exportAndSave("bom");
+    ASSERT_TRUE(dialogs.lastSave);
+    EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED-物料清单-横装-22x24-7040x3840mm.xlsx"));
+    EXPECT_EQ(dialogs.lastSave->typeLabel, "XLSX 表格");
+    EXPECT_EQ(dialogs.lastSave->otherTypes, QList<FileType>({{"CSV 表格", "csv"}}));
+    EXPECT_EQ(ui.messageShown(), "物料清单已保存：" + path);
+    EXPECT_FALSE(ui.messageIsError());
+    QString error;
+    const QJsonArray sheets = test::readXlsx(read(path), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
+    // 528 modules and 10 % of them as spares: the form was generated before the export.
+    const QJsonArray modules = sheets[0].toObject()["rows"].toArray()[1].toArray();
+    EXPECT_EQ(modules[4].toObject()["value"].toDouble(), 53);
+    EXPECT_EQ(modules[5].toObject()["value"].toDouble(), 581);
+}
+
+// A name ending in .csv gets the CSV file; any other ending is refused with the reason.
+TEST_F(WorkspaceExport, BomByExtension) {
+    dialogs.answer = folder.filePath("清单.csv");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(read(folder.filePath("清单.csv")), csvBytes(bomTables(*ui.state().model)));
+
+    dialogs.answer = folder.filePath("清单.txt");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(ui.messageShown(), "导出失败：文件名应以 .xlsx 或 .csv 结尾");
+    EXPECT_TRUE(ui.messageIsError());
+    EXPECT_FALSE(QFile::exists(folder.filePath("清单.txt")));
+}
+
+// A bad materials field fails the export with its message before any file is asked for; the
+// drawing stands.
+TEST_F(WorkspaceExport, BomBadField) {
+    ui.type("stockLength", "6 m");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(ui.messageShown(), "导出失败：原料管长应为 500–20000mm。");
+    EXPECT_TRUE(ui.messageIsError());
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+    EXPECT_TRUE(ui.state().model);
+    EXPECT_EQ(ui.formError(), "");
+    EXPECT_TRUE(ui.workspace().previewCard()->exportButton("bom")->isEnabled());
 }
 
 // A PNG of eight thousand pixels is saved under the proposed name.
