@@ -34,7 +34,6 @@ int main(int argc, char** argv) {
     std::printf("import_video frames=%lld frame=%dx%d files=%lld\n", (long long)video.frames.size(),
                 video.frames.first().size().width(), video.frames.first().size().height(),
                 (long long)files.size());
-    bench::removeFrameFolder(video);
     std::printf("import_video playable_s=%.2f ffmpeg_decode_s=%.2f ratio=%.2f extraction_s=%.2f\n", playable,
                 decode, playable / decode, extraction);
     return 0;

@@ -40,9 +40,4 @@ inline double residentMb() {
     return 0;
 }
 
-inline void removeFrameFolder(const MediaResource& video) {
-    const QStringList files = frameFiles(video);
-    if (!files.isEmpty()) QFileInfo(files.first()).absoluteDir().removeRecursively();
-}
-
 }  // namespace pavexa::bench

@@ -42,7 +42,6 @@ int main(int argc, char** argv) {
             QFuture<QStringList>(video.extraction).waitForFinished();
         } catch (const Failure&) {
         }
-        bench::removeFrameFolder(video);
     }
     std::printf("video_preview_memory resident_mb=%.0f preview_mb=%.0f goal_mb=2048 ratio=%.2f\n", resident,
                 previewBytes / 1e6, resident / 2048);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace pavexa::test {
 
 ToolRun runOnPdf(const QByteArray& pdf, const QString& program, QStringList args) {
@@ -38,6 +40,31 @@ QSizeF pdfPageSize(const QByteArray& pdf, QByteArray* complaints) {
     return {match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
+int pdfPageCount(const QByteArray& pdf) {
+    const ToolRun run = runOnPdf(pdf, "pdfinfo", {"{}"});
+    const auto match = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(run.out));
+    return run.exitCode == 0 && match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QList<QSizeF> pdfPageSizes(const QByteArray& pdf) {
+    const int pages = pdfPageCount(pdf);
+    if (pages == 0) return {};
+    const ToolRun run = runOnPdf(pdf, "pdfinfo", {"-f", "1", "-l", QString::number(pages), "{}"});
+    QList<QSizeF> sizes;
+    static const QRegularExpression size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    for (const auto& match : size.globalMatch(QString::fromUtf8(run.out)))
+        sizes.append({match.captured(1).toDouble(), match.captured(2).toDouble()});
+    return sizes;
+}
+
+QStringList pageTexts(const QByteArray& pdf) {
+    const ToolRun run = runOnPdf(pdf, "pdftotext", {"-layout", "{}", "-"});
+    if (run.exitCode != 0) return {};
+    QStringList pages = QString::fromUtf8(run.out).split(u'\f');
+    pages.removeLast();  // every page ends with a form feed
+    return pages;
+}
+
 QStringList embeddedFonts(const QByteArray& pdf) {
     const ToolRun run = runOnPdf(pdf, "pdffonts", {"{}"});
     QStringList names;
@@ -50,22 +77,57 @@ QStringList embeddedFonts(const QByteArray& pdf) {
     return names;
 }
 
-QImage renderedPage(const QByteArray& pdf, int dpi) {
-    const ToolRun run =
-        runOnPdf(pdf, "pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", "{}", "{dir}/page"});
+QImage renderedPage(const QByteArray& pdf, int dpi, int page) {
+    const QString number = QString::number(page);
+    const ToolRun run = runOnPdf(
+        pdf, "pdftoppm",
+        {"-r", QString::number(dpi), "-f", number, "-l", number, "-png", "-singlefile", "{}", "{dir}/page"});
     return run.exitCode == 0 ? QImage::fromData(run.out, "PNG") : QImage();
 }
 
-QList<WordBox> wordBoxes(const QByteArray& pdf) {
+QList<QList<WordBox>> wordBoxesByPage(const QByteArray& pdf) {
     const ToolRun run = runOnPdf(pdf, "pdftotext", {"-bbox", "{}", "-"});
-    QList<WordBox> boxes;
+    QList<QList<WordBox>> pages;
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (const auto& match : word.globalMatch(QString::fromUtf8(run.out))) {
-        boxes.append({match.captured(5), match.captured(1).toDouble(), match.captured(2).toDouble(),
-                      match.captured(3).toDouble(), match.captured(4).toDouble()});
+    const QStringList pageParts = QString::fromUtf8(run.out).split(QStringLiteral("<page "));
+    for (qsizetype i = 1; i < pageParts.size(); ++i) {
+        QList<WordBox>& boxes = pages.emplace_back();
+        for (const auto& match : word.globalMatch(pageParts[i])) {
+            boxes.append({match.captured(5), match.captured(1).toDouble(), match.captured(2).toDouble(),
+                          match.captured(3).toDouble(), match.captured(4).toDouble()});
+        }
     }
+    return pages;
+}
+
+QList<WordBox> wordBoxes(const QByteArray& pdf) {
+    QList<WordBox> boxes;
+    for (const QList<WordBox>& page : wordBoxesByPage(pdf))
+        boxes << page;
     return boxes;
+}
+
+QString textByLines(const QList<WordBox>& words) {
+    QList<WordBox> sorted = words;
+    const auto middle = [](const WordBox& word) { return (word.yMin + word.yMax) / 2; };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const WordBox& a, const WordBox& b) { return middle(a) < middle(b); });
+    QStringList lines;
+    for (qsizetype first = 0; first < sorted.size();) {
+        qsizetype end = first + 1;
+        while (end < sorted.size() && middle(sorted[end]) - middle(sorted[first]) <= 2)
+            ++end;
+        QList<WordBox> line = sorted.mid(first, end - first);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const WordBox& a, const WordBox& b) { return a.xMin < b.xMin; });
+        QStringList texts;
+        for (const WordBox& word : line)
+            texts << word.text;
+        lines << texts.join(u' ');
+        first = end;
+    }
+    return lines.join(u'\n');
 }
 
 bool crossReferencesHold(const QByteArray& pdf) {

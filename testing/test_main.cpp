@@ -21,9 +21,13 @@ int main(int argc, char** argv) {
     // Per-user data (work kept for recovery) goes to a folder of this run, never the user's own;
     // a test's child process inherits it and shares it with its parent.
     QTemporaryDir dataHome;
+    // Temporary files (video frame folders, exports) likewise: a folder a test leaves goes with
+    // the run instead of piling up in the machine's own temporary folder.
+    QTemporaryDir tempHome;
     if (qEnvironmentVariableIsEmpty("PAVEXA_TEST_DATA_HOME")) {
         qputenv("PAVEXA_TEST_DATA_HOME", dataHome.path().toUtf8());
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        qputenv("TMPDIR", tempHome.path().toUtf8());
     }
     TestApplication app(argc, argv);
     pavexa::registerBundledFonts();

@@ -1,5 +1,6 @@
 #include "app/cli/draw_command.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
 #include "app/drawing/documents/table_file.h"
+#include "app/drawing/export/drawing_set.h"
+#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
@@ -27,16 +30,17 @@ constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller m
 const char kUsage[] =
     "usage: pavexa draw [--view combined|modules|steel|power|data] [--preset 0..15|custom] [--portrait]\n"
     "                   [--<form key> <text>]... [--png-size 2400|4800|8000]\n"
-    "                   [--stats | --pixel-map | --bom] [-o <file>|-]\n"
+    "                   [--stats | --pixel-map | --set | --bom] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --mw and --mh make the module size\n"
     "custom. Writes SVG, PNG or PDF by the file's extension, SVG to standard output for \"-\", or\n"
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
-    "map instead, a PNG of exactly its resolution. --bom writes the bill of materials and the\n"
-    "steel cut list instead: XLSX or CSV by the file's extension, CSV to standard output for \"-\",\n"
-    "or the proposed name with \".xlsx\".\n"
+    "map instead, a PNG of exactly its resolution. --set writes the drawing set instead, one PDF\n"
+    "of A3 sheets with title blocks: a cover, every view and the project's tables. --bom writes\n"
+    "the bill of materials and the steel cut list instead: XLSX or CSV by the file's extension,\n"
+    "CSV to standard output for \"-\", or the proposed name with \".xlsx\".\n"
     "\n"
     "form keys: ";
 
@@ -49,6 +53,7 @@ struct DrawOptions {
     DrawingState state;
     bool stats = false;
     bool pixelMap = false;
+    bool set = false;
     bool bom = false;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
@@ -112,6 +117,8 @@ DrawOptions parseOptions(const QStringList& args) {
             options.stats = true;
         } else if (option == u"--pixel-map") {
             options.pixelMap = true;
+        } else if (option == u"--set") {
+            options.set = true;
         } else if (option == u"--bom") {
             options.bom = true;
         } else if (option == u"-o") {
@@ -122,8 +129,8 @@ DrawOptions parseOptions(const QStringList& args) {
             throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
         }
     }
-    if (int(options.stats) + int(options.pixelMap) + int(options.bom) > 1)
-        throw UsageError{QStringLiteral("--stats、--pixel-map 和 --bom 只能选一个")};
+    if (int(options.stats) + int(options.pixelMap) + int(options.set) + int(options.bom) > 1)
+        throw UsageError{QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个")};
     // Checked once every option is read: --bom may follow -o.
     const QString output = options.output.value_or(QStringLiteral("-"));
     if (output == u"-") return options;
@@ -131,7 +138,9 @@ DrawOptions parseOptions(const QStringList& args) {
         throw UsageError{QStringLiteral("无法写入“%1”：物料清单文件名应以 .xlsx 或 .csv 结尾").arg(output)};
     if (options.pixelMap && !output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(output)};
-    if (!options.bom && !options.pixelMap && !formatForFile(output))
+    if (options.set && !output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(output)};
+    if (!options.bom && !options.pixelMap && !options.set && !formatForFile(output))
         throw UsageError{QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
     return options;
 }
@@ -144,28 +153,37 @@ void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
     write(out, QDir::toNativeSeparators(path) + u'\n');
 }
 
-// The same function the workspace's button runs, on a worker, awaited.
-int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
-    const QByteArray png = pixelMapPng(model).result();
+// Bytes made whole for standard output ("-"), the chosen file or the proposed name.
+int writeMade(const DrawOptions& options, const QByteArray& bytes, const QString& proposedName,
+              QIODevice& out) {
     if (options.output == QStringLiteral("-")) {
-        out.write(png);
+        out.write(bytes);
         return kExitDone;
     }
-    writeFile(options.output.value_or(exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png")), png,
-              out);
+    writeFile(options.output.value_or(proposedName), bytes, out);
     return kExitDone;
 }
 
-// The bill of materials and the cut list, as the workspace's button writes them.
+// The pixel map and the drawing set come from the same functions the workspace's buttons run,
+// on a worker, awaited.
+int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    return writeMade(options, pixelMapPng(model).result(),
+                     exportBaseName(model, kPixelMapLabel) + QStringLiteral(".png"), out);
+}
+
+int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QByteArray pdf =
+        renderDrawingSet(options.state.project, model, QDate::currentDate(), drawingSetTables(options.state))
+            .result();
+    return writeMade(options, pdf, drawingSetBaseName(model) + QStringLiteral(".pdf"), out);
+}
+
+// The bill of materials and the cut list, as the workspace's button writes them; CSV on standard
+// output.
 int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
     const QList<DocTable> tables = bomTables(model);
-    if (options.output == QStringLiteral("-")) {
-        out.write(csvBytes(tables));
-        return kExitDone;
-    }
     const QString path = options.output.value_or(exportBaseName(model, kBomLabel) + QStringLiteral(".xlsx"));
-    writeFile(path, tableFileBytes(tables, path), out);
-    return kExitDone;
+    return writeMade(options, path == u"-" ? csvBytes(tables) : tableFileBytes(tables, path), path, out);
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
@@ -204,6 +222,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     try {
         const DrawParams params = readParams(options.state);
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
+        if (options.set) return writeSet(options, computeModel(params), out);
         if (options.bom) return writeBom(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -233,6 +234,21 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("锯口应为 0–20mm。"),
                   true},
+        ErrorCase{"SetAsPng",
+                  {"--set", "-o", "set.png"},
+                  2,
+                  QStringLiteral("图纸集只能写成 .pdf 文件：set.png"),
+                  false},
+        ErrorCase{"SetWithStats",
+                  {"--set", "--stats"},
+                  2,
+                  QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个"),
+                  false},
+        ErrorCase{"SetWithInvalidInputs",
+                  {"--set", "--cols", "201"},
+                  2,
+                  QStringLiteral("行数、列数和横管数应为 1–200 的整数。"),
+                  true},
         ErrorCase{"MissingFolder",
                   {"-o", "/nonexistent/a.svg"},
                   1,
@@ -320,6 +336,43 @@ TEST_F(DrawCommand, BadMaterialsFieldStillDraws) {
     EXPECT_EQ(filesWritten(), QStringList({"a.svg"}));
 }
 
+// The drawing set comes from the same function as the window's: under the proposed name, or the
+// chosen file, or standard output; dated today, with the options applied.
+TEST_F(DrawCommand, DrawingSet) {
+    const QDate before = QDate::currentDate();
+    const Outcome proposed = draw({"--set"});
+    ASSERT_EQ(proposed.code, 0) << proposed.err.toStdString();
+    const QString name = QStringLiteral("LED-横装-22x24-7040x3840mm-图纸集.pdf");
+    EXPECT_EQ(filesWritten(), QStringList({name}));
+    EXPECT_EQ(lines(proposed.out), QStringList({name}));
+    QFile file(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    const QSizeF size = test::pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), 420 * 72 / 25.4, 0.01);
+    EXPECT_NEAR(size.height(), 297 * 72 / 25.4, 0.01);
+    const QString cover = test::textByLines(test::wordBoxesByPage(pdf).value(0));
+    const bool dated = cover.contains(before.toString(Qt::ISODate)) ||
+                       cover.contains(QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(dated) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 6 页")));
+
+    const Outcome chosen = draw({"--set", "--cols", "5", "--loadPercent", "120", "-o", "set.PDF"});
+    ASSERT_EQ(chosen.code, 0) << chosen.err.toStdString();
+    QFile chosenFile(QDir(folder.path()).filePath("set.PDF"));
+    ASSERT_TRUE(chosenFile.open(QIODevice::ReadOnly));
+    const QList<QList<test::WordBox>> pages = test::wordBoxesByPage(chosenFile.readAll());
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(test::textByLines(pages[0]).contains(QStringLiteral("5 列 × 24 行")));
+    EXPECT_TRUE(test::textByLines(pages[4]).contains(QStringLiteral("此图无法生成")));
+
+    const Outcome piped = draw({"--set", "-o", "-"});
+    ASSERT_EQ(piped.code, 0);
+    EXPECT_TRUE(piped.out.startsWith("%PDF-"));
+    EXPECT_EQ(test::pdfPageCount(piped.out), 6);
+}
+
 // The help lists the form keys.
 TEST_F(DrawCommand, Help) {
     const Outcome run = draw({"--help"});
@@ -394,6 +447,17 @@ TEST_F(PavexaProgram, BomWorkbook) {
     ASSERT_GT(rows.size(), 1);
     EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString(), "LED模组");
     EXPECT_EQ(rows[1].toArray()[2].toObject()["value"].toDouble(), 40000);
+}
+
+// Writes the drawing set with the font embedded, without a display.
+TEST_F(PavexaProgram, DrawingSet) {
+    const Outcome run = pavexa({"--set", "-o", "set.pdf"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(QDir(folder.path()).filePath("set.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
 }
 
 // Writes a PDF when the output file name ends in .pdf.

@@ -21,13 +21,6 @@ struct PdfPage {
 
 PdfPage pdfPageFor(double docWidth, double docHeight);
 
-// Texts are not laid out in the PDF: each is placed by an estimate of its width, 0.55 of the
-// font size per character, counting characters as code points (a surrogate pair is one).
-qsizetype estimatedCharacterCount(const QString& text);
-
-// Left end, in points, of a text of `sizePt` anchored ("start", "end", else centred) at `xPt`.
-double estimatedTextStart(double xPt, double sizePt, const QString& text, const QString& anchor);
-
 // The document as a one-page vector PDF, with the font at `fontResource` embedded for every
 // text. Blocking; throws Failure when the font cannot be read or the writer fails.
 QByteArray writePdf(const DrawDoc& doc, const QString& fontResource = kUiFontResource);

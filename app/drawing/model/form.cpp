@@ -334,8 +334,8 @@ SteelTotals steelTotals(const DrawModel& model) {
 
 QString exportBaseName(const DrawModel& model, const QString& view) {
     const DrawParams& p = model.params;
-    return QStringLiteral("LED-") + viewLabel(view) + u'-' +
-           (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装")) +
+    const QString label = view.isEmpty() ? QString() : viewLabel(view) + u'-';
+    return QStringLiteral("LED-") + label + (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装")) +
            QStringLiteral("-%1x%2-").arg(p.cols).arg(p.rows) + fmt(model.width) + u'x' + fmt(model.height) +
            QStringLiteral("mm");
 }

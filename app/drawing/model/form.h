@@ -149,7 +149,8 @@ struct SteelTotals {
 };
 SteelTotals steelTotals(const DrawModel& model);
 
-// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm".
+// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm";
+// without the view's part for an empty `view` ("LED-横装-22x24-7040x3840mm").
 QString exportBaseName(const DrawModel& model, const QString& view);
 
 }  // namespace pavexa

@@ -1,10 +1,13 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/export/drawing_set.h"
+#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
@@ -59,6 +62,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
         },
         [this](const QString& format) { exportAs(format); },
         [this] { exportPixelMap(); },
+        [this] { exportDrawingSet(); },
         [this] { exportBom(); },
     });
     stats_ = new StatsCard;
@@ -170,6 +174,17 @@ void DrawingWorkspace::exportPixelMap() {
     // Drawn and encoded on a worker: a 7680 x 4320 map takes long enough to be seen.
     exportJob_->start(pixelMapPng(*state_.model), QStringLiteral("png"),
                       exportBaseName(*state_.model, kPixelMapLabel));
+}
+
+void DrawingWorkspace::exportDrawingSet() {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    // Every view is drawn on the worker: the power and data views of a large screen take a while.
+    exportJob_->start(
+        renderDrawingSet(state_.project, *state_.model, QDate::currentDate(), drawingSetTables(state_)),
+        QStringLiteral("pdf"), drawingSetBaseName(*state_.model), QStringLiteral("图纸集已保存："));
 }
 
 void DrawingWorkspace::exportBom() {

@@ -38,6 +38,8 @@ class DrawingWorkspace : public QWidget {
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
     void exportPixelMap();
+    // Exports the drawing set as one PDF, dated today; does nothing while an export runs.
+    void exportDrawingSet();
     // Exports the bill of materials with the steel cut list as XLSX or CSV; does nothing while an
     // export runs.
     void exportBom();

@@ -14,7 +14,6 @@ namespace pavexa {
 namespace {
 
 const QString kFailurePrefix = QStringLiteral("导出失败：");
-const QString kPictureSaved = QStringLiteral("图片已保存：");
 
 }  // namespace
 
@@ -31,12 +30,13 @@ bool ExportJob::start(const DrawDoc& doc, const QString& format, int pngSize, co
     return start(exportBytes(doc, format, pngSize), format, baseName);
 }
 
-bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName) {
+bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName,
+                      const QString& savedText) {
     if (running_) return false;
     running_ = true;
     format_ = extension;
     baseName_ = baseName;
-    savedText_ = kPictureSaved;
+    savedText_ = savedText;
     whenDone(bytes, this, [this](QFuture<QByteArray> made) { bytesReady(made); });
     return true;
 }

@@ -30,8 +30,10 @@ class ExportJob : public QObject {
 
     // Starts an export unless one is running; returns whether it started.
     bool start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName);
-    // The same for bytes already being made elsewhere, saved with `extension`.
-    bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName);
+    // The same for bytes already being made elsewhere, saved with `extension`; a saved file is
+    // reported as `savedText` followed by its path.
+    bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName,
+               const QString& savedText = QStringLiteral("图片已保存："));
     // Exports the tables of the bill of materials, made elsewhere: the save dialog offers an XLSX
     // workbook and a CSV file, and the tables are written, off the UI thread, in the kind the
     // chosen file's extension names.

@@ -150,6 +150,13 @@ QWidget* PreviewCard::exportBlock() {
     connect(pixelMap, &QPushButton::clicked, this, [this] { actions_.exportPixelMap(); });
     exports_.insert(QStringLiteral("pixelmap"), pixelMap);
     buttons->addWidget(pixelMap, 1);
+    auto* drawingSet = new QPushButton(QStringLiteral("导出图纸集"));
+    drawingSet->setObjectName(QStringLiteral("export-set"));
+    drawingSet->setMinimumHeight(34);
+    drawingSet->setToolTip(QStringLiteral("封面、全部视图和表格，A3 横向带图框标题栏的一份 PDF"));
+    connect(drawingSet, &QPushButton::clicked, this, [this] { actions_.exportDrawingSet(); });
+    exports_.insert(QStringLiteral("set"), drawingSet);
+    buttons->addWidget(drawingSet, 1);
     auto* bom = new QPushButton(QStringLiteral("导出物料清单"));
     bom->setObjectName(QStringLiteral("export-bom"));
     bom->setMinimumHeight(34);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -44,12 +45,17 @@ QThreadPool& encoderPool() {
 // are what someone is looking at. A waiting run wakes now and then to notice a cancel.
 class RunQueue {
   public:
-    // False when the run was cancelled before it got a slot.
+    // A heavy run waits from the moment it is asked for, not from when its thread gets to the
+    // queue: a background run asked for just after it must not slip in ahead.
+    void announceHeavy() {
+        const std::lock_guard lock(mutex_);
+        ++heavyWaiting_;
+    }
+    // False when the run was cancelled before it got a slot. A heavy run must have been announced.
     bool acquire(RunWeight weight, const std::function<bool()>& cancelled) {
         if (weight == RunWeight::Light) return true;
         std::unique_lock lock(mutex_);
         const bool heavy = weight == RunWeight::Heavy;
-        if (heavy) ++heavyWaiting_;
         const auto mayStart = [&] {
             const int slotCount = std::max(QThread::idealThreadCount(), 1);
             return used_ < slotCount && (heavy || (heavyWaiting_ == 0 && heavyRunning_ == 0 && holds_ == 0));
@@ -128,12 +134,7 @@ class RunOutput {
 
     void take(QProcess& process) {
         if (reports_.output) {
-            output_ += process.readAllStandardOutput();
-            const qsizetype block = std::max<qsizetype>(reports_.blockBytes, 1);
-            qsizetype used = 0;
-            for (; output_.size() - used >= block; used += block)
-                reports_.output(output_.mid(used, block));
-            output_.remove(0, used);
+            takeBlocks(process);
             addLog(process.readAllStandardError());
         } else {
             addLog(process.readAll());
@@ -142,6 +143,22 @@ class RunOutput {
     const QByteArray& log() const { return log_; }
 
   private:
+    // Reads straight into the block being filled: a preview streams hundreds of megabytes, and
+    // copying them through growing buffers cost more than decoding them.
+    void takeBlocks(QProcess& process) {
+        const qsizetype block = std::max<qsizetype>(reports_.blockBytes, 1);
+        process.setReadChannel(QProcess::StandardOutput);
+        while (process.bytesAvailable() > 0) {
+            if (output_.isEmpty()) {
+                output_ = QByteArray(block, Qt::Uninitialized);
+                filled_ = 0;
+            }
+            const qint64 read = process.read(output_.data() + filled_, block - filled_);
+            if (read <= 0) break;
+            filled_ += read;
+            if (filled_ == block) reports_.output(std::exchange(output_, QByteArray()));
+        }
+    }
     void addLog(const QByteArray& text) {
         if (text.isEmpty()) return;
         log_ += text;
@@ -153,7 +170,8 @@ class RunOutput {
     }
 
     const RunReports& reports_;
-    QByteArray output_;
+    QByteArray output_;  // the block being filled
+    qsizetype filled_ = 0;
     QByteArray log_;
 };
 
@@ -288,6 +306,7 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weig
         notLoaded.log << QStringLiteral("找不到 ffmpeg 程序（%1）").arg(notLoaded.errorCode);
         return QtFuture::makeReadyFuture(notLoaded);
     }
+    if (weight == RunWeight::Heavy) runQueue().announceHeavy();
     return QtConcurrent::run(&encoderPool(), [program, arguments = command.arguments(), generation, weight,
                                               reports = std::move(reports)] {
         return runProcess(program, arguments, generation, weight, reports);

@@ -108,11 +108,14 @@ QSize previewSize(QSize source, int frames) {
 }
 
 EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, int maxFrames) {
+    // Area averaging: the right filter for shrinking, and cheaper than the default bicubic,
+    // whose single-threaded scaling cost more than the decoding.
     return EncoderCommand()
         .words(QStringLiteral("-hide_banner -i"))
         .path(videoPath)
-        .words(QStringLiteral("-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3 -vsync 0 -frames:v %4 -an -f "
-                              "rawvideo -pix_fmt yuv420p pipe:1")
+        .words(QStringLiteral(
+                   "-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3:flags=area -vsync 0 -frames:v %4 -an -f "
+                   "rawvideo -pix_fmt yuv420p pipe:1")
                    .arg(step)
                    .arg(size.width())
                    .arg(size.height())
@@ -176,10 +179,15 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
     return files;
 }
 
+struct StreamedPreview {
+    QList<PreviewFrame> frames;
+    double fps = 30;
+};
+
 // The preview frames decoded straight from the video at their small size, every step-th frame of
 // the 30 fps extraction, so the preview shows exactly the frames the export will.
-QFuture<MediaResource> streamPreview(MediaResource resource, const VideoProbe& probe,
-                                     const std::function<void(int)>& onPercent) {
+QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProbe& probe,
+                                       const std::function<void(int)>& onPercent) {
     const int announced = probe.seconds ? int(std::ceil(*probe.seconds * 30)) : kMaxPreviewFrames;
     const PreviewSampling sampling = previewSampling(announced);
     const QSize size = previewSize(probe.size, std::min(int(sampling.positions.size()), kMaxPreviewFrames));
@@ -193,14 +201,10 @@ QFuture<MediaResource> streamPreview(MediaResource resource, const VideoProbe& p
         reports.time = [onPercent, total = *probe.seconds](double done) {
             onPercent(percentOf(done, total));
         };
-    const EncoderCommand command = previewCommand(resource.path, size, sampling.step, kMaxPreviewFrames);
-    return run(command, RunWeight::Heavy, std::move(reports))
-        .then([resource = std::move(resource), frames, fps = sampling.fps]() mutable {
-            resource.frames = *frames;
-            resource.fps = fps;
-            resource.sourceFps = 30;
-            return std::move(resource);
-        });
+    const EncoderCommand command = previewCommand(videoPath, size, sampling.step, kMaxPreviewFrames);
+    return run(command, RunWeight::Heavy, std::move(reports)).then([frames, fps = sampling.fps] {
+        return StreamedPreview{std::move(*frames), fps};
+    });
 }
 
 // Runs on a worker once the video is probed; completes like prepareVideo.
@@ -213,16 +217,25 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
     // Owned by the resource: the last copy to go removes the folder with its frames.
     resource.frameFolder = FrameFolder::create(QDir::tempPath());
     const QString folderPath = resource.frameFolder->path();
-    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
     if (probe.size.isEmpty()) {
         // Without a size the raw frames cannot be cut apart; the preview waits for the files.
+        resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
         return resource.extraction.then([resource](const QStringList& paths) {
             return paths.isEmpty() ? resource
                                    : loadExtractedFrames(resource, QFileInfo(paths.first()).path());
         });
     }
+    // Asked for first, so the extraction queues behind it rather than halving its speed.
+    QFuture<StreamedPreview> preview = streamPreview(resource.path, probe, onPercent);
+    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
     QFuture<QStringList> extraction = resource.extraction;
-    return streamPreview(std::move(resource), probe, onPercent)
+    return preview
+        .then([resource = std::move(resource)](StreamedPreview streamed) mutable {
+            resource.frames = std::move(streamed.frames);
+            resource.fps = streamed.fps;
+            resource.sourceFps = 30;
+            return std::move(resource);
+        })
         .onFailed([extraction, folderPath](const Failure& error) -> MediaResource {
             // A video that will never be stored keeps no frames; its folder is gone before
             // anyone learns of the failure, as a command about to exit relies on.

@@ -128,9 +128,9 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
     state.resources.insert(id, standIn);
     state.repaint();
     auto percent = std::make_shared<std::atomic<int>>(0);
-    QFuture<MediaResource> loading =
-        kind == ContentKind::Video ? prepareVideo(resource, [percent](int done) { percent->store(done); })
-                                   : loadImageResource(resource);
+    const auto onPercent = [percent](int done) { percent->store(done); };
+    QFuture<MediaResource> loading = kind == ContentKind::Video ? prepareVideo(resource, onPercent)
+                                                                : loadImageResource(resource, onPercent);
     followPercent(state, id, percent, loading);
     const QString key = loadKey(path, kind);
     // Once the editor is gone nothing here runs and the future fails with Failure.

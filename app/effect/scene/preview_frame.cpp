@@ -1,16 +1,10 @@
 #include "app/effect/scene/preview_frame.h"
 
-#include <algorithm>
+#include <libyuv/convert_argb.h>
+
+#include <utility>
 
 namespace pavexa {
-
-namespace {
-
-inline int clamped(int value) {
-    return std::clamp(value, 0, 255);
-}
-
-}  // namespace
 
 qsizetype PreviewFrame::i420Bytes(QSize size) {
     const qsizetype pixels = qsizetype(size.width()) * size.height();
@@ -31,23 +25,11 @@ QImage PreviewFrame::toImage() const {
     const int w = size_.width(), h = size_.height();
     QImage image(size_, QImage::Format_RGB32);
     if (image.isNull()) return image;
-    const auto* y = reinterpret_cast<const uchar*>(planes_.constData());
-    const uchar* u = y + qsizetype(w) * h;
-    const uchar* v = u + qsizetype(w / 2) * (h / 2);
-    // Fixed point with 8 fraction bits of the BT.601 limited-range matrix.
-    for (int row = 0; row < h; ++row) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        const uchar* yRow = y + qsizetype(row) * w;
-        const uchar* uRow = u + qsizetype(row / 2) * (w / 2);
-        const uchar* vRow = v + qsizetype(row / 2) * (w / 2);
-        for (int x = 0; x < w; ++x) {
-            const int c = 298 * (yRow[x] - 16) + 128;
-            const int d = uRow[x / 2] - 128;
-            const int e = vRow[x / 2] - 128;
-            out[x] = qRgb(clamped((c + 409 * e) >> 8), clamped((c - 100 * d - 208 * e) >> 8),
-                          clamped((c + 516 * d) >> 8));
-        }
-    }
+    const auto* y = reinterpret_cast<const uint8_t*>(planes_.constData());
+    const uint8_t* u = y + qsizetype(w) * h;
+    const uint8_t* v = u + qsizetype(w / 2) * (h / 2);
+    // BT.601 limited range, as ffmpeg writes it; libyuv's ARGB is Qt's RGB32 in memory.
+    libyuv::I420ToARGB(y, w, u, w / 2, v, w / 2, image.bits(), int(image.bytesPerLine()), w, h);
     return image;
 }
 

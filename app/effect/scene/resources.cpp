@@ -1,11 +1,13 @@
 #include "app/effect/scene/resources.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "app/core/regular_file.h"
 
@@ -38,7 +40,33 @@ bool cutShort(const QByteArray& bytes) {
     return false;
 }
 
-QImage decodeNow(const QByteArray& bytes) {
+// Tells how far the decoder has read: the JPEG and PNG decoders take their input as they go, so
+// the position is an honest measure of the decoding done. Not a QBuffer, which the JPEG decoder
+// would read from memory at once.
+class ReadPositionDevice : public QIODevice {
+  public:
+    ReadPositionDevice(const QByteArray& bytes, std::function<void(double)> onFraction)
+        : bytes_(bytes), onFraction_(std::move(onFraction)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes_.size(); }
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 read = std::clamp<qint64>(bytes_.size() - pos(), 0, maxSize);
+        std::memcpy(data, bytes_.constData() + pos(), size_t(read));
+        if (onFraction_ && !bytes_.isEmpty()) onFraction_(double(pos() + read) / bytes_.size());
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    const QByteArray bytes_;
+    std::function<void(double)> onFraction_;
+};
+
+QImage decodeNow(const QByteArray& bytes, const std::function<void(double)>& onFraction = {}) {
     // The limit is process-wide in Qt; setting it once before the first decode is enough.
     static const bool limited = [] {
         QImageReader::setAllocationLimit(kImageAllocationLimitMb);
@@ -46,10 +74,8 @@ QImage decodeNow(const QByteArray& bytes) {
     }();
     Q_UNUSED(limited);
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    ReadPositionDevice device(bytes, onFraction);
+    QImageReader reader(&device);
     // Phone photos store their orientation as a tag; without applying it they show sideways.
     reader.setAutoTransform(true);
     QImage image;
@@ -65,16 +91,26 @@ QString tooLargeMessage() {
     return QStringLiteral("图片文件过大（超过 %1 MB）").arg(kMaxPictureFileBytes / (1024 * 1024));
 }
 
-QByteArray readPictureFile(const QString& path) {
+QByteArray readPictureFile(const QString& path, const std::function<void(double)>& onFraction = {}) {
     requireRegularFile(path);
     QFile file(path);
     const qint64 size = file.size();
     if (size > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
     if (!file.open(QIODevice::ReadOnly)) throw Failure(file.errorString());
     // One byte past the size read above, which the file may since have outgrown; the buffer is
-    // taken in full at once, so it is never larger than needed.
-    QByteArray bytes = file.read(size + 1);
-    if (file.error() != QFileDevice::NoError) throw Failure(file.errorString());
+    // taken in full at once, so it is never larger than needed. Read in pieces so that a large
+    // photo on a slow disk shows how far it has come.
+    QByteArray bytes(size + 1, Qt::Uninitialized);
+    constexpr qint64 kPiece = 4 * 1024 * 1024;
+    qint64 filled = 0;
+    while (filled < bytes.size()) {
+        const qint64 read = file.read(bytes.data() + filled, std::min(kPiece, bytes.size() - filled));
+        if (read < 0) throw Failure(file.errorString());
+        if (read == 0) break;
+        filled += read;
+        if (onFraction && size > 0) onFraction(std::min(double(filled) / size, 1.0));
+    }
+    bytes.truncate(filled);
     if (bytes.size() > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
     return bytes;
 }
@@ -90,10 +126,16 @@ QFuture<QImage> decodeImageFile(const QString& path) {
     return QtConcurrent::run([path] { return decodeNow(readPictureFile(path)); });
 }
 
-QFuture<MediaResource> loadImageResource(MediaResource resource) {
-    return QtConcurrent::run([resource = std::move(resource)]() mutable {
-        const QByteArray bytes = readPictureFile(resource.path);
-        resource.image = decodeNow(bytes);
+QFuture<MediaResource> loadImageResource(MediaResource resource, std::function<void(int)> onPercent) {
+    return QtConcurrent::run([resource = std::move(resource), onPercent = std::move(onPercent)]() mutable {
+        // Reading is the first tenth, decoding the rest; the last percent is the load completing.
+        const auto report = [&onPercent](double from, double to) {
+            return [&onPercent, from, to](double fraction) {
+                if (onPercent) onPercent(std::min(int(from + (to - from) * fraction), 99));
+            };
+        };
+        const QByteArray bytes = readPictureFile(resource.path, report(0, 10));
+        resource.image = decodeNow(bytes, report(10, 100));
         if (cutShort(bytes)) resource.warning = QStringLiteral("图片文件不完整，只读出了一部分");
         return std::move(resource);
     });

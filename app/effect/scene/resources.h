@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,8 +90,10 @@ QFuture<QImage> decodeImageBytes(const QByteArray& bytes);
 QFuture<QImage> decodeImageFile(const QString& path);
 
 // Fills `image` of the resource from its `path`, and `warning` when the file was cut short;
-// completes with the filled resource.
-QFuture<MediaResource> loadImageResource(MediaResource resource);
+// completes with the filled resource. `onPercent`, called on the worker, follows the reading and
+// decoding (0..99).
+QFuture<MediaResource> loadImageResource(MediaResource resource,
+                                         std::function<void(int percent)> onPercent = {});
 
 // The image to show at time t (seconds): the picture for anything but a video; for a video the
 // preview frame floor(t · fps), looping endlessly. A null image means there is nothing to show.

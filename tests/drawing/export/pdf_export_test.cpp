@@ -9,11 +9,13 @@
 
 #include <cmath>
 
+#include "app/drawing/export/pdf_doc_painter.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
 #include "testing/case_names.h"
 #include "testing/pdf_readers.h"
+#include "testing/printers.h"
 
 namespace pavexa {
 namespace {
@@ -184,6 +186,22 @@ TEST(PdfDataView, OpensInPoppler) {
     EXPECT_TRUE(words.contains(QStringLiteral("网口"))) << words.join(u' ').left(400).toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("443")));
     EXPECT_FALSE(test::renderedPage(pdf, 36).isNull());
+}
+
+// Every text reads back character for character, digits among Latin letters included (the
+// combined view's "93.2 kg" once read back as ". kg").
+TEST(PdfText, ReadsBack) {
+    const QStringList texts = {"结构管 102.40m / 93.2 kg", "5.5 W", "abc 12.7", "3784×2064 px",
+                               "P1.86 — 320×160mm"};
+    DocBuilder doc(800, 40.0 * texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        doc.add<TextOp>(20, 30 + 40 * i, 16, texts[i], "black", "start");
+    const QStringList lines =
+        test::pageTexts(renderPdf(doc.build()).result()).value(0).split('\n', Qt::SkipEmptyParts);
+    QStringList read;
+    for (const QString& line : lines)
+        read << line.simplified();
+    EXPECT_EQ(read, texts);
 }
 
 // Dashes are 5 points on and 4 off on paper, so the pattern does not follow the page scale.

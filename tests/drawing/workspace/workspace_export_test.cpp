@@ -114,6 +114,40 @@ TEST_F(WorkspaceExport, BomBadField) {
     EXPECT_TRUE(ui.workspace().previewCard()->exportButton("bom")->isEnabled());
 }
 
+// The drawing set is made off the UI thread and saved as one A3 PDF under the screen's name.
+TEST_F(WorkspaceExport, DrawingSet) {
+    acceptProposedNames();
+    ui.pressExport("set");
+    EXPECT_TRUE(ui.state().exporting);
+    for (const char* format : {"svg", "png", "pdf", "pixelmap", "set", "bom"})
+        EXPECT_FALSE(ui.workspace().previewCard()->exportButton(format)->isEnabled()) << format;
+    ASSERT_TRUE(ui.waitForExport());
+    ASSERT_TRUE(dialogs.lastSave);
+    EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED-横装-22x24-7040x3840mm-图纸集.pdf"));
+    EXPECT_EQ(dialogs.lastSave->pattern, "pdf");
+    const QString path = folder.filePath(dialogs.lastSave->suggestedName);
+    EXPECT_EQ(ui.messageShown(), QStringLiteral("图纸集已保存：") + path);
+    EXPECT_FALSE(ui.messageIsError());
+    const QByteArray pdf = read(path);
+    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    const QSizeF page = test::pdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), 420 * 72 / 25.4, 0.01);
+    EXPECT_NEAR(page.height(), 297 * 72 / 25.4, 0.01);
+    const QString cover = test::textByLines(test::wordBoxesByPage(pdf).value(0));
+    EXPECT_TRUE(cover.contains(QStringLiteral("22 列 × 24 行"))) << cover.toStdString();
+    EXPECT_TRUE(ui.workspace().previewCard()->exportButton("set")->isEnabled());
+}
+
+// The set is made from the form as it stands: edits not yet generated are generated first.
+TEST_F(WorkspaceExport, DrawingSetAfterEdit) {
+    ui.type("cols", "10");
+    acceptProposedNames();
+    ui.pressExport("set");
+    ASSERT_TRUE(ui.waitForExport());
+    ASSERT_TRUE(dialogs.lastSave);
+    EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED-横装-10x24-3200x3840mm-图纸集.pdf"));
+}
+
 // A PNG of eight thousand pixels is saved under the proposed name.
 TEST_F(WorkspaceExport, Png8000) {
     ui.choosePngSize("8000 px");

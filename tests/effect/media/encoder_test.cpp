@@ -184,6 +184,32 @@ TEST_F(EncoderRunTest, Cancel) {
                     .succeeded());
 }
 
+// The output comes to its consumer in whole blocks of the asked size, however the pipe splits it.
+TEST_F(EncoderRunTest, OutputInWholeBlocks) {
+    // 40 frames of 64x36 gray: 2304 bytes each, an odd fit to any pipe buffer.
+    const EncoderCommand frames = EncoderCommand::fromText(
+        "-f lavfi -i testsrc=duration=4:size=64x36:rate=10 -f rawvideo -pix_fmt gray pipe:1");
+    QList<QByteArray> blocks;
+    RunReports reports;
+    reports.blockBytes = 64 * 36;
+    reports.output = [&blocks](const QByteArray& block) { blocks << block; };
+    const EncoderRun finished = executeEncoder(frames, RunWeight::Heavy, reports).result();
+    ASSERT_TRUE(finished.succeeded()) << finished.log.join('\n').toStdString();
+    ASSERT_EQ(blocks.size(), 40);
+    for (const QByteArray& block : blocks)
+        EXPECT_EQ(block.size(), 64 * 36);
+    // The same frames written to a file: the blocks, end to end, are exactly its bytes.
+    const QString file = folder_.filePath(QStringLiteral("frames.gray"));
+    ASSERT_TRUE(
+        runToEnd(EncoderCommand::fromText("-f lavfi -i testsrc=duration=4:size=64x36:rate=10 -f rawvideo "
+                                          "-pix_fmt gray")
+                     .path(file))
+            .succeeded());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocks.join(), written.readAll());
+}
+
 // Reads the last time of ffmpeg's statistics, which end in carriage returns.
 TEST(EncoderProgress, StatisticsTime) {
     const std::pair<const char*, std::optional<double>> cases[] = {

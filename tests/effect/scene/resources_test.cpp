@@ -3,15 +3,19 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "app/effect/scene/resources.h"
 #include "testing/case_names.h"
 #include "testing/hostile_files.h"
+#include "testing/synthetic_pictures.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -207,6 +211,31 @@ TEST_F(MediaFiles, LoadResource) {
     EXPECT_EQ(loaded.kind, ContentKind::Image);
     EXPECT_EQ(loaded.path, resource.path);
     EXPECT_EQ(loaded.image, quadrants(10, 10));
+}
+
+// A large picture reports its load as it goes: rising percents through reading and decoding,
+// never 100 before the load is done.
+TEST_F(MediaFiles, LoadReportsProgress) {
+    for (const char* format : {"jpg", "png"}) {
+        const QString name = QStringLiteral("photo.") + QLatin1String(format);
+        MediaResource resource{9, name, ContentKind::Image,
+                               write(name, encoded(test::syntheticPicture(QSize(2400, 1600), 5), format))};
+        std::mutex mutex;
+        QList<int> percents;
+        const MediaResource loaded = waitFor(loadImageResource(resource, [&](int percent) {
+            const std::lock_guard lock(mutex);
+            percents << percent;
+        }));
+        EXPECT_EQ(loaded.image.size(), QSize(2400, 1600)) << format;
+        ASSERT_FALSE(percents.isEmpty()) << format;
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << format;
+        EXPECT_LE(percents.first(), 10) << format;
+        EXPECT_GE(percents.last(), 90) << format;
+        EXPECT_LE(percents.last(), 99) << format;
+        // Decoding moves the figure in many steps, not in one jump at the end.
+        const QSet<int> distinct(percents.begin(), percents.end());
+        EXPECT_GE(distinct.size(), 5) << format;
+    }
 }
 
 // Loading an image resource fails for an unreadable file.
