@@ -348,7 +348,8 @@ TEST_F(DrawCommand, DrawingSet) {
     QFile file(QDir(folder.path()).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    // The cover, five views, the bill of materials and the cut list, one sheet each.
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     const QSizeF size = test::pdfPageSize(pdf);
     EXPECT_NEAR(size.width(), 420 * 72 / 25.4, 0.01);
     EXPECT_NEAR(size.height(), 297 * 72 / 25.4, 0.01);
@@ -356,21 +357,27 @@ TEST_F(DrawCommand, DrawingSet) {
     const bool dated = cover.contains(before.toString(Qt::ISODate)) ||
                        cover.contains(QDate::currentDate().toString(Qt::ISODate));
     EXPECT_TRUE(dated) << cover.toStdString();
-    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 6 页")));
+    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 8 页")));
+    const QString materials = test::textByLines(test::wordBoxesByPage(pdf).value(6));
+    EXPECT_TRUE(materials.contains(QStringLiteral("LED模组"))) << materials.toStdString();
 
     const Outcome chosen = draw({"--set", "--cols", "5", "--loadPercent", "120", "-o", "set.PDF"});
     ASSERT_EQ(chosen.code, 0) << chosen.err.toStdString();
     QFile chosenFile(QDir(folder.path()).filePath("set.PDF"));
     ASSERT_TRUE(chosenFile.open(QIODevice::ReadOnly));
     const QList<QList<test::WordBox>> pages = test::wordBoxesByPage(chosenFile.readAll());
-    ASSERT_EQ(pages.size(), 6);
+    ASSERT_EQ(pages.size(), 8);
     EXPECT_TRUE(test::textByLines(pages[0]).contains(QStringLiteral("5 列 × 24 行")));
     EXPECT_TRUE(test::textByLines(pages[4]).contains(QStringLiteral("此图无法生成")));
+    // Without supplies there is no bill of materials, and its sheet says why; the cut list stands.
+    EXPECT_TRUE(test::textByLines(pages[6]).contains(QStringLiteral("此表无法生成")));
+    EXPECT_TRUE(test::textByLines(pages[6]).contains(QStringLiteral("负载比例不超过 100%")));
+    EXPECT_TRUE(test::textByLines(pages[7]).contains(QStringLiteral("原料管合计")));
 
     const Outcome piped = draw({"--set", "-o", "-"});
     ASSERT_EQ(piped.code, 0);
     EXPECT_TRUE(piped.out.startsWith("%PDF-"));
-    EXPECT_EQ(test::pdfPageCount(piped.out), 6);
+    EXPECT_EQ(test::pdfPageCount(piped.out), 8);
 }
 
 // The help lists the form keys.
@@ -456,7 +463,7 @@ TEST_F(PavexaProgram, DrawingSet) {
     QFile file(QDir(folder.path()).filePath("set.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
 }
 

@@ -40,7 +40,7 @@ QList<DocCell> pieceRow(const TubePiece& piece, double stock, double kerf) {
 }  // namespace
 
 DocTable bomTable(const DrawModel& model) {
-    DocTable table{QStringLiteral("物料清单"),
+    DocTable table{kBomLabel,
                    {{QStringLiteral("名称"), 14, false},
                     {QStringLiteral("规格"), 28, false},
                     {QStringLiteral("数量"), 10, true},
@@ -60,7 +60,7 @@ DocTable bomTable(const DrawModel& model) {
 
 DocTable cutListTable(const DrawModel& model) {
     const CutList list = computeCutList(model);
-    DocTable table{QStringLiteral("钢管下料单"),
+    DocTable table{kCutListLabel,
                    {{QStringLiteral("规格"), 14, false},
                     {QStringLiteral("项目"), 12, false},
                     {QStringLiteral("长度（mm）"), 12, true},

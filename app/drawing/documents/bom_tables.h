@@ -7,8 +7,11 @@
 
 namespace pavexa {
 
-// What the bill of materials is called in its proposed file name (exportBaseName).
+// What the bill of materials is called: its table's title and its proposed file name
+// (exportBaseName).
 inline const QString kBomLabel = QStringLiteral("物料清单");
+// The title of the cut list's table.
+inline const QString kCutListLabel = QStringLiteral("钢管下料单");
 
 // "物料清单": one row per line of the bill of materials, with the columns 名称, 规格, 数量, 单位,
 // 备品, 合计, 备注. Throws Failure as billOfMaterials does.

@@ -129,12 +129,15 @@ TEST_F(WorkspaceExport, DrawingSet) {
     EXPECT_EQ(ui.messageShown(), QStringLiteral("图纸集已保存：") + path);
     EXPECT_FALSE(ui.messageIsError());
     const QByteArray pdf = read(path);
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    // The cover, five views, the bill of materials and the cut list, one sheet each.
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     const QSizeF page = test::pdfPageSize(pdf);
     EXPECT_NEAR(page.width(), 420 * 72 / 25.4, 0.01);
     EXPECT_NEAR(page.height(), 297 * 72 / 25.4, 0.01);
     const QString cover = test::textByLines(test::wordBoxesByPage(pdf).value(0));
     EXPECT_TRUE(cover.contains(QStringLiteral("22 列 × 24 行"))) << cover.toStdString();
+    const QString cutList = test::textByLines(test::wordBoxesByPage(pdf).value(7));
+    EXPECT_TRUE(cutList.contains(QStringLiteral("钢管下料单"))) << cutList.toStdString();
     EXPECT_TRUE(ui.workspace().previewCard()->exportButton("set")->isEnabled());
 }
 
