@@ -10,6 +10,9 @@
 #include <optional>
 
 #include "app/core/file_writing.h"
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
+#include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/drawing_set.h"
 #include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/export/pdf_export.h"
@@ -28,7 +31,7 @@ constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller m
 const char kUsage[] =
     "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
     "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
-    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set] [-o <file>|-]\n"
+    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --project puts a saved project's\n"
@@ -37,7 +40,9 @@ const char kUsage[] =
     "the proposed file name with \".svg\" into the current folder. --stats prints the statistics\n"
     "rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
     "map instead, a PNG of exactly its resolution. --set writes the drawing set instead, one PDF\n"
-    "of A3 sheets with title blocks: a cover, every view and the project's tables.\n"
+    "of A3 sheets with title blocks: a cover, every view and the project's tables. --bom writes\n"
+    "the bill of materials and the steel cut list instead: XLSX or CSV by the file's extension,\n"
+    "CSV to standard output for \"-\", or the proposed name with \".xlsx\".\n"
     "\n"
     "form keys: ";
 
@@ -51,6 +56,7 @@ struct DrawOptions {
     bool stats = false;
     bool pixelMap = false;
     bool set = false;
+    bool bom = false;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -122,26 +128,29 @@ DrawOptions parseOptions(const QStringList& args) {
             options.pixelMap = true;
         } else if (option == u"--set") {
             options.set = true;
+        } else if (option == u"--bom") {
+            options.bom = true;
         } else if (option == u"-o") {
-            const QString& output = value();
-            if (output != u"-" && !formatForFile(output))
-                throw UsageError{
-                    QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
-            options.output = output;
+            options.output = value();
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
             editField(options.state, option.mid(2), value());
         } else {
             throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
         }
     }
-    if (options.pixelMap && options.output && *options.output != u"-" &&
-        !options.output->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(*options.output)};
-    if (options.set && (options.stats || options.pixelMap))
-        throw UsageError{QStringLiteral("--set 不能与 --stats 或 --pixel-map 同时使用")};
-    if (options.set && options.output && *options.output != u"-" &&
-        !options.output->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(*options.output)};
+    if (int(options.stats) + int(options.pixelMap) + int(options.set) + int(options.bom) > 1)
+        throw UsageError{QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个")};
+    // Checked once every option is read: --bom may follow -o.
+    const QString output = options.output.value_or(QStringLiteral("-"));
+    if (output == u"-") return options;
+    if (options.bom && !isTableFile(output))
+        throw UsageError{QStringLiteral("无法写入“%1”：物料清单文件名应以 .xlsx 或 .csv 结尾").arg(output)};
+    if (options.pixelMap && !output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(output)};
+    if (options.set && !output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(output)};
+    if (!options.bom && !options.pixelMap && !options.set && !formatForFile(output))
+        throw UsageError{QStringLiteral("无法写入“%1”：文件名应以 .svg、.png 或 .pdf 结尾").arg(output)};
     return options;
 }
 
@@ -176,6 +185,14 @@ int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out)
         renderDrawingSet(options.state.project, model, QDate::currentDate(), drawingSetTables(options.state))
             .result();
     return writeMade(options, pdf, drawingSetBaseName(model) + QStringLiteral(".pdf"), out);
+}
+
+// The bill of materials and the cut list, as the workspace's button writes them; CSV on standard
+// output.
+int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QList<DocTable> tables = bomTables(model);
+    const QString path = options.output.value_or(exportBaseName(model, kBomLabel) + QStringLiteral(".xlsx"));
+    return writeMade(options, path == u"-" ? csvBytes(tables) : tableFileBytes(tables, path), path, out);
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
@@ -215,6 +232,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         const DrawParams params = readParams(options.state);
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
         if (options.set) return writeSet(options, computeModel(params), out);
+        if (options.bom) return writeBom(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {

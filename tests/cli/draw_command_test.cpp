@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/cli/draw_command.h"
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
 #include "app/drawing/model/pixel_map.h"
@@ -21,6 +24,7 @@
 #include "testing/form_entries.h"
 #include "testing/pdf_readers.h"
 #include "testing/printers.h"
+#include "testing/table_readers.h"
 
 namespace pavexa {
 namespace {
@@ -212,6 +216,27 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("像素图只能写成 .png 文件"),
                   false},
+        ErrorCase{"BomAsPdf",
+                  {"--bom", "-o", "清单.pdf"},
+                  2,
+                  QStringLiteral("无法写入“清单.pdf”：物料清单文件名应以 .xlsx 或 .csv 结尾"),
+                  false},
+        ErrorCase{"BomAfterOutput",
+                  {"-o", "清单.txt", "--bom"},
+                  2,
+                  QStringLiteral("物料清单文件名应以 .xlsx 或 .csv 结尾"),
+                  false},
+        ErrorCase{"BomAndStats", {"--bom", "--stats"}, 2, QStringLiteral("只能选一个"), false},
+        ErrorCase{"BomSpareRateText",
+                  {"--bom", "--spareRate", "三", "-o", "a.xlsx"},
+                  2,
+                  QStringLiteral("备品率应为 0–100%。"),
+                  true},
+        ErrorCase{"BomKerf",
+                  {"--kerf", "25", "--bom", "-o", "a.csv"},
+                  2,
+                  QStringLiteral("锯口应为 0–20mm。"),
+                  true},
         ErrorCase{"SetAsPng",
                   {"--set", "-o", "set.png"},
                   2,
@@ -220,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SetWithStats",
                   {"--set", "--stats"},
                   2,
-                  QStringLiteral("--set 不能与 --stats 或 --pixel-map 同时使用"),
+                  QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个"),
                   false},
         ErrorCase{"SetWithInvalidInputs",
                   {"--set", "--cols", "201"},
@@ -319,6 +344,65 @@ TEST_F(DrawCommand, ProjectRefused) {
     EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("新.json")});
 }
 
+// The bill of materials as XLSX and CSV by the extension, CSV on standard output, and the
+// proposed name; the materials fields are set like every form field.
+TEST_F(DrawCommand, Bom) {
+    const DrawModel model = test::modelWith([](DrawParams& p) {
+        p.cols = 10;
+        p.spareRate = 5;
+        p.stockLength = 12000;
+        p.kerf = 0;
+    });
+    const QList<DocTable> tables = bomTables(model);
+    const QStringList fields = {"--cols", "10", "--spareRate", "5", "--stockLength", "12000", "--kerf", "0"};
+
+    const Outcome csv = draw(QStringList{"--bom", "-o", "清单.CSV"} + fields);
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    QFile csvFile(QDir(folder.path()).filePath("清单.CSV"));
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csvFile.readAll(), csvBytes(tables));
+    EXPECT_EQ(lines(csv.out), QStringList({"清单.CSV"}));
+
+    const Outcome out = draw(fields + QStringList{"--bom", "-o", "-"});
+    ASSERT_EQ(out.code, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, csvBytes(tables));
+
+    const Outcome xlsx = draw(fields + QStringList{"-o", "清单.xlsx", "--bom"});
+    ASSERT_EQ(xlsx.code, 0) << xlsx.err.toStdString();
+    QFile xlsxFile(QDir(folder.path()).filePath("清单.xlsx"));
+    ASSERT_TRUE(xlsxFile.open(QIODevice::ReadOnly));
+    QString error;
+    const QJsonArray sheets = test::readXlsx(xlsxFile.readAll(), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
+    const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
+    ASSERT_EQ(rows.size(), tables[0].rows.size() + 1);
+    // Numbers as numbers, to the 16 digits a workbook keeps.
+    for (qsizetype r = 0; r < tables[0].rows.size(); ++r) {
+        for (qsizetype c : {2, 4, 5}) {
+            const std::optional<double> number = tables[0].rows[r][c].number;
+            if (!number) continue;
+            const QJsonValue read = rows[r + 1].toArray()[c].toObject()["value"];
+            ASSERT_TRUE(read.isDouble()) << r << ',' << c;
+            EXPECT_NEAR(read.toDouble(), *number, 1e-15 * std::max(1.0, *number)) << r << ',' << c;
+        }
+    }
+
+    const Outcome proposed = draw({"--bom"});
+    ASSERT_EQ(proposed.code, 0) << proposed.err.toStdString();
+    const QString name = QStringLiteral("LED-物料清单-横装-22x24-7040x3840mm.xlsx");
+    EXPECT_EQ(lines(proposed.out), QStringList({name}));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(name)));
+}
+
+// A bad materials field stops only the bill of materials, not the drawing.
+TEST_F(DrawCommand, BadMaterialsFieldStillDraws) {
+    const Outcome run = draw({"--spareRate", "三", "--stockLength", "1", "-o", "a.svg"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(filesWritten(), QStringList({"a.svg"}));
+}
+
 // The drawing set comes from the same function as the window's: under the proposed name, or the
 // chosen file, or standard output; dated today, with the options applied.
 TEST_F(DrawCommand, DrawingSet) {
@@ -331,7 +415,8 @@ TEST_F(DrawCommand, DrawingSet) {
     QFile file(QDir(folder.path()).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    // The cover, five views, the bill of materials and the cut list, one sheet each.
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     const QSizeF size = test::pdfPageSize(pdf);
     EXPECT_NEAR(size.width(), 420 * 72 / 25.4, 0.01);
     EXPECT_NEAR(size.height(), 297 * 72 / 25.4, 0.01);
@@ -339,21 +424,27 @@ TEST_F(DrawCommand, DrawingSet) {
     const bool dated = cover.contains(before.toString(Qt::ISODate)) ||
                        cover.contains(QDate::currentDate().toString(Qt::ISODate));
     EXPECT_TRUE(dated) << cover.toStdString();
-    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 6 页")));
+    EXPECT_TRUE(cover.contains(QStringLiteral("第 1 页 / 共 8 页")));
+    const QString materials = test::textByLines(test::wordBoxesByPage(pdf).value(6));
+    EXPECT_TRUE(materials.contains(QStringLiteral("LED模组"))) << materials.toStdString();
 
     const Outcome chosen = draw({"--set", "--cols", "5", "--loadPercent", "120", "-o", "set.PDF"});
     ASSERT_EQ(chosen.code, 0) << chosen.err.toStdString();
     QFile chosenFile(QDir(folder.path()).filePath("set.PDF"));
     ASSERT_TRUE(chosenFile.open(QIODevice::ReadOnly));
     const QList<QList<test::WordBox>> pages = test::wordBoxesByPage(chosenFile.readAll());
-    ASSERT_EQ(pages.size(), 6);
+    ASSERT_EQ(pages.size(), 8);
     EXPECT_TRUE(test::textByLines(pages[0]).contains(QStringLiteral("5 列 × 24 行")));
     EXPECT_TRUE(test::textByLines(pages[4]).contains(QStringLiteral("此图无法生成")));
+    // Without supplies there is no bill of materials, and its sheet says why; the cut list stands.
+    EXPECT_TRUE(test::textByLines(pages[6]).contains(QStringLiteral("此表无法生成")));
+    EXPECT_TRUE(test::textByLines(pages[6]).contains(QStringLiteral("负载比例不超过 100%")));
+    EXPECT_TRUE(test::textByLines(pages[7]).contains(QStringLiteral("原料管合计")));
 
     const Outcome piped = draw({"--set", "-o", "-"});
     ASSERT_EQ(piped.code, 0);
     EXPECT_TRUE(piped.out.startsWith("%PDF-"));
-    EXPECT_EQ(test::pdfPageCount(piped.out), 6);
+    EXPECT_EQ(test::pdfPageCount(piped.out), 8);
 }
 
 // The help lists the form keys.
@@ -417,6 +508,21 @@ TEST_F(PavexaProgram, StatsAndExitCode) {
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
+// The real program writes a workbook that openpyxl reads, headless.
+TEST_F(PavexaProgram, BomWorkbook) {
+    const Outcome run = pavexa({"--bom", "--cols", "200", "--rows", "200", "-o", "bom.xlsx"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile file(QDir(folder.path()).filePath("bom.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const QJsonArray sheets = test::readXlsx(file.readAll(), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString(), "LED模组");
+    EXPECT_EQ(rows[1].toArray()[2].toObject()["value"].toDouble(), 40000);
+}
+
 // Writes the drawing set with the font embedded, without a display.
 TEST_F(PavexaProgram, DrawingSet) {
     const Outcome run = pavexa({"--set", "-o", "set.pdf"});
@@ -424,7 +530,7 @@ TEST_F(PavexaProgram, DrawingSet) {
     QFile file(QDir(folder.path()).filePath("set.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     EXPECT_FALSE(test::embeddedFonts(pdf).filter("NotoSansSC").isEmpty());
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "app/core/number_text.h"
+
 namespace pavexa {
 
 // One cell of a document table: the text every output shows, and the number behind it when
@@ -14,19 +16,17 @@ struct DocCell {
     std::optional<double> number;
 
     static DocCell of(const QString& text) { return {text, std::nullopt}; }
-    // `decimals` digits after the point in the text; the number keeps full precision.
-    static DocCell of(double value, int decimals = 0)
-    {
-        return {QString::number(value, 'f', decimals), value};
-    }
+    // `decimals` digits after the point in the text, rounded as the statistics round them; the
+    // number keeps full precision.
+    static DocCell of(double value, int decimals = 0) { return {fixedDecimals(value, decimals), value}; }
 
     bool operator==(const DocCell&) const = default;
 };
 
 struct DocColumn {
     QString header;
-    int widthChars = 10;  // width hint in characters (a Chinese character counts as two)
-    bool numeric = false; // right-aligned in the PDF
+    int widthChars = 10;   // width hint in characters (a Chinese character counts as two)
+    bool numeric = false;  // right-aligned in the PDF
 
     bool operator==(const DocColumn&) const = default;
 };

@@ -27,7 +27,7 @@ struct FormField {
 };
 
 // In the order of the form.
-constexpr std::array<FormField, 31> kFields = {{
+constexpr std::array<FormField, 34> kFields = {{
     {u"cols", &FormTexts::cols, &DrawParams::cols},
     {u"rows", &FormTexts::rows, &DrawParams::rows},
     {u"gap", &FormTexts::gap, &DrawParams::gap},
@@ -59,6 +59,9 @@ constexpr std::array<FormField, 31> kFields = {{
     {u"phases", &FormTexts::phases, &DrawParams::phases},
     {u"averagePercent", &FormTexts::averagePercent, &DrawParams::averagePercent},
     {u"hoursPerDay", &FormTexts::hoursPerDay, &DrawParams::hoursPerDay},
+    {u"spareRate", &FormTexts::spareRate, &DrawParams::spareRate},
+    {u"stockLength", &FormTexts::stockLength, &DrawParams::stockLength},
+    {u"kerf", &FormTexts::kerf, &DrawParams::kerf},
 }};
 
 // What an unreadable integer field becomes: far outside every range, so validation names it.

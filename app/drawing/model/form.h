@@ -19,13 +19,14 @@
 // `pavexa draw` command both hold a DrawingState and call these functions on it.
 namespace pavexa {
 
-// The 31 form texts, one per form key, exactly as typed.
+// The 34 form texts, one per form key, exactly as typed.
 struct FormTexts {
     QString cols, rows, gap;
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
     QString mw, mh, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
     QString cardPxW, cardPxH, portMbps, frameRate, bitDepth, portsPerSender;
     QString mainsVoltage, breakerAmps, derate, phases, averagePercent, hoursPerDay;
+    QString spareRate, stockLength, kerf;
 
     // The text of a form key; nullptr when `key` is not one of formKeys().
     QString* find(QStringView key);
@@ -52,9 +53,10 @@ struct DrawingState {
     ProjectInfo project;  // the project card
     QString preset;       // "0".."15" or "custom"; set by fillDefaults
     bool portrait = false;
-    bool advancedOpen = false;  // the advanced section is open
-    bool powerOpen = false;     // the power section is open
-    bool dataOpen = false;      // the data and mains section is open
+    bool advancedOpen = false;   // the advanced section is open
+    bool powerOpen = false;      // the power section is open
+    bool dataOpen = false;       // the data and mains section is open
+    bool materialsOpen = false;  // the materials and cutting section is open
     // The preset chosen last; a custom module's pixels are estimated from its pitch.
     QString pitchPreset = QStringLiteral("2");
     QString view = QStringLiteral("combined");

@@ -50,6 +50,11 @@ struct DrawParams {
     qint64 phases = 3;           // 1 or 3
     double averagePercent = 35;  // average share of the maximum power
     double hoursPerDay = 12;
+    // Bill of materials and cut list inputs; checked only when those documents are made, so a
+    // bad one never stops the drawings.
+    double spareRate = 3;       // % of each countable part ordered as spares
+    double stockLength = 6000;  // mm, one stock bar of tube
+    double kerf = 3;            // mm the saw takes with every cut
     // Not a form field: the pitch of the last chosen preset, from which a custom module's
     // pixels are estimated.
     double pitch = 1.86;

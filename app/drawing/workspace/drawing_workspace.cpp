@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/export/drawing_set.h"
 #include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/model/pixel_map.h"
@@ -54,6 +56,10 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
             state_.dataOpen = open;
             refresh();
         },
+        [this](bool open) {
+            state_.materialsOpen = open;
+            refresh();
+        },
         [this] { generate(); },
         [this] { restoreDefaults(); },
     });
@@ -67,6 +73,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
         [this](const QString& format) { exportAs(format); },
         [this] { exportPixelMap(); },
         [this] { exportDrawingSet(); },
+        [this] { exportBom(); },
     });
     stats_ = new StatsCard;
 
@@ -213,6 +220,16 @@ void DrawingWorkspace::exportDrawingSet() {
     exportJob_->start(
         renderDrawingSet(state_.project, *state_.model, QDate::currentDate(), drawingSetTables(state_)),
         QStringLiteral("pdf"), drawingSetBaseName(*state_.model), QStringLiteral("图纸集已保存："));
+}
+
+void DrawingWorkspace::exportBom() {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    // The power, data and mains plans of a large screen take a moment; the model is copied.
+    exportJob_->startTables(QtConcurrent::run([model = *state_.model] { return bomTables(model); }),
+                            exportBaseName(*state_.model, kBomLabel));
 }
 
 void DrawingWorkspace::exportFinished(const QString& message, bool error) {

@@ -49,6 +49,9 @@ class DrawingWorkspace : public QWidget {
     void exportPixelMap();
     // Exports the drawing set as one PDF, dated today; does nothing while an export runs.
     void exportDrawingSet();
+    // Exports the bill of materials with the steel cut list as XLSX or CSV; does nothing while an
+    // export runs.
+    void exportBom();
     void toast(const QString& message, bool error = false);
 
     ProjectFileFlow* projectFiles() const { return projectFiles_; }

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "app/core/async.h"
+#include "app/core/file_writing.h"
+#include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/pdf_export.h"
 
 namespace pavexa {
@@ -39,6 +41,15 @@ bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension
     return true;
 }
 
+bool ExportJob::startTables(const QFuture<QList<DocTable>>& tables, const QString& baseName) {
+    if (running_) return false;
+    running_ = true;
+    baseName_ = baseName;
+    savedText_ = QStringLiteral("物料清单已保存：");
+    whenDone(tables, this, [this](QFuture<QList<DocTable>> made) { tablesReady(made); });
+    return true;
+}
+
 void ExportJob::bytesReady(const QFuture<QByteArray>& future) {
     if (const QString failure = failureText(future); !failure.isEmpty())
         return finish(kFailurePrefix + failure, true);
@@ -46,6 +57,26 @@ void ExportJob::bytesReady(const QFuture<QByteArray>& future) {
         return finish(kFailurePrefix + QStringLiteral("已中断"), true);
     whenDone(saveFileDialog(future.result(), format_, baseName_, false), this,
              [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
+}
+
+void ExportJob::tablesReady(const QFuture<QList<DocTable>>& future) {
+    if (const QString failure = failureText(future); !failure.isEmpty())
+        return finish(kFailurePrefix + failure, true);
+    if (future.isCanceled() || future.resultCount() == 0)
+        return finish(kFailurePrefix + QStringLiteral("已中断"), true);
+    SaveDialogRequest request = saveDialogRequest(kTableFileExtensions.first(), baseName_, false);
+    request.typeLabel = QStringLiteral("XLSX 表格");
+    request.otherTypes = {{QStringLiteral("CSV 表格"), kTableFileExtensions.last()}};
+    // The kind of file is known only once the user has named it.
+    QFuture<SaveOutcome> saving = askSavePath(request).then(
+        QtFuture::Launch::Async, [tables = future.result()](const std::optional<QString>& path) {
+            SaveOutcome outcome;
+            if (!path) return outcome;
+            outcome.error = writeFileAtomically(*path, tableFileBytes(tables, *path));
+            if (!outcome.failed()) outcome.path = path;
+            return outcome;
+        });
+    whenDone(saving, this, [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
 }
 
 void ExportJob::saved(const QFuture<SaveOutcome>& future) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/core/failure.h"
+#include "app/drawing/documents/doc_table.h"
 #include "app/drawing/model/drawing_doc.h"
 #include "app/services/dialogs/desktop.h"
 
@@ -33,6 +34,10 @@ class ExportJob : public QObject {
     // reported as `savedText` followed by its path.
     bool start(const QFuture<QByteArray>& bytes, const QString& extension, const QString& baseName,
                const QString& savedText = QStringLiteral("图片已保存："));
+    // Exports the tables of the bill of materials, made elsewhere: the save dialog offers an XLSX
+    // workbook and a CSV file, and the tables are written, off the UI thread, in the kind the
+    // chosen file's extension names.
+    bool startTables(const QFuture<QList<DocTable>>& tables, const QString& baseName);
 
   signals:
     // The export ended: saved, cancelled or failed, with the message for the message bar.
@@ -40,13 +45,14 @@ class ExportJob : public QObject {
 
   private:
     void bytesReady(const QFuture<QByteArray>& future);
+    void tablesReady(const QFuture<QList<DocTable>>& future);
     void saved(const QFuture<SaveOutcome>& future);
     void finish(const QString& message, bool error);
 
     bool running_ = false;
     QString format_;
     QString baseName_;
-    QString savedText_;
+    QString savedText_;  // the message before the saved file's path
 };
 
 }  // namespace pavexa

@@ -60,6 +60,9 @@ const QList<FieldSpec>& fieldSpecs() {
         {"phases", "相数", "", "1 或 3"},
         {"averagePercent", "平均功耗", "%", "占最大功耗的比例", 0, 100},
         {"hoursPerDay", "每日使用", "小时", "", 0, 24},
+        {"spareRate", "备品率", "%", "按数量向上取整到整件", 0, 100},
+        {"stockLength", "原料管长", "mm", "", 500, 20000},
+        {"kerf", "锯口", "mm", "", 0, 20},
     };
     return specs;
 }
@@ -104,6 +107,7 @@ FormCard::FormCard(Actions actions, QWidget* parent)
     addChild(power_ = buildPowerSection());
     addChild(advanced_ = buildAdvancedSection());
     addChild(data_ = buildDataSection());
+    addChild(materials_ = buildMaterialsSection());
 
     error_ = styledLabel(QString(), 11, theme::kError);
     error_->setObjectName(QStringLiteral("formError"));
@@ -161,6 +165,19 @@ CollapsibleSection* FormCard::buildDataSection() {
     data->addWidget(note(QStringLiteral(
         "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；发热量按 1W = 3.412 BTU/h。")));
     return data;
+}
+
+CollapsibleSection* FormCard::buildMaterialsSection() {
+    auto* materials =
+        new CollapsibleSection(QStringLiteral("物料与下料"), QStringLiteral("备品率 / 原料管长 / 锯口"),
+                               [this](bool open) { actions_.setMaterialsOpen(open); });
+    materials->setObjectName(QStringLiteral("materialsSection"));
+    materials->addWidget(fields_.value("spareRate"));
+    materials->addWidget(row({"stockLength", "kerf"}));
+    materials->addWidget(
+        note(QStringLiteral("模组、接收卡、发送卡和电源按备品率加备品；钢管按首次适应递减排入原料管，每刀计一"
+                            "个锯口，超长件分段拼接。")));
+    return materials;
 }
 
 // The two buttons under the fields and the line about the export formats.
@@ -237,6 +254,7 @@ void FormCard::refresh(const DrawingState& state) {
     power_->setOpen(state.powerOpen);
     advanced_->setOpen(state.advancedOpen);
     data_->setOpen(state.dataOpen);
+    materials_->setOpen(state.materialsOpen);
     error_->setText(state.error);
     error_->setVisible(!state.error.isEmpty());
 }

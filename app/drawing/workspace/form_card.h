@@ -15,7 +15,7 @@ namespace pavexa {
 
 class CollapsibleSection;
 
-// "输入参数": the mounting, the preset, the 31 number fields in their sections, the error line
+// "输入参数": the mounting, the preset, the 34 number fields in their sections, the error line
 // and the two buttons. It shows what the workspace's state holds and hands every user action
 // back through `Actions`; it changes nothing itself.
 class FormCard : public PanelCard {
@@ -28,6 +28,7 @@ class FormCard : public PanelCard {
         std::function<void(bool open)> setPowerOpen;
         std::function<void(bool open)> setAdvancedOpen;
         std::function<void(bool open)> setDataOpen;
+        std::function<void(bool open)> setMaterialsOpen;
         std::function<void()> generate;
         std::function<void()> restoreDefaults;
     };
@@ -44,6 +45,7 @@ class FormCard : public PanelCard {
     CollapsibleSection* powerSection() const { return power_; }
     CollapsibleSection* advancedSection() const { return advanced_; }
     CollapsibleSection* dataSection() const { return data_; }
+    CollapsibleSection* materialsSection() const { return materials_; }
     QLabel* errorLabel() const { return error_; }
     SideButton* generateButton() const { return generate_; }
     SideButton* restoreButton() const { return restore_; }
@@ -55,6 +57,7 @@ class FormCard : public PanelCard {
     CollapsibleSection* buildPowerSection();
     CollapsibleSection* buildAdvancedSection();
     CollapsibleSection* buildDataSection();
+    CollapsibleSection* buildMaterialsSection();
     void addButtons();
 
     Actions actions_;
@@ -65,6 +68,7 @@ class FormCard : public PanelCard {
     CollapsibleSection* power_;
     CollapsibleSection* advanced_;
     CollapsibleSection* data_;
+    CollapsibleSection* materials_;
     QLabel* error_;
     SideButton* generate_;
     SideButton* restore_;

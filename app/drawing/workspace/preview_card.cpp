@@ -157,6 +157,13 @@ QWidget* PreviewCard::exportBlock() {
     connect(drawingSet, &QPushButton::clicked, this, [this] { actions_.exportDrawingSet(); });
     exports_.insert(QStringLiteral("set"), drawingSet);
     buttons->addWidget(drawingSet, 1);
+    auto* bom = new QPushButton(QStringLiteral("导出物料清单"));
+    bom->setObjectName(QStringLiteral("export-bom"));
+    bom->setMinimumHeight(34);
+    bom->setToolTip(QStringLiteral("物料清单与钢管下料单，XLSX 或 CSV"));
+    connect(bom, &QPushButton::clicked, this, [this] { actions_.exportBom(); });
+    exports_.insert(QStringLiteral("bom"), bom);
+    buttons->addWidget(bom, 1);
     layout->addLayout(buttons);
     return block;
 }

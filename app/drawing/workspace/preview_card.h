@@ -32,6 +32,7 @@ class PreviewCard : public PanelCard {
         std::function<void(const QString& format)> exportAs;
         std::function<void()> exportPixelMap;
         std::function<void()> exportDrawingSet;
+        std::function<void()> exportBom;
     };
 
     explicit PreviewCard(Actions actions, QWidget* parent = nullptr);
@@ -48,7 +49,8 @@ class PreviewCard : public PanelCard {
     QLabel* legendLabel() const { return legend_; }
     QLabel* exportHintLabel() const { return exportHint_; }
     SelectField* pngSizeSelect() const { return pngSize_; }
-    // "svg", "png", "pdf", "pixelmap" for the pixel map, or "set" for the drawing set.
+    // "svg", "png", "pdf", "pixelmap" for the pixel map, "set" for the drawing set, or "bom" for
+    // the bill of materials.
     QPushButton* exportButton(const QString& format) const { return exports_.value(format); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,13 +28,22 @@ QString documentsDirectory();
 // The kinds of file whose dialogs remember their folder apart during a run.
 enum class FileKind { Picture, Video, Scene, Project };
 
+// A further kind of file a save dialog offers: "CSV 表格" for "csv".
+struct FileType {
+    QString label;
+    QString pattern;  // the extension, without a dot
+
+    bool operator==(const FileType&) const = default;
+};
+
 // What a save dialog is asked to show.
 struct SaveDialogRequest {
     QString directory;      // initial folder
     QString suggestedName;  // base name + "." + extension
     QString typeLabel;      // "PNG 图纸", "MP4 视频", ...
-    QString pattern;        // the one accepted extension, without a dot
+    QString pattern;        // the proposed extension, without a dot
     FileKind kind = FileKind::Picture;
+    QList<FileType> otherTypes;  // offered after the proposed one; the chosen path tells which
 };
 
 // What an open dialog is asked to show: one group of accepted extensions, in order.

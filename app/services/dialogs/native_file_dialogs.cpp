@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPromise>
 #include <QPushButton>
@@ -54,7 +55,22 @@ class NativeFileDialogs final : public FileDialogs {
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDirectory(request.directory);
         dialog->selectFile(request.suggestedName);
-        dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(request.typeLabel, request.pattern));
+        QStringList filters = {QStringLiteral("%1 (*.%2)").arg(request.typeLabel, request.pattern)};
+        QStringList patterns = {request.pattern};
+        for (const FileType& type : request.otherTypes) {
+            filters << QStringLiteral("%1 (*.%2)").arg(type.label, type.pattern);
+            patterns << type.pattern;
+        }
+        dialog->setNameFilters(filters);
+        // Choosing another type gives the typed name that type's extension, as the user expects.
+        QObject::connect(
+            dialog, &QFileDialog::filterSelected, dialog, [dialog, filters, patterns](const QString& filter) {
+                const qsizetype index = filters.indexOf(filter);
+                const QStringList chosen = dialog->selectedFiles();
+                if (index < 0 || chosen.isEmpty()) return;
+                const QFileInfo typed(chosen.first());
+                dialog->selectFile(typed.completeBaseName() + QLatin1Char('.') + patterns[index]);
+            });
         return ask(dialog);
     }
 

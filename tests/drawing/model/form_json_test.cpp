@@ -19,6 +19,9 @@ TEST(FormJson, RoundTrip) {
     entries.texts.cols = QStringLiteral("abc");
     entries.texts.vtubes = QString();
     entries.texts.gap = QStringLiteral(" 1e400 ");
+    entries.texts.spareRate = QStringLiteral("2,5%");
+    entries.texts.stockLength = QStringLiteral("12000");
+    entries.texts.kerf = QStringLiteral("0");
     entries.preset = kCustomPreset;
     entries.portrait = true;
     entries.project = {QStringLiteral("展厅"), QStringLiteral("客户"), QString(), QStringLiteral("B")};
@@ -33,7 +36,11 @@ TEST(FormJson, MissingKeepsDefault) {
     QJsonObject object = formEntriesJson(entries);
     object.remove("rows");
     object.remove("portrait");
+    // Written before the materials fields existed.
+    for (const char* key : {"spareRate", "stockLength", "kerf"})
+        object.remove(key);
     EXPECT_EQ(formEntriesFromJson(object), entries);
+    EXPECT_EQ(formEntriesFromJson(object).texts.stockLength, "6000.0");
 
     entries.project.name = QStringLiteral("展厅");
     object = formEntriesJson(entries);

@@ -27,7 +27,8 @@ TEST_F(Form, DefaultsAsTexts) {
     QStringList texts;
     for (const QString& key : formKeys())
         texts << *state.texts.find(key);
-    // The structure's keys, then those of the data and mains section.
+    // The structure's keys, then those of the data and mains section, then those of the
+    // materials and cutting section.
     const QStringList structureKeys = {"cols",
                                        "rows",
                                        "gap",
@@ -50,13 +51,15 @@ TEST_F(Form, DefaultsAsTexts) {
     const QStringList dataKeys = {"cardPxW",  "cardPxH",        "portMbps",       "frameRate",
                                   "bitDepth", "portsPerSender", "mainsVoltage",   "breakerAmps",
                                   "derate",   "phases",         "averagePercent", "hoursPerDay"};
-    EXPECT_EQ(formKeys(), structureKeys + dataKeys);
+    const QStringList materialKeys = {"spareRate", "stockLength", "kerf"};
+    EXPECT_EQ(formKeys(), structureKeys + dataKeys + materialKeys);
     const QStringList structureTexts = {"22", "24", "50.0",  "15.0",  "200.0", "5.0",  "80.0",
                                         "6",  "3",  "320.0", "160.0", "40.0",  "20.0", "1.0",
                                         "2",  "",   "50.0",  "100.0", "1.0"};
     const QStringList dataTexts = {"640",   "480",  "936.0", "60.0", "8",    "4",
                                    "220.0", "16.0", "80.0",  "3",    "35.0", "12.0"};
-    EXPECT_EQ(texts, structureTexts + dataTexts);
+    const QStringList materialTexts = {"3.0", "6000.0", "3.0"};
+    EXPECT_EQ(texts, structureTexts + dataTexts + materialTexts);
     EXPECT_EQ(state.preset, "2");
     EXPECT_FALSE(state.portrait);
     EXPECT_EQ(state.texts.find(u"nonsense"), nullptr);
@@ -144,6 +147,9 @@ TEST_F(Form, OwnParameter) {
         {"frameW", p.frameW},
         {"frameH", p.frameH},
         {"wtFrame", p.wtFrame},
+        {"spareRate", p.spareRate},
+        {"stockLength", p.stockLength},
+        {"kerf", p.kerf},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(value, formKeys().indexOf(QLatin1String(key)) + 2) << key;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,10 +11,13 @@
 
 #include <stdexcept>
 
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/table_csv.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/preview_card.h"
 #include "testing/pdf_readers.h"
 #include "testing/scripted_file_dialogs.h"
+#include "testing/table_readers.h"
 #include "tests/drawing/workspace/workspace_driver.h"
 
 namespace pavexa {
@@ -58,12 +63,63 @@ TEST_F(WorkspaceExport, PixelMap) {
     EXPECT_EQ(image.pixel(2 * 172 - 3, 2) & 0xffffff, 0x2e3d52u);
 }
 
+// The bill of materials is offered as XLSX and CSV under its proposed name and written as the
+// workbook of the shown form's model.
+TEST_F(WorkspaceExport, BomWorkbook) {
+    ui.type("spareRate", "10");
+    const QString path = exportAndSave("bom");
+    ASSERT_TRUE(dialogs.lastSave);
+    EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED-物料清单-横装-22x24-7040x3840mm.xlsx"));
+    EXPECT_EQ(dialogs.lastSave->typeLabel, "XLSX 表格");
+    EXPECT_EQ(dialogs.lastSave->otherTypes, QList<FileType>({{"CSV 表格", "csv"}}));
+    EXPECT_EQ(ui.messageShown(), "物料清单已保存：" + path);
+    EXPECT_FALSE(ui.messageIsError());
+    QString error;
+    const QJsonArray sheets = test::readXlsx(read(path), &error);
+    ASSERT_EQ(sheets.size(), 2) << error.toStdString();
+    EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
+    EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
+    // 528 modules and 10 % of them as spares: the form was generated before the export.
+    const QJsonArray modules = sheets[0].toObject()["rows"].toArray()[1].toArray();
+    EXPECT_EQ(modules[4].toObject()["value"].toDouble(), 53);
+    EXPECT_EQ(modules[5].toObject()["value"].toDouble(), 581);
+}
+
+// A name ending in .csv gets the CSV file; any other ending is refused with the reason.
+TEST_F(WorkspaceExport, BomByExtension) {
+    dialogs.answer = folder.filePath("清单.csv");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(read(folder.filePath("清单.csv")), csvBytes(bomTables(*ui.state().model)));
+
+    dialogs.answer = folder.filePath("清单.txt");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(ui.messageShown(), "导出失败：文件名应以 .xlsx 或 .csv 结尾");
+    EXPECT_TRUE(ui.messageIsError());
+    EXPECT_FALSE(QFile::exists(folder.filePath("清单.txt")));
+}
+
+// A bad materials field fails the export with its message before any file is asked for; the
+// drawing stands.
+TEST_F(WorkspaceExport, BomBadField) {
+    ui.type("stockLength", "6 m");
+    ui.pressExport("bom");
+    ASSERT_TRUE(ui.waitForExport());
+    EXPECT_EQ(ui.messageShown(), "导出失败：原料管长应为 500–20000mm。");
+    EXPECT_TRUE(ui.messageIsError());
+    EXPECT_EQ(dialogs.saveQuestions, 0);
+    EXPECT_TRUE(ui.state().model);
+    EXPECT_EQ(ui.formError(), "");
+    EXPECT_TRUE(ui.workspace().previewCard()->exportButton("bom")->isEnabled());
+}
+
 // The drawing set is made off the UI thread and saved as one A3 PDF under the screen's name.
 TEST_F(WorkspaceExport, DrawingSet) {
     acceptProposedNames();
     ui.pressExport("set");
     EXPECT_TRUE(ui.state().exporting);
-    for (const char* format : {"svg", "png", "pdf", "pixelmap", "set"})
+    for (const char* format : {"svg", "png", "pdf", "pixelmap", "set", "bom"})
         EXPECT_FALSE(ui.workspace().previewCard()->exportButton(format)->isEnabled()) << format;
     ASSERT_TRUE(ui.waitForExport());
     ASSERT_TRUE(dialogs.lastSave);
@@ -73,12 +129,15 @@ TEST_F(WorkspaceExport, DrawingSet) {
     EXPECT_EQ(ui.messageShown(), QStringLiteral("图纸集已保存：") + path);
     EXPECT_FALSE(ui.messageIsError());
     const QByteArray pdf = read(path);
-    EXPECT_EQ(test::pdfPageCount(pdf), 6);
+    // The cover, five views, the bill of materials and the cut list, one sheet each.
+    EXPECT_EQ(test::pdfPageCount(pdf), 8);
     const QSizeF page = test::pdfPageSize(pdf);
     EXPECT_NEAR(page.width(), 420 * 72 / 25.4, 0.01);
     EXPECT_NEAR(page.height(), 297 * 72 / 25.4, 0.01);
     const QString cover = test::textByLines(test::wordBoxesByPage(pdf).value(0));
     EXPECT_TRUE(cover.contains(QStringLiteral("22 列 × 24 行"))) << cover.toStdString();
+    const QString cutList = test::textByLines(test::wordBoxesByPage(pdf).value(7));
+    EXPECT_TRUE(cutList.contains(QStringLiteral("钢管下料单"))) << cutList.toStdString();
     EXPECT_TRUE(ui.workspace().previewCard()->exportButton("set")->isEnabled());
 }
 

@@ -230,6 +230,27 @@ TEST_F(Workspace, Sections) {
     EXPECT_FALSE(form()->field("moduleWatts")->isVisible());
 }
 
+// The materials fields sit in their own section, closed at first, with their defaults.
+TEST_F(Workspace, MaterialsSection) {
+    CollapsibleSection* materials = form()->materialsSection();
+    EXPECT_FALSE(materials->isOpen());
+    EXPECT_FALSE(form()->field("kerf")->isVisible());
+    QTest::mouseClick(materials->header(), Qt::LeftButton);
+    EXPECT_TRUE(ui.state().materialsOpen);
+    for (const char* key : {"spareRate", "stockLength", "kerf"}) {
+        EXPECT_TRUE(form()->field(key)->isVisible()) << key;
+        EXPECT_TRUE(materials->isAncestorOf(form()->field(key))) << key;
+    }
+    EXPECT_EQ(ui.fieldText("spareRate"), "3.0");
+    EXPECT_EQ(ui.fieldText("stockLength"), "6000.0");
+    EXPECT_EQ(ui.fieldText("kerf"), "3.0");
+    // Not a drawing input: a bad value leaves the drawing to be made.
+    ui.type("kerf", "3mm");
+    ui.pressGenerate();
+    EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_EQ(ui.formError(), "");
+}
+
 }  // namespace
 }  // namespace pavexa
 

@@ -130,6 +130,22 @@ TEST(NativeDialogs, SaveAnswersPath) {
     EXPECT_EQ(QFileInfo(*answer.result()).fileName(), "chosen");
 }
 
+// A request of several types offers each, and choosing another type renames the typed file.
+TEST(NativeDialogs, SaveOtherTypes) {
+    QTemporaryDir folder;
+    SaveDialogRequest request{folder.path(), "清单.xlsx", "XLSX 表格", "xlsx"};
+    request.otherTypes = {{"CSV 表格", "csv"}};
+    auto answer = nativeFileDialogs().askSavePath(request);
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameFilters(), QStringList({"XLSX 表格 (*.xlsx)", "CSV 表格 (*.csv)"}));
+    emit dialog->filterSelected("CSV 表格 (*.csv)");
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(test::waitUntil([&] { return answer.isFinished(); }));
+    ASSERT_TRUE(answer.result());
+    EXPECT_EQ(QFileInfo(*answer.result()).fileName(), "清单.csv");
+}
+
 // Closing the open dialog answers nothing.
 TEST(NativeDialogs, OpenClosed) {
     auto answer = nativeFileDialogs().askOpenPath(openDialogRequest(true));

@@ -1,0 +1,120 @@
+#include "app/drawing/documents/table_xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <map>
+#include <utility>
+
+#include "app/core/failure.h"
+
+namespace pavexa {
+
+namespace {
+
+[[noreturn]] void fail(const QString& why) {
+    throw Failure(QStringLiteral("无法生成 XLSX 表格（%1）").arg(why));
+}
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(error)));
+}
+
+// The digits after the point in a number's text: "102.40" has two.
+int decimalsOf(const QString& text) {
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// One workbook being written; closed (and so freed) exactly once.
+class Workbook {
+  public:
+    Workbook(const QString& path, const QString& scratch) : path_(path.toUtf8()), scratch_(scratch.toUtf8()) {
+        // libxlsxwriter takes UTF-8 paths. Its sheets are spooled in our own folder, not the
+        // system's, so nothing is left behind.
+        lxw_workbook_options options{};
+        options.tmpdir = scratch_.data();
+        workbook_ = workbook_new_opt(path_.constData(), &options);
+        if (!workbook_) fail(QStringLiteral("内存不足"));
+        bold_ = workbook_add_format(workbook_);
+        format_set_bold(bold_);
+    }
+    ~Workbook() {
+        if (workbook_) workbook_close(workbook_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    void add(const DocTable& table) {
+        const QByteArray name = table.title.toUtf8();
+        if (const lxw_error invalid = workbook_validate_sheet_name(workbook_, name.constData()))
+            fail(table.title + QStringLiteral("：") + QString::fromUtf8(lxw_strerror(invalid)));
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.constData());
+        if (!sheet) fail(table.title);
+        for (qsizetype c = 0; c < table.columns.size(); ++c) {
+            const auto column = static_cast<lxw_col_t>(c);
+            check(worksheet_set_column(sheet, column, column, table.columns[c].widthChars, nullptr));
+            check(worksheet_write_string(sheet, 0, column, table.columns[c].header.toUtf8().constData(),
+                                         bold_));
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            const auto row = static_cast<lxw_row_t>(r + 1);
+            for (qsizetype c = 0; c < table.rows[r].size(); ++c) {
+                const DocCell& cell = table.rows[r][c];
+                const auto column = static_cast<lxw_col_t>(c);
+                if (cell.number)
+                    check(worksheet_write_number(sheet, row, column, *cell.number,
+                                                 numberFormat(decimalsOf(cell.text))));
+                else if (!cell.text.isEmpty())
+                    check(
+                        worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr));
+            }
+        }
+    }
+
+    void close() {
+        lxw_workbook* workbook = std::exchange(workbook_, nullptr);
+        check(workbook_close(workbook));
+    }
+
+  private:
+    lxw_format* numberFormat(int decimals) {
+        lxw_format*& format = numberFormats_[decimals];
+        if (!format) {
+            format = workbook_add_format(workbook_);
+            const QByteArray pattern =
+                decimals > 0 ? "0." + QByteArray(decimals, '0') : QByteArrayLiteral("0");
+            format_set_num_format(format, pattern.constData());
+        }
+        return format;
+    }
+
+    QByteArray path_;
+    QByteArray scratch_;
+    lxw_workbook* workbook_ = nullptr;
+    lxw_format* bold_ = nullptr;
+    std::map<int, lxw_format*> numberFormats_;
+};
+
+}  // namespace
+
+QByteArray xlsxBytes(const QList<DocTable>& tables) {
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/pavexa-xlsx-XXXXXX"));
+    if (!folder.isValid()) fail(folder.errorString());
+    const QString path = folder.filePath(QStringLiteral("tables.xlsx"));
+    {
+        Workbook workbook(path, folder.path());
+        for (const DocTable& table : tables)
+            workbook.add(table);
+        workbook.close();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
+    return file.readAll();
+}
+
+}  // namespace pavexa

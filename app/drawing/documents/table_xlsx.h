@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include "app/drawing/documents/doc_table.h"
+
+namespace pavexa {
+
+// The tables as an XLSX workbook, one sheet per table named by its title: the header row bold
+// and frozen, the columns as wide as their hints, a cell with a number stored as that number
+// shown with as many decimals as its text, any other cell as its text. Made through
+// libxlsxwriter in a temporary folder; throws Failure ("无法生成 XLSX 表格（…）") when that fails.
+QByteArray xlsxBytes(const QList<DocTable>& tables);
+
+}  // namespace pavexa

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "app/core/failure.h"
+#include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/export/drawing_set_tables.h"
+#include "testing/printers.h"
+
+namespace pavexa {
+namespace {
+
+DrawingState formWith(const char* key, const QString& text) {
+    DrawingState state;
+    fillDefaults(state);
+    editField(state, QString::fromLatin1(key), text);
+    return state;
+}
+
+// The set carries the bill of materials and the cut list of the form as it stands, generated or
+// not.
+TEST(FormSetTables, FormsTables) {
+    const DrawingState state = formWith("cols", "10");
+    const DrawModel model = computeModel(readParams(state));
+    EXPECT_EQ(drawingSetTables(state), QList<DocTable>({bomTable(model), cutListTable(model)}));
+}
+
+// A table that cannot be made keeps its sheet with the reason; the other stands.
+TEST(FormSetTables, Reason) {
+    const QList<DocTable> tables = drawingSetTables(formWith("loadPercent", "120"));
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables[0].title, "物料清单");
+    ASSERT_EQ(tables[0].rows.size(), 1);
+    EXPECT_EQ(tables[0].columns[0].header, "此表无法生成");
+    EXPECT_EQ(tables[0].rows[0][0].text, "负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。");
+    EXPECT_EQ(tables[1].title, "钢管下料单");
+    EXPECT_GT(tables[1].rows.size(), 1);
+
+    // A bad spare rate is checked by both tables.
+    for (const DocTable& table : drawingSetTables(formWith("spareRate", "-3")))
+        EXPECT_EQ(table.rows.value(0).value(0).text, "备品率应为 0–100%。") << table.title.toStdString();
+}
+
+// An invalid structure has no set at all.
+TEST(FormSetTables, InvalidStructure) {
+    EXPECT_THROW(drawingSetTables(formWith("cols", "0")), Failure);
+}
+
+}  // namespace
+}  // namespace pavexa
