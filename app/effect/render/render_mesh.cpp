@@ -51,7 +51,7 @@ QList<double> perspectiveSteps(int n, double w0, double w1) {
 
 // How strongly the perspective bends the content at a point, per content pixel p = (u·sw, v·sh):
 // with the map F = S·(X, Y) / w (S scaling box units to pixels), its derivative is
-// S·(D(X, Y) − F·∇w)·diag(1 / sw, 1 / sh) / w. `across` and `down` are the lengths of that matrix's
+// S·(D(X, Y) − F·grad w)·diag(1 / sw, 1 / sh) / w. `across` and `down` are the lengths of that matrix's
 // columns without the 1 / w; as functions of the mapped point they are convex, so over a cell
 // they peak at a corner.
 struct Stretch {
@@ -64,7 +64,7 @@ Stretch stretchAt(const SquareHomography& map, QPointF p, double sw, double sh) 
 }
 
 // Bounds how far the mesh of `lines` strays from the exact map, in scene pixels. The second
-// derivative of F along d is −2 (∇w·d) / w · DF·d, and |∇w·d| ≤ a·|dx| + b·|dy| with
+// derivative of F along d is −2 (grad w·d) / w · DF·d, and |grad w·d| ≤ a·|dx| + b·|dy| with
 // a = |g| / sw and b = |h| / sh, |DF·d| ≤ (across·|dx| + down·|dy|) / w. Linear interpolation over
 // a triangle errs by half the second derivative weighted over its corners' offsets, whose squares
 // average at most a quarter of the cell's width or height squared; so a cell Δx × Δy with the
@@ -105,7 +105,7 @@ double worstCellError(const SquareHomography& map, const ScreenConfig& screen, c
 
 // The coarsest lines at least as fine as `base` whose mesh stays within the error bound. For
 // cells Δx × Δy the bound grows as (a·Δx + b·Δy)·(across·Δx + down·Δy); for a given cell area it
-// is least at Δy / Δx = √(a·across / (b·down)), so a perspective along one axis only cuts along
+// is least at Δy / Δx = sqrt(a·across / (b·down)), so a perspective along one axis only cuts along
 // that axis. Since the bound shrinks with the cell area, each try jumps close to the size needed.
 MeshLines perspectiveLines(const ScreenConfig& screen, const SquareHomography& map, QSize base,
                            double outputScale) {

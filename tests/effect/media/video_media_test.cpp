@@ -204,7 +204,9 @@ TEST_F(VideoMedia, PreviewMatchesFiles) {
     for (int i : {0, 1, 7, 75, 150}) {
         const QColor shown = video.frames[i].toImage().pixelColor(32, 18);
         EXPECT_LE(test::colourDistance(shown, QImage(files[2 * i]).pixelColor(32, 18)), 12) << i;
-        EXPECT_GT(test::colourDistance(shown, QImage(files[2 * i + 1]).pixelColor(32, 18)), 12) << i;
+        // The last preview frame is the last file: no file follows it.
+        if (2 * i + 1 < files.size())
+            EXPECT_GT(test::colourDistance(shown, QImage(files[2 * i + 1]).pixelColor(32, 18)), 12) << i;
     }
 }
 
