@@ -49,7 +49,6 @@ inline const QStringList kControllerKeys{
     QStringLiteral("textSpeed"), QStringLiteral("text"),    QStringLiteral("ledW"),
     QStringLiteral("ledH"),      QStringLiteral("pitchMm"), QStringLiteral("viewingDistance")};
 
-inline constexpr int kMaxScreens = 8;
 inline constexpr int kHistoryLimit = 60;
 inline constexpr double kHandleHitPixels = 12;
 inline constexpr double kMinAnnotationLength = 8;
