@@ -1,9 +1,11 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 
 #include <QHBoxLayout>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include "app/drawing/model/pixel_map.h"
+#include "app/drawing/model/screen_to_send.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_card.h"
@@ -20,7 +22,10 @@ constexpr int kMaxContentWidth = 1600;
 
 }  // namespace
 
-DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob_(new ExportJob(this)) {
+DrawingWorkspace::DrawingWorkspace(QWidget* parent)
+    : QWidget(parent),
+      exportJob_(new ExportJob(this)),
+      linkId_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     setObjectName(QStringLiteral("DrawingWorkspace"));
     form_ = new FormCard({
         [this](const QString& key, const QString& text) { edit(key, text); },
@@ -53,6 +58,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent) : QWidget(parent), exportJob
         },
         [this](const QString& format) { exportAs(format); },
         [this] { exportPixelMap(); },
+        [this] { sendToEffect(); },
     });
     stats_ = new StatsCard;
 
@@ -163,6 +169,11 @@ void DrawingWorkspace::exportPixelMap() {
     // Drawn and encoded on a worker: a 7680 x 4320 map takes long enough to be seen.
     exportJob_->start(pixelMapPng(*state_.model), QStringLiteral("png"),
                       exportBaseName(*state_.model, kPixelMapLabel));
+}
+
+void DrawingWorkspace::sendToEffect() {
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    emit screenSent(screenToSend(*state_.model, linkId_));
 }
 
 void DrawingWorkspace::exportFinished(const QString& message, bool error) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/sent_screen.h"
 #include "app/drawing/model/form.h"
 
 class QScrollArea;
@@ -38,12 +39,21 @@ class DrawingWorkspace : public QWidget {
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
     void exportPixelMap();
+    // Hands the current design to the effect workspace through screenSent, generating first
+    // when the inputs changed; stops silently when that fails, as an export does.
+    void sendToEffect();
+    // The link every send of this workspace carries, made once per run.
+    const QString& linkId() const { return linkId_; }
     void toast(const QString& message, bool error = false);
 
     FormCard* formCard() const { return form_; }
     PreviewCard* previewCard() const { return preview_; }
     StatsCard* statsCard() const { return stats_; }
     MessageBar* messageBar() const { return messageBar_; }
+
+  signals:
+    // The user sent the design; the frame places it in the effect workspace.
+    void screenSent(const pavexa::SentScreen& screen);
 
   private:
     QWidget* buildPage();
@@ -58,6 +68,7 @@ class DrawingWorkspace : public QWidget {
     StatsCard* stats_;
     MessageBar* messageBar_;
     ExportJob* exportJob_;
+    QString linkId_;
 };
 
 }  // namespace pavexa

@@ -33,6 +33,9 @@ const QString kPdfStyle =
                                  "QPushButton:hover { background: %3; }"
                                  "QPushButton:disabled { background: %4; color: %5; }"),
                   {theme::kPdfFill, Qt::white, theme::kPdfHover, theme::kDivider, theme::kHintText});
+const QString kSendStyle = theme::styled(QStringLiteral("QPushButton { background: %1; color: %2; }"
+                                                        "QPushButton:hover { background: %3; }"),
+                                         {theme::kButtonFill, theme::kButtonText, theme::kButtonHover});
 
 // Restyling makes Qt polish the widget again, which is slow; only do it on a change.
 void restyle(QWidget* widget, const QString& styleSheet) {
@@ -150,6 +153,14 @@ QWidget* PreviewCard::exportBlock() {
     connect(pixelMap, &QPushButton::clicked, this, [this] { actions_.exportPixelMap(); });
     exports_.insert(QStringLiteral("pixelmap"), pixelMap);
     buttons->addWidget(pixelMap, 1);
+    // Not an export: it writes no file, so it stays enabled while one runs.
+    send_ = new QPushButton(QStringLiteral("发送到效果图"));
+    send_->setObjectName(QStringLiteral("send-effect"));
+    send_->setMinimumHeight(34);
+    send_->setStyleSheet(kSendStyle);
+    send_->setToolTip(QStringLiteral("把当前设计作为屏体放到效果图场景中；再次发送会更新同一屏体"));
+    connect(send_, &QPushButton::clicked, this, [this] { actions_.sendToEffect(); });
+    buttons->addWidget(send_, 1);
     layout->addLayout(buttons);
     return block;
 }

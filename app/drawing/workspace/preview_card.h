@@ -31,6 +31,7 @@ class PreviewCard : public PanelCard {
         std::function<void(const QString& size)> setPngSize;
         std::function<void(const QString& format)> exportAs;
         std::function<void()> exportPixelMap;
+        std::function<void()> sendToEffect;
     };
 
     explicit PreviewCard(Actions actions, QWidget* parent = nullptr);
@@ -49,6 +50,7 @@ class PreviewCard : public PanelCard {
     SelectField* pngSizeSelect() const { return pngSize_; }
     // "svg", "png", "pdf", or "pixelmap" for the pixel map.
     QPushButton* exportButton(const QString& format) const { return exports_.value(format); }
+    QPushButton* sendButton() const { return send_; }
 
   private:
     QWidget* viewRow();
@@ -67,6 +69,7 @@ class PreviewCard : public PanelCard {
     QLabel* exportHint_;
     SelectField* pngSize_;
     QHash<QString, QPushButton*> exports_;
+    QPushButton* send_;
 };
 
 }  // namespace pavexa
