@@ -33,9 +33,11 @@ const QString kPdfStyle =
                                  "QPushButton:hover { background: %3; }"
                                  "QPushButton:disabled { background: %4; color: %5; }"),
                   {theme::kPdfFill, Qt::white, theme::kPdfHover, theme::kDivider, theme::kHintText});
-const QString kSendStyle = theme::styled(QStringLiteral("QPushButton { background: %1; color: %2; }"
-                                                        "QPushButton:hover { background: %3; }"),
-                                         {theme::kButtonFill, theme::kButtonText, theme::kButtonHover});
+// Outlined: it leads to the other workspace rather than to a file.
+const QString kSendStyle = theme::styled(
+    QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 7px; }"
+                   "QPushButton:hover { background: %4; }"),
+    {theme::kInputFill, theme::kSelectedText, theme::kPrimary, theme::kHoverFill});
 
 // Restyling makes Qt polish the widget again, which is slow; only do it on a change.
 void restyle(QWidget* widget, const QString& styleSheet) {

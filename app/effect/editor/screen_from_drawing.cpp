@@ -95,8 +95,9 @@ int sendScreen(EditorState& state, const SentScreen& sent) {
     state.selectedId = placed.id;
     state.syncControls();
     state.repaint();
-    state.notify((update ? QStringLiteral("已按绘图更新屏体：") : QStringLiteral("已从绘图添加屏体：")) +
-                 placed.name);
+    const QString told =
+        update ? QStringLiteral("已按绘图工具更新屏体：") : QStringLiteral("已从绘图工具添加屏体：");
+    state.notify(told + placed.name);
     return placed.id;
 }
 
