@@ -6,9 +6,11 @@
 #include <QVBoxLayout>
 
 #include "app/core/async.h"
+#include "app/core/failure.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/drawing/workspace/project_file_flow.h"
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/editor/screen_from_drawing.h"
 #include "app/effect/panels/file_drops.h"
 #include "app/effect/panels/scene_file_flow.h"
 #include "app/effect/workspace/effect_workspace.h"
@@ -46,6 +48,7 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     effect_ = new EffectWorkspace;
     workspaces_->addWidget(drawing_);
     workspaces_->addWidget(effect_);
+    connect(drawing_, &DrawingWorkspace::screenSent, this, &LedApp::placeSentScreen);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +112,16 @@ void LedApp::pollMaximized() {
     if (now == maximized_) return;
     maximized_ = now;
     titleBar_->setMaximized(now);
+}
+
+void LedApp::placeSentScreen(const SentScreen& screen) {
+    try {
+        sendScreen(effect_->state(), screen);
+    } catch (const Failure& refusal) {
+        drawing_->toast(QStringLiteral("发送失败：") + refusal.message(), true);
+        return;
+    }
+    setTab(1);
 }
 
 bool LedApp::eventFilter(QObject* watched, QEvent* event) {

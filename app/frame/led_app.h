@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "app/core/sent_screen.h"
+
 class QStackedWidget;
 
 namespace pavexa {
@@ -37,6 +39,10 @@ class LedApp : public QWidget {
 
     // One step of the 400 ms poll of the window's maximised state.
     void pollMaximized();
+
+    // A design sent from the drawing workspace: placed in the effect scene, which is then
+    // shown; a refusal is told in the drawing workspace, which stays.
+    void placeSentScreen(const SentScreen& screen);
 
     TitleBar* titleBar() const { return titleBar_; }
     UpdateFlow* updateFlow() const { return updateFlow_; }

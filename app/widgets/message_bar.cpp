@@ -57,7 +57,9 @@ void MessageBar::place() {
 }
 
 bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) place();
+    // Not isVisible(): a message shown while the host is hidden must follow the size the host
+    // takes when it is shown.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden()) place();
     return QLabel::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -9,6 +10,7 @@
 #include "app/drawing/export/drawing_set.h"
 #include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/model/pixel_map.h"
+#include "app/drawing/model/screen_to_send.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_card.h"
@@ -29,7 +31,10 @@ constexpr int kMaxContentWidth = 1600;
 }  // namespace
 
 DrawingWorkspace::DrawingWorkspace(QWidget* parent)
-    : QWidget(parent), projectFiles_(new ProjectFileFlow(*this)), exportJob_(new ExportJob(this)) {
+    : QWidget(parent),
+      projectFiles_(new ProjectFileFlow(*this)),
+      exportJob_(new ExportJob(this)),
+      linkId_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     setObjectName(QStringLiteral("DrawingWorkspace"));
     projectFiles_->setObjectName(QStringLiteral("ProjectFileFlow"));
     project_ = new ProjectCard({
@@ -74,6 +79,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
         [this] { exportPixelMap(); },
         [this] { exportDrawingSet(); },
         [this] { exportBom(); },
+        [this] { sendToEffect(); },
     });
     stats_ = new StatsCard;
 
@@ -230,6 +236,11 @@ void DrawingWorkspace::exportBom() {
     // The power, data and mains plans of a large screen take a moment; the model is copied.
     exportJob_->startTables(QtConcurrent::run([model = *state_.model] { return bomTables(model); }),
                             exportBaseName(*state_.model, kBomLabel));
+}
+
+void DrawingWorkspace::sendToEffect() {
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    emit screenSent(screenToSend(*state_.model, linkId_));
 }
 
 void DrawingWorkspace::exportFinished(const QString& message, bool error) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/sent_screen.h"
 #include "app/drawing/model/form.h"
 
 class QScrollArea;
@@ -52,6 +53,11 @@ class DrawingWorkspace : public QWidget {
     // Exports the bill of materials with the steel cut list as XLSX or CSV; does nothing while an
     // export runs.
     void exportBom();
+    // Hands the current design to the effect workspace through screenSent, generating first
+    // when the inputs changed; stops silently when that fails, as an export does.
+    void sendToEffect();
+    // The link every send of this workspace carries, made once per run.
+    const QString& linkId() const { return linkId_; }
     void toast(const QString& message, bool error = false);
 
     ProjectFileFlow* projectFiles() const { return projectFiles_; }
@@ -64,6 +70,8 @@ class DrawingWorkspace : public QWidget {
   signals:
     // The entries, the project card or the saved state may have changed.
     void changed();
+    // The user sent the design; the frame places it in the effect workspace.
+    void screenSent(const pavexa::SentScreen& screen);
 
   private:
     QWidget* buildPage();
@@ -80,6 +88,7 @@ class DrawingWorkspace : public QWidget {
     StatsCard* stats_;
     MessageBar* messageBar_;
     ExportJob* exportJob_;
+    QString linkId_;
 };
 
 }  // namespace pavexa

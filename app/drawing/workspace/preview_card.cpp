@@ -33,6 +33,11 @@ const QString kPdfStyle =
                                  "QPushButton:hover { background: %3; }"
                                  "QPushButton:disabled { background: %4; color: %5; }"),
                   {theme::kPdfFill, Qt::white, theme::kPdfHover, theme::kDivider, theme::kHintText});
+// Outlined: it leads to the other workspace rather than to a file.
+const QString kSendStyle = theme::styled(
+    QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 7px; }"
+                   "QPushButton:hover { background: %4; }"),
+    {theme::kInputFill, theme::kSelectedText, theme::kPrimary, theme::kHoverFill});
 
 // Restyling makes Qt polish the widget again, which is slow; only do it on a change.
 void restyle(QWidget* widget, const QString& styleSheet) {
@@ -164,6 +169,14 @@ QWidget* PreviewCard::exportBlock() {
     connect(bom, &QPushButton::clicked, this, [this] { actions_.exportBom(); });
     exports_.insert(QStringLiteral("bom"), bom);
     buttons->addWidget(bom, 1);
+    // Not an export: it writes no file, so it stays enabled while one runs.
+    send_ = new QPushButton(QStringLiteral("发送到效果图"));
+    send_->setObjectName(QStringLiteral("send-effect"));
+    send_->setMinimumHeight(34);
+    send_->setStyleSheet(kSendStyle);
+    send_->setToolTip(QStringLiteral("把当前设计作为屏体放到效果图场景中；再次发送会更新同一屏体"));
+    connect(send_, &QPushButton::clicked, this, [this] { actions_.sendToEffect(); });
+    buttons->addWidget(send_, 1);
     layout->addLayout(buttons);
     return block;
 }

@@ -33,6 +33,7 @@ class PreviewCard : public PanelCard {
         std::function<void()> exportPixelMap;
         std::function<void()> exportDrawingSet;
         std::function<void()> exportBom;
+        std::function<void()> sendToEffect;
     };
 
     explicit PreviewCard(Actions actions, QWidget* parent = nullptr);
@@ -52,6 +53,7 @@ class PreviewCard : public PanelCard {
     // "svg", "png", "pdf", "pixelmap" for the pixel map, "set" for the drawing set, or "bom" for
     // the bill of materials.
     QPushButton* exportButton(const QString& format) const { return exports_.value(format); }
+    QPushButton* sendButton() const { return send_; }
 
   private:
     QWidget* viewRow();
@@ -70,6 +72,7 @@ class PreviewCard : public PanelCard {
     QLabel* exportHint_;
     SelectField* pngSize_;
     QHash<QString, QPushButton*> exports_;
+    QPushButton* send_;
 };
 
 }  // namespace pavexa

@@ -329,6 +329,8 @@ bool EditorState::addCopyOf(const ScreenConfig& screen) {
     checkpoint();
     copy.id = nextScreenId++;
     copy.name += QStringLiteral(" 副本");
+    // The copy is a screen of its own: sending the design again updates the original only.
+    copy.linkId.clear();
     copy.x = bounded(&ScreenConfig::x, copy.x + 40);
     copy.y = bounded(&ScreenConfig::y, copy.y + 40);
     scene.screens.append(copy);

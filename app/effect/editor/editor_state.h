@@ -49,7 +49,6 @@ inline const QStringList kControllerKeys{
     QStringLiteral("textSpeed"), QStringLiteral("text"),    QStringLiteral("ledW"),
     QStringLiteral("ledH"),      QStringLiteral("pitchMm"), QStringLiteral("viewingDistance")};
 
-inline constexpr int kMaxScreens = 8;
 inline constexpr int kHistoryLimit = 60;
 inline constexpr double kHandleHitPixels = 12;
 inline constexpr double kMinAnnotationLength = 8;
@@ -195,10 +194,11 @@ class EditorState : public QObject {
     void editText(const QString& text);
     void fontStep(int step);
     void addScreen();
-    // Ctrl+D: a copy of the selected screen 40 px down-right, with a new id and the same media.
+    // Ctrl+D: a copy of the selected screen 40 px down-right, with a new id, the same media and
+    // no link to a drawing.
     void duplicate();
     // Ctrl+C and Ctrl+V: paste places a copy of the screen as it was copied, 40 px down-right of
-    // it (further with every paste), with a new id and the same media.
+    // it (further with every paste), with a new id, the same media and no link to a drawing.
     void copySelected();
     void paste();
     void deleteSelected();

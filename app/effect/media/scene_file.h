@@ -21,7 +21,6 @@ namespace pavexa {
 inline constexpr char kSceneFileFormat[] = "pavexa-scene";
 inline constexpr int kSceneFileVersion = 2;
 inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
-inline constexpr int kMaxSceneScreens = 8;
 
 // A media file named by a scene file. The read scene's `backgroundId` and `mediaId` values are
 // these ids; the caller loads each file as `kind` (Image or Video) into its resource table.

@@ -226,8 +226,7 @@ class SceneReader {
     void readValue(ObjectReader& fields, const QString& key, QList<ScreenConfig>& screens) {
         const std::optional<QJsonArray> list = arrayField(fields, key);
         if (!list) return;
-        if (list->size() > kMaxSceneScreens)
-            refuse(fields.field(key), QStringLiteral("最多只能有 %1 个屏体").arg(kMaxSceneScreens));
+        if (list->size() > kMaxScreens) refuse(fields.field(key), tooManyScreensText());
         screens.clear();
         QSet<int> ids;
         for (qsizetype i = 0; i < list->size(); ++i) {

@@ -30,6 +30,10 @@ bool GridOffsets::operator==(const GridOffsets& other) const {
     return nodes_ == other.nodes_ && values_ == other.values_;
 }
 
+QString tooManyScreensText() {
+    return QStringLiteral("最多只能有 %1 个屏体").arg(kMaxScreens);
+}
+
 ScreenConfig ScreenConfig::create(int n) {
     ScreenConfig screen;
     screen.id = n;

@@ -203,6 +203,13 @@ struct SceneAnnotation {
     bool operator==(const SceneAnnotation& other) const = default;
 };
 
+// The most screens a scene holds: the editor adds none beyond it and scene files with more are
+// refused.
+inline constexpr int kMaxScreens = 8;
+
+// The message that says so, wherever a screen is refused for it.
+QString tooManyScreensText();
+
 // The whole composition: canvas, optional background picture, screens (later ones on top)
 // and free annotations.
 struct Scene {

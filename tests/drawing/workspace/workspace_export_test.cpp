@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -233,6 +234,45 @@ TEST_F(WorkspaceExport, WhileRunning) {
     EXPECT_EQ(QImage(folder.filePath(kDefaultName + ".png")).width(), 8000);
     for (const char* format : {"svg", "png", "pdf"})
         EXPECT_TRUE(ui.workspace().previewCard()->exportButton(format)->isEnabled()) << format;
+}
+
+// "发送到效果图" generates a changed form first and hands over its design with the workspace's
+// link, the same at every send and another in another workspace; a form that cannot generate
+// sends nothing.
+TEST_F(WorkspaceExport, Send) {
+    QSignalSpy sent(&ui.workspace(), &DrawingWorkspace::screenSent);
+    ui.type("cols", "10");
+    ui.click(ui.workspace().previewCard()->sendButton());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_FALSE(ui.state().dirty);
+    const auto screen = sent.at(0).at(0).value<SentScreen>();
+    EXPECT_EQ(screen.name, QStringLiteral("3200×3840mm P1.86"));
+    EXPECT_EQ(screen.ledW, 1720);
+    EXPECT_EQ(screen.linkId, ui.workspace().linkId());
+    EXPECT_FALSE(screen.linkId.isEmpty());
+
+    ui.click(ui.workspace().previewCard()->sendButton());
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1).at(0).value<SentScreen>(), screen);
+    EXPECT_NE(DrawingWorkspace().linkId(), screen.linkId);
+
+    ui.type("rows", "0");
+    ui.click(ui.workspace().previewCard()->sendButton());
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_FALSE(ui.formError().isEmpty());
+}
+
+// Sending writes no file, so a running export does not hold it up.
+TEST_F(WorkspaceExport, SendWhileExporting) {
+    QSignalSpy sent(&ui.workspace(), &DrawingWorkspace::screenSent);
+    ui.choosePngSize("8000 px");
+    acceptProposedNames();
+    ui.pressExport("png");
+    ASSERT_TRUE(ui.state().exporting);
+    EXPECT_TRUE(ui.workspace().previewCard()->sendButton()->isEnabled());
+    ui.click(ui.workspace().previewCard()->sendButton());
+    EXPECT_EQ(sent.size(), 1);
+    ASSERT_TRUE(ui.waitForExport());
 }
 
 // Whatever a worker throws reaches the message bar with its own words.

@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cmath>
 #include <random>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/editor/screen_from_drawing.h"
 #include "app/effect/media/scene_file.h"
 #include "testing/printers.h"
 
@@ -271,6 +273,22 @@ TEST(EditorSaves, Computed) {
          [](const Scene& scene) { EXPECT_EQ(scene.screens.at(2).y, 1e6); }},
         {"RowsHuge", [](EditorState& s) { s.setNum(QStringLiteral("rows"), QStringLiteral("1e12")); },
          [](const Scene& scene) { EXPECT_EQ(scene.screens[0].rows, INT_MAX); }},
+        {"SentExtremes",
+         [](EditorState& s) {
+             SentScreen sent{
+                 QStringLiteral("link"), QStringLiteral("name"), 1e12, 1e-12, 5'000'000'000, -3, -1};
+             sendScreen(s, sent);
+             sent.physicalW = std::nan("");
+             sendScreen(s, sent);  // updates the one just placed
+         },
+         [](const Scene& scene) {
+             const ScreenConfig& sent = scene.screens.at(1);
+             EXPECT_EQ(sent.physicalW, 0);
+             EXPECT_EQ(sent.physicalH, 1e-12);
+             EXPECT_EQ(sent.ledW, 1'000'000);
+             EXPECT_EQ(sent.ledH, 0);
+             EXPECT_EQ(sent.pitchMm, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,104 @@
+#include "app/effect/editor/screen_from_drawing.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/core/failure.h"
+#include "app/effect/scene/bounds.h"
+
+namespace pavexa {
+
+namespace {
+
+// A physical size any box can take the shape of: a missing side counts as square.
+QSizeF physicalShape(const SentScreen& sent) {
+    const bool usable = sent.physicalW > 0 && sent.physicalH > 0 && std::isfinite(sent.physicalW) &&
+                        std::isfinite(sent.physicalH);
+    return usable ? QSizeF(sent.physicalW, sent.physicalH) : QSizeF(1, 1);
+}
+
+QSizeF fittedBox(const Scene& scene, QSizeF shape) {
+    const double scale =
+        kSentScreenCanvasShare * std::min(scene.canvasW / shape.width(), scene.canvasH / shape.height());
+    return shape * scale;
+}
+
+// Canvas pixels per millimetre of a screen, over both sides; none when its box or its physical
+// size does not say.
+std::optional<double> pixelsPerMillimetre(const ScreenConfig& screen) {
+    if (!(screen.sw > 0 && screen.sh > 0 && screen.physicalW > 0 && screen.physicalH > 0))
+        return std::nullopt;
+    const double scale = std::sqrt(screen.sw / screen.physicalW * (screen.sh / screen.physicalH));
+    if (!std::isfinite(scale) || scale <= 0) return std::nullopt;
+    return scale;
+}
+
+void placeBox(ScreenConfig& screen, QPointF centre, QSizeF size) {
+    screen.sw = bounded(&ScreenConfig::sw, size.width());
+    screen.sh = bounded(&ScreenConfig::sh, size.height());
+    screen.x = bounded(&ScreenConfig::x, centre.x() - screen.sw / 2);
+    screen.y = bounded(&ScreenConfig::y, centre.y() - screen.sh / 2);
+}
+
+void takeSentFields(ScreenConfig& screen, const SentScreen& sent) {
+    screen.name = sent.name;
+    screen.linkId = sent.linkId;
+    screen.physicalW = bounded(&ScreenConfig::physicalW, sent.physicalW);
+    screen.physicalH = bounded(&ScreenConfig::physicalH, sent.physicalH);
+    screen.ledW = bounded(&ScreenConfig::ledW, double(sent.ledW));
+    screen.ledH = bounded(&ScreenConfig::ledH, double(sent.ledH));
+    screen.pitchMm = bounded(&ScreenConfig::pitchMm, sent.pitchMm);
+}
+
+void updateLinked(ScreenConfig& screen, const Scene& scene, const SentScreen& sent) {
+    const QSizeF shape = physicalShape(sent);
+    const std::optional<double> scale = pixelsPerMillimetre(screen);
+    const QPointF centre(screen.x + screen.sw / 2, screen.y + screen.sh / 2);
+    placeBox(screen, centre, scale ? shape * *scale : fittedBox(scene, shape));
+    takeSentFields(screen, sent);
+}
+
+ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
+    ScreenConfig screen = ScreenConfig::create(id);
+    screen.content = ContentKind::Bars;
+    screen.showDimensions = true;
+    placeBox(screen, QPointF(scene.canvasW / 2, scene.canvasH / 2), fittedBox(scene, physicalShape(sent)));
+    takeSentFields(screen, sent);
+    return screen;
+}
+
+}  // namespace
+
+int sendScreen(EditorState& state, const SentScreen& sent) {
+    if (state.exportRunning()) throw Failure(QStringLiteral("视频导出进行中"));
+    const auto linked = std::find_if(state.scene.screens.cbegin(), state.scene.screens.cend(),
+                                     [&sent](const ScreenConfig& screen) {
+                                         return !sent.linkId.isEmpty() && screen.linkId == sent.linkId;
+                                     });
+    const bool update = linked != state.scene.screens.cend();
+    if (!update && state.scene.screens.size() >= kMaxScreens) throw Failure(tooManyScreensText());
+    const qsizetype index = linked - state.scene.screens.cbegin();
+
+    // A run of typing in the panels ends here, so its field shows the sent screen.
+    state.endEdit();
+    state.checkpoint();
+    if (update) {
+        updateLinked(state.scene.screens[index], state.scene, sent);
+    } else {
+        state.scene.screens.append(newScreen(state.nextScreenId++, state.scene, sent));
+    }
+    const ScreenConfig& placed = update ? state.scene.screens[index] : state.scene.screens.last();
+    state.selectedId = placed.id;
+    state.syncControls();
+    state.repaint();
+    const QString told =
+        update ? QStringLiteral("已按绘图工具更新屏体：") : QStringLiteral("已从绘图工具添加屏体：");
+    state.notify(told + placed.name);
+    return placed.id;
+}
+
+}  // namespace pavexa

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/core/sent_screen.h"
+#include "app/effect/editor/editor_state.h"
+
+namespace pavexa {
+
+// Of the canvas's width and height, the most a newly sent screen's box takes.
+inline constexpr double kSentScreenCanvasShare = 0.6;
+
+// Puts a screen sent from the drawing workspace into the scene as one undo step, selects it and
+// says so in the message box; returns its id.
+//
+// The screen linked to the same design is updated: its name, physical size, LED pixels and pitch
+// become the sent ones, and its box takes the design's aspect ratio about the same centre at the
+// same canvas pixels per millimetre, so a screen fitted to a wall on the photo grows or shrinks
+// with the design; rotation, shape, content and the rest stay as the user left them. Without one
+// (never sent, or deleted since), a new screen shows colour bars and its dimensions, its box of
+// the design's aspect ratio centred and as large as fits within kSentScreenCanvasShare of the
+// canvas both ways.
+//
+// Throws Failure, with nothing changed, while a video export runs or when a new screen would
+// exceed kMaxScreens.
+int sendScreen(EditorState& state, const SentScreen& sent);
+
+}  // namespace pavexa
