@@ -1,5 +1,7 @@
 #include "app/effect/render/area_resample.h"
 
+#include "app/effect/render/float_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -41,24 +43,13 @@ AxisTaps axisTaps(int sourceLength, int outputLength) {
 void averageAcross(const QRgb* row, const AxisTaps& across, float* out) {
     const size_t count = across.begin.size() - 1;
     for (size_t i = 0; i < count; ++i) {
-        float b = 0, g = 0, r = 0, a = 0;
+        floats::Channels sum = floats::zero();
         for (int k = across.begin[i]; k < across.begin[i + 1]; ++k) {
             const Tap tap = across.taps[size_t(k)];
-            const QRgb p = row[tap.source];
-            b += tap.weight * float(p & 0xff);
-            g += tap.weight * float((p >> 8) & 0xff);
-            r += tap.weight * float((p >> 16) & 0xff);
-            a += tap.weight * float(p >> 24);
+            sum = floats::addWeighted(sum, floats::channelsOf(row[tap.source]), tap.weight);
         }
-        out[4 * i] = b;
-        out[4 * i + 1] = g;
-        out[4 * i + 2] = r;
-        out[4 * i + 3] = a;
+        floats::store(out + 4 * i, sum);
     }
-}
-
-quint32 toByte(float value) {
-    return quint32(std::clamp(int(value + 0.5f), 0, 255));
 }
 
 }  // namespace
@@ -92,9 +83,9 @@ QImage resampleByArea(const QImage& picture, QSize size) {
         }
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const float* p = &sum[4 * size_t(x)];
-            const quint32 alpha = opaque ? 0xff : toByte(p[3]);
-            out[x] = alpha << 24 | toByte(p[2]) << 16 | toByte(p[1]) << 8 | toByte(p[0]);
+            const quint32 pixel = floats::pixelOf(floats::load(&sum[4 * size_t(x)]));
+            // An opaque picture stays opaque whatever the rounding of its weights.
+            out[x] = opaque ? pixel | 0xff000000u : pixel;
         }
     }
     return result;

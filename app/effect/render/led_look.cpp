@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/effect/render/area_resample.h"
+#include "app/effect/render/float_pixels.h"
 
 namespace pavexa {
 
@@ -87,20 +88,15 @@ void rowStrengths(const LedStrength& strength, const LatticeStep& row,
     }
 }
 
-// One LED's channel as P + Q·coverage, in bytes (P carries the rounding half).
+// One channel of an LED, c in 0..1, as P + Q·coverage in levels.
 struct Channel {
     float p, q;
 };
 
-Channel ledChannel(quint32 byte, float strength, float mean) {
-    const float c = float(byte) / 255.0f;
+Channel ledChannel(float c, float strength, float mean) {
     const float lit = std::min(1.0f, c / mean);                  // the dot, capped at full
     const float mask = std::max(0.0f, (c - mean) / (1 - mean));  // what the cap cut off
-    return {255.0f * (c * (1 - strength) + strength * mask) + 0.5f, 255.0f * strength * (lit - mask)};
-}
-
-quint32 channelByte(const Channel& channel, float coverage) {
-    return quint32(std::min(255, int(channel.p + channel.q * coverage)));
+    return {255.0f * (c * (1 - strength) + strength * mask), 255.0f * strength * (lit - mask)};
 }
 
 }  // namespace
@@ -221,7 +217,8 @@ void paintLedTexture(QImage& texture, const QImage& grid, const DotTile& tile, c
     const std::vector<LatticeStep> columns = latticeSteps(grid.width(), strength.lattice.width());
     const std::vector<LatticeStep> rows = latticeSteps(grid.height(), strength.lattice.height());
     std::vector<float> strengths(size_t(grid.width()));
-    std::vector<Channel> channels(4 * size_t(grid.width()));
+    // P and Q of each LED of a row, four channels each in the order of a pixel's bytes.
+    std::vector<float> ps(4 * size_t(grid.width())), qs(4 * size_t(grid.width()));
     for (int cy = 0; cy < grid.height(); ++cy) {
         const auto* leds = reinterpret_cast<const QRgb*>(grid.constScanLine(cy));
         rowStrengths(strength, rows[size_t(cy)], columns, strengths);
@@ -229,12 +226,13 @@ void paintLedTexture(QImage& texture, const QImage& grid, const DotTile& tile, c
         if (!plain) {
             for (int cx = 0; cx < grid.width(); ++cx) {
                 const QRgb led = leds[cx];
-                const float s = strengths[size_t(cx)];
-                Channel* channel = &channels[4 * size_t(cx)];
-                channel[0] = ledChannel(led & 0xff, s, mean);
-                channel[1] = ledChannel((led >> 8) & 0xff, s, mean);
-                channel[2] = ledChannel((led >> 16) & 0xff, s, mean);
-                channel[3] = opaque ? Channel{255.5f, 0} : ledChannel(led >> 24, s, mean);
+                for (int k = 0; k < 4; ++k) {
+                    // An opaque grid's alpha stays full.
+                    const float c = opaque && k == 3 ? 1.0f : float((led >> (8 * k)) & 0xff) / 255.0f;
+                    const Channel channel = ledChannel(c, strengths[size_t(cx)], mean);
+                    ps[4 * size_t(cx) + size_t(k)] = channel.p;
+                    qs[4 * size_t(cx) + size_t(k)] = channel.q;
+                }
             }
         }
         for (int ty = 0; ty < ky; ++ty) {
@@ -246,13 +244,11 @@ void paintLedTexture(QImage& texture, const QImage& grid, const DotTile& tile, c
             }
             const float* coverage = &tile.coverage[size_t(ty) * size_t(kx)];
             for (int cx = 0; cx < grid.width(); ++cx) {
-                const Channel* channel = &channels[4 * size_t(cx)];
+                const floats::Channels p = floats::load(&ps[4 * size_t(cx)]);
+                const floats::Channels q = floats::load(&qs[4 * size_t(cx)]);
                 QRgb* cell = out + size_t(cx) * size_t(kx);
-                for (int tx = 0; tx < kx; ++tx) {
-                    const float d = coverage[tx];
-                    cell[tx] = channelByte(channel[3], d) << 24 | channelByte(channel[2], d) << 16 |
-                               channelByte(channel[1], d) << 8 | channelByte(channel[0], d);
-                }
+                for (int tx = 0; tx < kx; ++tx)
+                    cell[tx] = floats::pixelOf(floats::addWeighted(p, q, coverage[tx]));
             }
         }
     }
