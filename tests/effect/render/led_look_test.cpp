@@ -16,6 +16,7 @@
 #include "app/effect/render/render_cache.h"
 #include "render_helpers.h"
 #include "testing/case_names.h"
+#include "testing/led_dots.h"
 #include "testing/synthetic_pictures.h"
 
 namespace pavexa {
@@ -117,18 +118,9 @@ double meanLevel(const QImage& image, const QRect& area) {
     return sum / (3.0 * area.width() * area.height());
 }
 
-// How much brighter an LED's centre is than its cell's top-left corner, in green levels,
-// averaged over the screen's LEDs.
 double dotContrast(const QImage& image, const ScreenConfig& screen) {
-    const double pixels = screen.sw / screen.ledW;
-    double sum = 0;
-    for (int j = 0; j < screen.ledH; ++j)
-        for (int i = 0; i < screen.ledW; ++i) {
-            const QPoint centre(int(screen.x + (i + 0.5) * pixels), int(screen.y + (j + 0.5) * pixels));
-            const QPoint corner(int(screen.x + i * pixels), int(screen.y + j * pixels));
-            sum += qGreen(image.pixel(centre)) - qGreen(image.pixel(corner));
-        }
-    return sum / (screen.ledW * screen.ledH);
+    return test::dotContrast(image, QRectF(screen.x, screen.y, screen.sw, screen.sh),
+                             QSize(screen.ledW, screen.ledH));
 }
 
 // ---- The grid -------------------------------------------------------------------------------
