@@ -3,7 +3,11 @@
 // each. The last line reads
 //   render_scene fast_ms=<median> reference_ms=<median> speedup=<ratio>
 // Before it, a line with the median of the fast path when every screen's content changes every
-// frame. Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
+// frame, and two lines with every screen in its LED look (an LED 5 output pixels across, seen
+// from close enough for full dots) against the plain fast path:
+//   led_look fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
+//   led_look_changing fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
+// Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
 // path on the stress scene alone, for profiling)
 
 #include <QGuiApplication>
@@ -72,6 +76,36 @@ int main(int argc, char** argv) {
         renderScene(painter, changing, resources, t, target.width(), target.height(), &changingCache);
     });
     std::printf("every_screen_changing fast_ms=%.2f\n", bench::median(animated));
+
+    // Every screen as a real screen of 5 × 5 output pixels per LED, seen from 2 m at a 10 mm pitch.
+    auto inLedLook = [](Scene led) {
+        for (ScreenConfig& screen : led.screens) {
+            screen.ledLook = true;
+            screen.ledW = int(std::lround(screen.sw / 5));
+            screen.ledH = int(std::lround(screen.sh / 5));
+            screen.pitchMm = 10;
+            screen.viewingDistance = 2;
+        }
+        return led;
+    };
+    const Scene ledScene = inLedLook(scene);
+    RenderCache ledCache;
+    const std::vector<double> led = timeFrames(frames, [&](double t) {
+        QPainter painter(&target);
+        renderScene(painter, ledScene, resources, t, target.width(), target.height(), &ledCache);
+    });
+    std::printf("led_look fast_ms=%.2f plain_ms=%.2f ratio=%.2f\n", bench::median(led), bench::median(fast),
+                bench::median(led) / bench::median(fast));
+    Scene ledChanging = inLedLook(scene);
+    RenderCache ledChangingCache;
+    const std::vector<double> ledAnimated = timeFrames(frames, [&](double t) {
+        for (ScreenConfig& screen : ledChanging.screens)
+            screen.backgroundColor = QColor(5, 5, 5 + int(std::lround(t * 30)) % 2);
+        QPainter painter(&target);
+        renderScene(painter, ledChanging, resources, t, target.width(), target.height(), &ledChangingCache);
+    });
+    std::printf("led_look_changing fast_ms=%.2f plain_ms=%.2f ratio=%.2f\n", bench::median(ledAnimated),
+                bench::median(animated), bench::median(ledAnimated) / bench::median(animated));
 
     const std::vector<double> reference = timeFrames(frames, [&](double t) {
         QPainter painter(&target);

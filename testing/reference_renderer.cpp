@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/effect/render/led_look.h"
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_mesh.h"
 #include "app/effect/render/render_shadow.h"
@@ -11,12 +12,14 @@ namespace pavexa::test {
 
 namespace {
 
-// `outputScale` is output pixels per scene pixel, which decides how fine a perspective mesh is.
+// `toOutput` scales scene pixels to output pixels, which decides how fine a perspective mesh is
+// and how the LED look draws its dots.
 void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfig& screen,
-                         const ResourceTable& resources, double t, double outputScale) {
+                         const ResourceTable& resources, double t, const QTransform& toOutput) {
+    const double outputScale = std::max(toOutput.m11(), toOutput.m22());
     const QList<QPointF> outline = boundary(screen);
-    const QImage picture = contentPicture(screen, resources, t);
-    const QSize size = pictureSize(screen);
+    const QImage picture = ledLookPicture(screen, contentPicture(screen, resources, t), toOutput);
+    const QSize size = picture.size();
     canvas.save();
     const QPainterPath path = polygon(outline);
     if (screen.shadow) drawShadow(canvas, path);
@@ -71,9 +74,9 @@ void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTa
                           QPainter::TextAntialiasing);
     canvas.scale(width / scene.canvasW, height / scene.canvasH);
     drawSceneBackground(canvas, scene, backgroundPicture(scene, resources, t));
-    const double outputScale = std::max(width / scene.canvasW, height / scene.canvasH);
+    const QTransform toOutput = QTransform::fromScale(width / scene.canvasW, height / scene.canvasH);
     for (const ScreenConfig& screen : scene.screens)
-        if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t, outputScale);
+        if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t, toOutput);
     for (const SceneAnnotation& annotation : scene.annotations)
         drawAnnotation(canvas, annotation.start, annotation.end, annotation.text, annotation.color,
                        annotation.size);

@@ -6,6 +6,7 @@
 #include "app/effect/panels/annotation_cards.h"
 #include "app/effect/panels/content_card.h"
 #include "app/effect/panels/export_card.h"
+#include "app/effect/panels/led_card.h"
 #include "app/effect/panels/screen_cards.h"
 
 namespace pavexa {
@@ -14,8 +15,8 @@ ScreenPanel::ScreenPanel(EditorState& state, ExportFlow& flow, QWidget* parent)
     : Sidebar(int(kRightColumnWidth), parent), state_(state) {
     setObjectName(QStringLiteral("ScreenPanel"));
     content()->addWidget(sideTitle(QStringLiteral("屏体配置与导出"), QStringLiteral("SCREEN")));
-    screenCards_ = {new PositionCard(state), new ContentCard(state), new BorderCard(state),
-                    new DimensionCard(state)};
+    screenCards_ = {new PositionCard(state), new ContentCard(state), new LedCard(state),
+                    new BorderCard(state), new DimensionCard(state)};
     cards_ = {new ScreenListCard(state)};
     cards_ += screenCards_;
     cards_ += {new CustomAnnotationCard(state), new ExportCard(state, flow)};

@@ -259,12 +259,18 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
     const SurfaceEntry& surface = surfaceOf(entries, screen, frame);
     const UnderEntry& under = underOf(entries, screen, surface, frame);
     const ContentEntry& content = pictureOf(entries, screen, resources, frame);
+    const LedEntry* leds = drawsLedLook(screen)
+                               ? &ledLookOf(entries.leds, screen, content.picture, content.generation,
+                                            surface.generation, frame.toOutput(), frame.store.nextGeneration)
+                               : nullptr;
+    const QImage& texture = leds ? leds->texture : content.picture;
     const FlatTextEntry* text = hasFlatText(screen) ? &flatTextOf(entries, screen, surface, frame) : nullptr;
     const QColor veil = brightnessVeil(screen.brightness);
     const QRgb overlay = veil.alpha() > 0 ? qPremultiply(veil.rgba()) : 0;
 
     SpriteEntry& sprite = entries.sprite;
-    const SpriteKey key{under.generation, content.generation, text ? text->generation : 0, overlay};
+    const SpriteKey key{under.generation, leds ? leds->generation : content.generation,
+                        text ? text->generation : 0, overlay};
     if (sprite.key == key) return sprite;
     sprite.key = key;
     sprite.origin = under.origin;
@@ -278,12 +284,16 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
     TriangleStyle style;
     style.mask = &mask;
     style.overlay = overlay;
+    // The mesh was made for the content picture; the LED texture spans the same content.
+    const QTransform toTexture = QTransform::fromScale(double(texture.width()) / content.picture.width(),
+                                                       double(texture.height()) / content.picture.height());
     for (TexturedTriangle triangle : surface.triangles) {
         for (int i = 0; i < 3; ++i) {
+            if (leds) triangle.source[size_t(i)] = toTexture.map(triangle.source[size_t(i)]);
             triangle.target[size_t(i)] += shift;
             triangle.region[size_t(i)] += shift;
         }
-        drawTexturedTriangle(image, content.picture, triangle, style);
+        drawTexturedTriangle(image, texture, triangle, style);
     }
     if (text) blendLayerMasked(image, text->layer.image(), mask.origin, mask);
     sprite.opaque = opaqueRuns(image);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/effect/render/led_layer.h"
 #include "app/effect/render/rasterizer.h"
 #include "app/effect/render/render_blend.h"
 #include "app/effect/render/render_cache.h"
@@ -134,6 +135,7 @@ struct ScreenEntries {
     SurfaceEntry surface;
     UnderEntry under;
     ContentEntry content;
+    LedEntry leds;
     FlatTextEntry text;
     SpriteEntry sprite;
     bool used = false;

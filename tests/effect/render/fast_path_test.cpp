@@ -237,5 +237,42 @@ INSTANTIATE_TEST_SUITE_P(
                   3840, 2160}),
     test::ByName());
 
+// The default screen as a real screen of 210 × 68 LEDs, 5 output pixels each at 1920 × 1080, seen
+// from close enough that its dots show fully.
+ScreenConfig& inLedLook(Scene& scene) {
+    ScreenConfig& screen = first(scene);
+    screen.ledLook = true;
+    screen.ledW = 210;
+    screen.ledH = 68;
+    screen.pitchMm = 10;
+    screen.viewingDistance = 2;
+    screen.content = ContentKind::Image;
+    screen.mediaId = kPictureId;
+    return screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LedLook, FastPath,
+    testing::Values(
+        SceneCase{"plane", [](Scene& s) { inLedLook(s); }},
+        SceneCase{"curvedBars",
+                  [](Scene& s) {
+                      ScreenConfig& screen = inLedLook(s);
+                      screen.shape = ScreenShape::Curve;
+                      screen.content = ContentKind::Bars;
+                      screen.brightness = 0.7;
+                  }},
+        // With a grid offset, so both renderers use the mesh: the exact map the reference takes
+        // otherwise may move the dots' rims by half a pixel.
+        SceneCase{"perspective",
+                  [](Scene& s) {
+                      inLedLook(s).shape = ScreenShape::Perspective;
+                      first(s).corners = {QPointF(0, 0), QPointF(0, 0.2), QPointF(0, -0.2), QPointF(0, 0)};
+                      first(s).gridOffsets.insert(GridNode{2, 1}, QPointF(0, 0.03));
+                  }},
+        // Half the output size: 2.5 pixels per LED, where the dots fade.
+        SceneCase{"fading", [](Scene& s) { inLedLook(s).rotation = 10; }, 960, 540}),
+    test::ByName());
+
 }  // namespace
 }  // namespace pavexa
