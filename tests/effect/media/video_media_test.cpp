@@ -205,8 +205,9 @@ TEST_F(VideoMedia, PreviewMatchesFiles) {
         const QColor shown = video.frames[i].toImage().pixelColor(32, 18);
         EXPECT_LE(test::colourDistance(shown, QImage(files[2 * i]).pixelColor(32, 18)), 12) << i;
         // The last preview frame is the last file: no file follows it.
-        if (2 * i + 1 < files.size())
+        if (2 * i + 1 < files.size()) {
             EXPECT_GT(test::colourDistance(shown, QImage(files[2 * i + 1]).pixelColor(32, 18)), 12) << i;
+        }
     }
 }
 
