@@ -68,7 +68,7 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
 QString LedApp::windowTitleFor(const QString& projectName, bool modified) {
     const QString name = projectName.trimmed();
     const QString title = name.isEmpty() ? QString::fromUtf16(kDefaultTitle) : name;
-    return modified ? QStringLiteral("• ") + title : title;
+    return modified ? QStringLiteral("● ") + title : title;
 }
 
 void LedApp::updateTitle() {

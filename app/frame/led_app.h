@@ -54,7 +54,7 @@ class LedApp : public QWidget {
     // The title when no project is named.
     static constexpr char16_t kDefaultTitle[] = u"pavexa";
 
-    // "• 展厅主屏" while unsaved, "展厅主屏" when saved; kDefaultTitle for a blank name.
+    // "● 展厅主屏" while unsaved, "展厅主屏" when saved; kDefaultTitle for a blank name.
     static QString windowTitleFor(const QString& projectName, bool modified);
 
     // Before the work of both workspaces would be lost: each workspace with unsaved work is shown

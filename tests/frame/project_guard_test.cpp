@@ -67,15 +67,15 @@ class ProjectGuard : public testing::Test {
 TEST_F(ProjectGuard, Title) {
     EXPECT_EQ(title(), QStringLiteral("pavexa"));
     type(QStringLiteral("project.name"), QStringLiteral("展厅主屏"));
-    EXPECT_EQ(title(), QStringLiteral("• 展厅主屏"));
+    EXPECT_EQ(title(), QStringLiteral("● 展厅主屏"));
     saveWithKeys(QStringLiteral("展厅.json"));
     EXPECT_EQ(title(), QStringLiteral("展厅主屏"));
     type(QStringLiteral("cols"), QStringLiteral("30"));
-    EXPECT_EQ(title(), QStringLiteral("• 展厅主屏"));
+    EXPECT_EQ(title(), QStringLiteral("● 展厅主屏"));
     type(QStringLiteral("cols"), QStringLiteral("22"));
     EXPECT_EQ(title(), QStringLiteral("展厅主屏"));
     type(QStringLiteral("project.name"), QStringLiteral("  "));
-    EXPECT_EQ(title(), QStringLiteral("• pavexa"));
+    EXPECT_EQ(title(), QStringLiteral("● pavexa"));
 
     const QString other = folder.filePath(QStringLiteral("other.json"));
     writeProjectFile(other, test::validChangedEntries());

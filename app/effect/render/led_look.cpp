@@ -10,7 +10,7 @@ namespace pavexa {
 
 namespace {
 
-// Viewing distance over LED pitch at which one LED spans one arc-minute: 1 / tan(1′).
+// Viewing distance over LED pitch at which one LED spans one arc-minute: 1 / tan(1 arc-minute).
 constexpr double kArcMinuteDistance = 3438;
 // From this many arc-minutes per LED on the dots show fully.
 constexpr double kFullyResolvedArcMinutes = 3;

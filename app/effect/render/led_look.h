@@ -43,7 +43,7 @@ double unresolvedDistance(const ScreenConfig& screen);
 double distanceStrength(const ScreenConfig& screen);
 
 // How strongly the dots show where one LED spans `pixels` output pixels: none up to 1.5, where
-// the dots would alias into moiré, all from 3, smooth between.
+// the dots would alias into moire, all from 3, smooth between.
 double footprintStrength(double pixels);
 
 // A tile of one LED cell, `size` texels large: each texel's dot coverage, 0 (mask) to 1 (lit),
