@@ -8,9 +8,9 @@
 namespace pavexa::test {
 
 // The scene drawn literally step by step with the painter: shadows blurred every time, content
-// pictures recorded anew, the screen clipped to its outline twice, and every mesh triangle
-// drawn through its own anti-aliased clip. Slow; the renderer's fast path is measured against
-// it.
+// pictures recorded anew, the screen clipped to its outline twice, every mesh triangle drawn
+// through its own anti-aliased clip, and at night each screen's glow blurred at full resolution. Slow; the
+// renderer's fast path is measured against it.
 void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t,
                           double width, double height);
 

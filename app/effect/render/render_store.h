@@ -19,6 +19,7 @@
 #include "app/effect/render/rasterizer.h"
 #include "app/effect/render/render_blend.h"
 #include "app/effect/render/render_cache.h"
+#include "app/effect/render/render_night.h"
 #include "app/effect/render/reusable_image.h"
 #include "app/effect/scene/model.h"
 
@@ -130,12 +131,26 @@ struct SpriteEntry {
     OpaqueRuns opaque;  // copied rather than blended
 };
 
+// The glow of the finished screen at an ambient level.
+struct GlowKey {
+    SpriteKey sprite;
+    double ambient = 0;
+
+    bool operator==(const GlowKey&) const = default;
+};
+
+struct GlowEntry {
+    std::optional<GlowKey> key;
+    GlowLayer layer;
+};
+
 struct ScreenEntries {
     SurfaceEntry surface;
     UnderEntry under;
     ContentEntry content;
     FlatTextEntry text;
     SpriteEntry sprite;
+    GlowEntry glow;
     bool used = false;
 };
 
@@ -143,7 +158,7 @@ struct BackgroundKey {
     qint64 picture = 0;
     QColor base;
     ContentFit fit{};
-    double zoom = 0, brightness = 0;
+    double zoom = 0, brightness = 0, ambient = 0;
     double canvasW = 0, canvasH = 0;
     QSize target;
 
