@@ -3,7 +3,8 @@
 // each. The last line reads
 //   render_scene fast_ms=<median> reference_ms=<median> speedup=<ratio>
 // Before it, a line with the median of the fast path when every screen's content changes every
-// frame. Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
+// frame, and one with the night view (ambient level 0.3, every screen glowing) against the plain
+// fast path. Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
 // path on the stress scene alone, for profiling)
 
 #include <QGuiApplication>
@@ -61,6 +62,18 @@ int main(int argc, char** argv) {
         std::printf("render_scene fast_ms=%.2f\n", bench::median(fast));
         return 0;
     }
+    // The night view of the same scene: the background darkened and every screen glowing, the
+    // scrolling texts' glow remade every frame.
+    Scene night = scene;
+    night.ambient = 0.3;
+    RenderCache nightCache;
+    const std::vector<double> glowing = timeFrames(frames, [&](double t) {
+        QPainter painter(&target);
+        renderScene(painter, night, resources, t, target.width(), target.height(), &nightCache);
+    });
+    std::printf("night ambient=0.3 fast_ms=%.2f plain_ms=%.2f ratio=%.2f worst_ms=%.2f\n",
+                bench::median(glowing), bench::median(fast), bench::median(glowing) / bench::median(fast),
+                bench::worst(glowing));
     // The same with every screen's content changing every frame (as with eight videos playing):
     // no screen can be reused whole, each is mapped anew.
     Scene changing = scene;
