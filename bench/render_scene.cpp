@@ -3,10 +3,14 @@
 // each. The last line reads
 //   render_scene fast_ms=<median> reference_ms=<median> speedup=<ratio>
 // Before it, a line with the median of the fast path when every screen's content changes every
-// frame, and two lines with every screen in its LED look (an LED 5 output pixels across, seen
-// from close enough for full dots) against the plain fast path:
+// frame, one with the night view (ambient level 0.3, every screen glowing), two with every screen
+// in its LED look (an LED 5 output pixels across, seen from close enough for full dots), and one
+// with the whole mockup (every screen in perspective, in its LED look, at ambient 0.3), each
+// against the plain fast path:
+//   night ambient=0.3 fast_ms=<median> plain_ms=<median> ratio=<night over plain> worst_ms=<max>
 //   led_look fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
 //   led_look_changing fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
+//   mockup fast_ms=<median> plain_ms=<median> ratio=<mockup over plain> worst_ms=<max>
 // Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
 // path on the stress scene alone, for profiling)
 
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/core/fonts.h"
@@ -39,6 +44,29 @@ std::vector<double> timeFrames(int frames, Draw&& draw) {
         times.push_back(bench::processMs() - start);
     }
     return times;
+}
+
+// Milliseconds per frame of `shown` and of `plain`, their frames taken in turn so that both meet
+// the same load on a shared machine.
+template <typename Shown, typename Plain>
+std::pair<std::vector<double>, std::vector<double>> timeInTurn(int frames, Shown&& shown, Plain&& plain) {
+    std::pair<std::vector<double>, std::vector<double>> times;
+    for (int i = 0; i < frames; ++i) {
+        double start = bench::processMs();
+        shown(i / 30.0);
+        times.first.push_back(bench::processMs() - start);
+        start = bench::processMs();
+        plain(i / 30.0);
+        times.second.push_back(bench::processMs() - start);
+    }
+    return times;
+}
+
+// The line of a variant against the plain fast path: medians, their ratio and the worst frame.
+void printAgainstPlain(const char* name, const std::pair<std::vector<double>, std::vector<double>>& times) {
+    const double shown = bench::median(times.first), plain = bench::median(times.second);
+    std::printf("%s fast_ms=%.2f plain_ms=%.2f ratio=%.2f worst_ms=%.2f\n", name, shown, plain, shown / plain,
+                bench::worst(times.first));
 }
 
 }  // namespace
@@ -65,6 +93,25 @@ int main(int argc, char** argv) {
         std::printf("render_scene fast_ms=%.2f\n", bench::median(fast));
         return 0;
     }
+    // A scene against the plain stress scene, each with its own cache, frames in turn.
+    const auto againstPlain = [&](const Scene& shown) {
+        RenderCache shownCache, plainCache;
+        return timeInTurn(
+            frames,
+            [&](double t) {
+                QPainter painter(&target);
+                renderScene(painter, shown, resources, t, target.width(), target.height(), &shownCache);
+            },
+            [&](double t) {
+                QPainter painter(&target);
+                renderScene(painter, scene, resources, t, target.width(), target.height(), &plainCache);
+            });
+    };
+    // The night view of the same scene: the background darkened and every screen glowing, the
+    // scrolling texts' glow remade every frame.
+    Scene night = scene;
+    night.ambient = 0.3;
+    printAgainstPlain("night ambient=0.3", againstPlain(night));
     // The same with every screen's content changing every frame (as with eight videos playing):
     // no screen can be reused whole, each is mapped anew.
     Scene changing = scene;
@@ -106,6 +153,16 @@ int main(int argc, char** argv) {
     });
     std::printf("led_look_changing fast_ms=%.2f plain_ms=%.2f ratio=%.2f\n", bench::median(ledAnimated),
                 bench::median(animated), bench::median(ledAnimated) / bench::median(animated));
+
+    // The whole mockup: every screen in perspective (its right edge a fifth shorter, as seen from
+    // the left), in its LED look, at night.
+    Scene mockup = inLedLook(scene);
+    mockup.ambient = 0.3;
+    for (ScreenConfig& screen : mockup.screens) {
+        screen.shape = ScreenShape::Perspective;
+        screen.corners = {QPointF(0, 0), QPointF(0, 0.1), QPointF(0, -0.1), QPointF(0, 0)};
+    }
+    printAgainstPlain("mockup", againstPlain(mockup));
 
     const std::vector<double> reference = timeFrames(frames, [&](double t) {
         QPainter painter(&target);

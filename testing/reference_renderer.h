@@ -9,8 +9,8 @@ namespace pavexa::test {
 
 // The scene drawn literally step by step with the painter: shadows blurred every time, content
 // pictures recorded anew (and drawn in their LED look where the screen has it), the screen clipped to its
-// outline twice, and every mesh triangle drawn through its own anti-aliased clip. Slow; the renderer's fast
-// path is measured against it.
+// outline twice, every mesh triangle drawn through its own anti-aliased clip, and at night each screen's
+// glow blurred at full resolution. Slow; the renderer's fast path is measured against it.
 void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t,
                           double width, double height);
 

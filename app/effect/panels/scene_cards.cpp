@@ -6,6 +6,7 @@
 #include "app/effect/editor/panel_texts.h"
 #include "app/effect/panels/media_picking.h"
 #include "app/effect/panels/scene_file_flow.h"
+#include "app/effect/scene/bounds.h"
 #include "app/widgets/side_column.h"
 
 namespace pavexa {
@@ -96,6 +97,21 @@ void BackgroundCard::refresh() {
     fit_->setValue(choiceText(scene.backgroundFit));
     showSlider(zoom_, scene.backgroundZoom, QStringLiteral("backgroundZoom"));
     showSlider(brightness_, scene.backgroundBrightness, QStringLiteral("backgroundBrightness"));
+}
+
+// ---- 环境 ----
+
+AmbientCard::AmbientCard(EditorState& state) : StateCard(state, QStringLiteral("环境")) {
+    ambient_ = new SliderRow(
+        QStringLiteral("环境亮度"), {kAmbientLevels.minimum, kAmbientLevels.maximum, 0.01},
+        [this](double value) { state_.changeScene([value](Scene& scene) { scene.ambient = value; }); });
+    ambient_->setObjectName(QStringLiteral("ambient"));
+    addChild(ambient_);
+    refresh();
+}
+
+void AmbientCard::refresh() {
+    showSlider(ambient_, state_.scene.ambient, QStringLiteral("ambient"));
 }
 
 // ---- 画布尺寸 ----

@@ -35,6 +35,18 @@ class BackgroundCard : public StateCard {
     SliderRow* brightness_;
 };
 
+// "环境": the light of the site, from daylight down to night, when the photo darkens and the
+// screens glow.
+class AmbientCard : public StateCard {
+    Q_OBJECT
+  public:
+    explicit AmbientCard(EditorState& state);
+    void refresh() override;
+
+  private:
+    SliderRow* ambient_;
+};
+
 // "画布尺寸": the two canvas fields, applied only by the button.
 class CanvasSizeCard : public StateCard {
     Q_OBJECT

@@ -11,8 +11,12 @@ ScenePanel::ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, QWidget* p
     : Sidebar(int(kLeftColumnWidth), parent), state_(state) {
     setObjectName(QStringLiteral("ScenePanel"));
     content()->addWidget(sideTitle(QStringLiteral("整体配置"), QStringLiteral("SCENE")));
-    cards_ = {new SceneFileCard(state, sceneFiles), new BackgroundCard(state), new CanvasSizeCard(state),
-              new EditOptionsCard(state), new HelpCard(state)};
+    cards_ = {new SceneFileCard(state, sceneFiles),
+              new BackgroundCard(state),
+              new AmbientCard(state),
+              new CanvasSizeCard(state),
+              new EditOptionsCard(state),
+              new HelpCard(state)};
     for (StateCard* card : cards_)
         content()->addWidget(card);
     finish();

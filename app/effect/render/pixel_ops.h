@@ -88,6 +88,27 @@ inline bool cpuHasAvx2() {
 }
 #endif
 
+#ifdef PAVEXA_PIXEL_AVX2
+// x·factor/255 in each 16-bit lane, rounded like byteMul.
+PAVEXA_TARGET_AVX2 inline __m256i byteMulLanes8(__m256i x, __m256i factors) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, factors), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Each of eight pixels times its own factor 0..255 (given once per 32-bit lane), /255 rounded.
+PAVEXA_TARGET_AVX2 inline __m256i scalePixels8(__m256i pixels, __m256i factors) {
+    factors = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
+    const __m256i blueRed = byteMulLanes8(_mm256_and_si256(pixels, _mm256_set1_epi32(0x00ff00ff)), factors);
+    const __m256i alphaGreen = byteMulLanes8(_mm256_srli_epi16(pixels, 8), factors);
+    return _mm256_or_si256(blueRed, _mm256_slli_epi16(alphaGreen, 8));
+}
+
+// (a·ia + b·wb) / 256 in each 16-bit lane.
+PAVEXA_TARGET_AVX2 inline __m256i lerpLanes8(__m256i a, __m256i b, __m256i ia, __m256i wb) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, ia), _mm256_mullo_epi16(b, wb)), 8);
+}
+#endif
+
 #ifdef PAVEXA_PIXEL_SSE2
 // Lanes kept within [0, high] (SSE2 has no 32-bit minimum or maximum).
 inline __m128i clampLanes(__m128i value, __m128i high) {

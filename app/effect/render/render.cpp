@@ -9,6 +9,7 @@
 
 #include "app/effect/render/render_cache.h"
 #include "app/effect/render/render_fast.h"
+#include "app/effect/render/render_night.h"
 #include "app/effect/render/render_store.h"
 #include "app/effect/scene/text_layout.h"
 
@@ -132,6 +133,8 @@ void drawSceneBackground(QPainter& canvas, const Scene& scene, const QImage& pic
     canvas.save();
     fitMedia(canvas, picture, scene.backgroundFit, scene.canvasW, scene.canvasH, scene.backgroundZoom);
     brightness(canvas, whole, scene.backgroundBrightness);
+    const QColor night = ambientVeil(scene.ambient);
+    if (night.alpha() > 0) canvas.fillRect(whole, night);
     canvas.restore();
 }
 

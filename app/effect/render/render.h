@@ -16,8 +16,9 @@ namespace pavexa {
 class RenderCache;
 
 // Draws the scene at time t (seconds) scaled to width × height output pixels: base colour,
-// background picture, every screen with its shadow, wrap, deformed content, flat text and
-// brightness, the screens' dimensions and the free annotations. The one renderer of the live
+// background picture darkened to the ambient level, every screen with its shadow, wrap, deformed
+// content, flat text, brightness and (below daylight) glow, the screens' dimensions and the free
+// annotations. The one renderer of the live
 // view and of every export. Leaves the canvas state as it found it.
 //
 // Pixels are computed straight in the target when the canvas paints on an ARGB32_Premultiplied
@@ -45,7 +46,7 @@ QPainterPath polygon(const QList<QPointF>& points);
 // All in scene pixels, on a canvas already scaled to the output.
 
 // The base colour over the whole canvas, then the background picture (if not null) fitted with
-// the scene's fit and zoom and veiled with its brightness.
+// the scene's fit and zoom, veiled with its brightness and darkened to the ambient level.
 void drawSceneBackground(QPainter& canvas, const Scene& scene, const QImage& picture);
 
 // The picture the scene's background shows at time t, or a null image.

@@ -18,20 +18,6 @@ bool isPixelFormat(const QImage& image) {
 }
 
 #ifdef PAVEXA_PIXEL_AVX2
-// x·factor/255 in each 16-bit lane, rounded like byteMul.
-PAVEXA_TARGET_AVX2 inline __m256i byteMulLanes8(__m256i x, __m256i factors) {
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, factors), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-// Each of eight pixels times its own factor 0..255 (given once per 32-bit lane), /255 rounded.
-PAVEXA_TARGET_AVX2 inline __m256i scalePixels8(__m256i pixels, __m256i factors) {
-    factors = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
-    const __m256i blueRed = byteMulLanes8(_mm256_and_si256(pixels, _mm256_set1_epi32(0x00ff00ff)), factors);
-    const __m256i alphaGreen = byteMulLanes8(_mm256_srli_epi16(pixels, 8), factors);
-    return _mm256_or_si256(blueRed, _mm256_slli_epi16(alphaGreen, 8));
-}
-
 // Source-over of eight pixels at a time, each scaled by its coverage first when `coverage` is
 // given; returns how many pixels it did (a multiple of eight).
 PAVEXA_TARGET_AVX2 int overRowAvx2(quint32* target, const quint32* source, const uchar* coverage, int count) {

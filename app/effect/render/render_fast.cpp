@@ -8,6 +8,7 @@
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_blend.h"
 #include "app/effect/render/render_mesh.h"
+#include "app/effect/render/render_night.h"
 #include "app/effect/render/render_shadow.h"
 #include "app/effect/render/render_store.h"
 #include "app/effect/scene/text_layout.h"
@@ -300,11 +301,32 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
     return sprite;
 }
 
+// The light a lit screen casts around itself at night, remade only when the finished screen or
+// the ambient level changed.
+void addGlow(ScreenEntries& entries, const ScreenConfig& screen, const ResourceTable& resources,
+             Frame& frame) {
+    GlowEntry& glow = entries.glow;
+    const double strength = glowStrength(frame.scene->ambient);
+    if (!(strength > 0) || !givesLight(screen, resources)) {
+        if (glow.key) glow = GlowEntry();
+        return;
+    }
+    const GlowKey key{*entries.sprite.key, frame.scene->ambient};
+    if (glow.key != key) {
+        glow.key = key;
+        const LitScreen lit{entries.sprite.image.image(), entries.sprite.origin, entries.surface.mask,
+                            frame.toOutput().map(entries.surface.outline).boundingRect()};
+        makeGlow(glow.layer, lit, strength, frame.target.rect());
+    }
+    addLight(frame.target, glow.layer, entries.surface.mask);
+}
+
 void drawScreen(const ScreenConfig& screen, const ResourceTable& resources, Frame& frame) {
     ScreenEntries& entries = frame.store.screens[screen.id];
     entries.used = true;
     const SpriteEntry& sprite = spriteOf(entries, screen, resources, frame);
     blendLayer(frame.target, sprite.image.image(), sprite.origin, &sprite.opaque);
+    addGlow(entries, screen, resources, frame);
     if (screen.showDimensions) drawScreenDimensions(frame.painter, screen);
 }
 
@@ -317,7 +339,8 @@ void drawBackground(const Scene& scene, const ResourceTable& resources, Frame& f
     RenderCache::Store& store = frame.store;
     const BackgroundKey key{
         picture.cacheKey(),         scene.baseColor, scene.backgroundFit, scene.backgroundZoom,
-        scene.backgroundBrightness, scene.canvasW,   scene.canvasH,       frame.target.size()};
+        scene.backgroundBrightness, scene.ambient,   scene.canvasW,       scene.canvasH,
+        frame.target.size()};
     if (store.backgroundKey != key) {
         store.backgroundKey = key;
         store.background = QImage(frame.target.size(), QImage::Format_ARGB32_Premultiplied);

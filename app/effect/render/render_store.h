@@ -20,6 +20,7 @@
 #include "app/effect/render/rasterizer.h"
 #include "app/effect/render/render_blend.h"
 #include "app/effect/render/render_cache.h"
+#include "app/effect/render/render_night.h"
 #include "app/effect/render/reusable_image.h"
 #include "app/effect/scene/model.h"
 
@@ -131,6 +132,19 @@ struct SpriteEntry {
     OpaqueRuns opaque;  // copied rather than blended
 };
 
+// The glow of the finished screen at an ambient level.
+struct GlowKey {
+    SpriteKey sprite;
+    double ambient = 0;
+
+    bool operator==(const GlowKey&) const = default;
+};
+
+struct GlowEntry {
+    std::optional<GlowKey> key;
+    GlowLayer layer;
+};
+
 struct ScreenEntries {
     SurfaceEntry surface;
     UnderEntry under;
@@ -138,6 +152,7 @@ struct ScreenEntries {
     LedEntry leds;
     FlatTextEntry text;
     SpriteEntry sprite;
+    GlowEntry glow;
     bool used = false;
 };
 
@@ -145,7 +160,7 @@ struct BackgroundKey {
     qint64 picture = 0;
     QColor base;
     ContentFit fit{};
-    double zoom = 0, brightness = 0;
+    double zoom = 0, brightness = 0, ambient = 0;
     double canvasW = 0, canvasH = 0;
     QSize target;
 

@@ -344,5 +344,54 @@ TEST_F(VideoExport, PngMoment) {
     EXPECT_EQ(QImage::fromData(larger.result(), "PNG").size(), QSize(1280, 720));
 }
 
+// A 320 × 180 night: a grey photo and a screen of colour bars in the middle, without wrap or
+// shadow, so that around the screen only the darkened photo and the glow show.
+Scene nightScene(ResourceTable& resources, double ambient) {
+    QImage grey(32, 18, QImage::Format_RGB32);
+    grey.fill(QColor(200, 200, 200));
+    MediaResource photo;
+    photo.id = 7;
+    photo.kind = ContentKind::Image;
+    photo.image = grey;
+    resources.insert(photo.id, photo);
+    Scene scene = plainScene(320, 180, Qt::black);
+    scene.backgroundId = photo.id;
+    scene.ambient = ambient;
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.x = 100;
+    screen.y = 60;
+    screen.sw = 120;
+    screen.sh = 60;
+    screen.content = ContentKind::Bars;
+    screen.shadow = false;
+    screen.border = 0;
+    scene.screens = {screen};
+    return scene;
+}
+
+int channelSum(QRgb pixel) {
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+}
+
+// PNG and video exports show the night: the photo at a fifth of its brightness, the screen as
+// by day, and its glow just outside its right edge.
+TEST_F(VideoExport, Night) {
+    const Scene day = nightScene(resources_, 1), night = nightScene(resources_, 0.2);
+    const QImage dayPng = QImage::fromData(scenePngBytes(day, resources_, 0, 0).result(), "PNG");
+    const QImage nightPng = QImage::fromData(scenePngBytes(night, resources_, 0, 0).result(), "PNG");
+    ASSERT_EQ(nightPng.size(), QSize(320, 180));
+    EXPECT_NEAR(channelSum(nightPng.pixel(10, 10)), 3 * 40, 3);
+    EXPECT_EQ(nightPng.pixel(160, 90), dayPng.pixel(160, 90));
+    EXPECT_GT(channelSum(nightPng.pixel(222, 90)), channelSum(nightPng.pixel(10, 10)) + 60);
+
+    const auto future = exportAndWait(night, settings(1, "mp4"));
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    const QImage frame = test::videoFrame(saved(future, QStringLiteral("night.mp4")), 0);
+    ASSERT_EQ(frame.size(), QSize(320, 180));
+    const auto around = [&](int x, int y) { return test::meanColour(frame.copy(x - 1, y - 1, 3, 3)); };
+    EXPECT_LT(test::colourDistance(around(10, 10), QColor(40, 40, 40)), 12);
+    EXPECT_GT(channelSum(around(223, 90).rgb()), channelSum(around(10, 10).rgb()) + 45);
+}
+
 }  // namespace
 }  // namespace pavexa

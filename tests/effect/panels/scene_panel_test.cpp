@@ -1,10 +1,12 @@
-// The left column and media picking: background, canvas size and editing options, pictures
-// and videos chosen through the (scripted) open dialog and read by the real decoders and ffmpeg.
+// The left column and media picking: background, ambient level, canvas size and editing options,
+// pictures and videos chosen through the (scripted) open dialog and read by the real decoders and
+// ffmpeg.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QSlider>
 #include <QTest>
 
 #include "app/effect/panels/media_picking.h"
@@ -252,6 +254,37 @@ TEST_F(ScenePanelTest, EditingOptions) {
     EXPECT_EQ(selected().rotation, 0);
     state().deleteSelected();
     EXPECT_FALSE(reset->isEnabled());
+}
+
+// The card "环境" follows "场景背景" in the scene column; its slider "环境亮度" shows the ambient
+// level in percent, each move is one undo step, and an undone step shows again.
+TEST_F(ScenePanelTest, AmbientLevel) {
+    auto* row = named<SliderRow>(QStringLiteral("ambient"));
+    QStringList titles;
+    for (const PanelCard* card : named<QWidget>(QStringLiteral("ScenePanel"))->findChildren<PanelCard*>())
+        titles << card->titleLabel()->text();
+    const qsizetype background = titles.indexOf(QStringLiteral("场景背景"));
+    ASSERT_GE(background, 0);
+    EXPECT_EQ(titles.value(background + 1), QStringLiteral("环境"));
+    QStringList labels;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("环境亮度"))) << labels.join(u',').toStdString();
+    EXPECT_EQ(row->valueText(), QStringLiteral("100%"));
+
+    const qsizetype steps = state().undoStack.size();
+    row->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    row->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_NEAR(state().scene.ambient, 0.98, 1e-9);
+    EXPECT_EQ(row->valueText(), QStringLiteral("98%"));
+    row->slider()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_NEAR(state().scene.ambient, 0.1, 1e-9);
+    EXPECT_EQ(row->valueText(), QStringLiteral("10%"));
+    EXPECT_EQ(state().undoStack.size(), steps + 3);
+
+    state().undo();
+    EXPECT_NEAR(state().scene.ambient, 0.98, 1e-9);
+    EXPECT_EQ(row->valueText(), QStringLiteral("98%"));
 }
 
 }  // namespace

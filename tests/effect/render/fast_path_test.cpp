@@ -274,5 +274,43 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"fading", [](Scene& s) { inLedLook(s).rotation = 10; }, 960, 540}),
     test::ByName());
 
+// At night the reference blurs each screen's glow at full resolution, the fast path at a reduced
+// one and scaled back up; the glow is smooth, so the two agree within the same tolerances.
+INSTANTIATE_TEST_SUITE_P(
+    Night, FastPath,
+    testing::Values(
+        SceneCase{"defaultText", [](Scene& s) { s.ambient = 0.2; }},
+        SceneCase{"curveBarsOverPhoto",
+                  [](Scene& s) {
+                      s.ambient = 0.3;
+                      s.backgroundId = kBackgroundId;
+                      first(s).shape = ScreenShape::Curve;
+                      first(s).content = ContentKind::Bars;
+                  }},
+        SceneCase{"rotatedPicture",
+                  [](Scene& s) {
+                      s.ambient = 0.1;
+                      first(s).rotation = 15;
+                      first(s).content = ContentKind::Image;
+                      first(s).mediaId = kPictureId;
+                  }},
+        SceneCase{
+            "perspectiveScaled",
+            [](Scene& s) {
+                s.ambient = 0.5;
+                inPerspective(s, {QPointF(0, 0), QPointF(-0.05, 0.2), QPointF(-0.05, -0.15), QPointF(0, 0)});
+            },
+            960, 600},
+        SceneCase{"overlapping",
+                  [](Scene& s) {
+                      s.ambient = 0.2;
+                      s.screens.append(ScreenConfig::create(2));
+                      s.screens[1].shape = ScreenShape::Cylinder;
+                      s.screens[1].content = ContentKind::Bars;
+                      s.screens[1].x = 700;
+                      s.screens[1].y = 500;
+                  }}),
+    test::ByName());
+
 }  // namespace
 }  // namespace pavexa
