@@ -54,6 +54,16 @@ ScreenConfig& first(Scene& scene) {
     return scene.screens.first();
 }
 
+// A second screen, a cylinder of colour bars, over part of the first.
+void addOverlappingCylinder(Scene& scene) {
+    ScreenConfig second = ScreenConfig::create(2);
+    second.shape = ScreenShape::Cylinder;
+    second.content = ContentKind::Bars;
+    second.x = 700;
+    second.y = 500;
+    scene.screens.append(second);
+}
+
 class FastPath : public testing::TestWithParam<SceneCase> {};
 
 // The fast path and the literal painter path draw the same scene. Along the screens' outlines
@@ -177,14 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         QStringLiteral("尺寸标注"), QColor(0xff, 0x5f, 0x5f),
                                                         24});
                               }},
-                    SceneCase{"overlapping",
-                              [](Scene& s) {
-                                  s.screens.append(ScreenConfig::create(2));
-                                  s.screens[1].shape = ScreenShape::Cylinder;
-                                  s.screens[1].content = ContentKind::Bars;
-                                  s.screens[1].x = 700;
-                                  s.screens[1].y = 500;
-                              }}),
+                    SceneCase{"overlapping", [](Scene& s) { addOverlappingCylinder(s); }}),
     test::ByName());
 
 // The reference maps a perspective screen without grid offsets exactly, which the mesh follows
@@ -301,14 +304,18 @@ INSTANTIATE_TEST_SUITE_P(
                 inPerspective(s, {QPointF(0, 0), QPointF(-0.05, 0.2), QPointF(-0.05, -0.15), QPointF(0, 0)});
             },
             960, 600},
+        // The whole mockup: a perspective screen in its LED look, glowing.
+        SceneCase{"ledLookInPerspective",
+                  [](Scene& s) {
+                      s.ambient = 0.3;
+                      inLedLook(s).shape = ScreenShape::Perspective;
+                      first(s).corners = {QPointF(0, 0), QPointF(0, 0.2), QPointF(0, -0.2), QPointF(0, 0)};
+                      first(s).gridOffsets.insert(GridNode{2, 1}, QPointF(0, 0.03));
+                  }},
         SceneCase{"overlapping",
                   [](Scene& s) {
                       s.ambient = 0.2;
-                      s.screens.append(ScreenConfig::create(2));
-                      s.screens[1].shape = ScreenShape::Cylinder;
-                      s.screens[1].content = ContentKind::Bars;
-                      s.screens[1].x = 700;
-                      s.screens[1].y = 500;
+                      addOverlappingCylinder(s);
                   }}),
     test::ByName());
 
