@@ -19,7 +19,7 @@ namespace {
 // A product of a rate in percent may land a hair above a whole number ("3.0000000000000004").
 constexpr double kSpareRounding = 1e-9;
 
-QString moduleSpec(const DrawParams& p) {
+QString moduleDetails(const DrawParams& p) {
     if (const std::optional<Preset> preset = presetById(p.preset)) return preset->label;
     return QStringLiteral("自定义 ") + fmt(p.mw) + u'×' + fmt(p.mh) + QStringLiteral("mm");
 }
@@ -66,14 +66,14 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
     const DataPlan data = computeDataPlan(m);
     const MainsPlan mains = computeMainsPlan(m, power);
 
-    const auto part = [&](const QString& name, const QString& spec, qint64 count, const QString& unit,
+    const auto part = [&](const QString& name, const QString& details, qint64 count, const QString& unit,
                           const QString& remark) {
-        return BomLine{name,  spec, static_cast<double>(count), 0, unit, spareCount(count, p.spareRate),
+        return BomLine{name,  details, static_cast<double>(count), 0, unit, spareCount(count, p.spareRate),
                        remark};
     };
-    const auto unspared = [](const QString& name, const QString& spec, qint64 count, const QString& unit,
+    const auto unspared = [](const QString& name, const QString& details, qint64 count, const QString& unit,
                              const QString& remark) {
-        return BomLine{name, spec, static_cast<double>(count), 0, unit, std::nullopt, remark};
+        return BomLine{name, details, static_cast<double>(count), 0, unit, std::nullopt, remark};
     };
 
     const auto cards = static_cast<qint64>(data.cards.size());
@@ -82,7 +82,7 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
     const QString estimate =
         data.module.estimated ? QStringLiteral("；像素按点距 %1mm 估算").arg(fmt(p.pitch)) : QString();
     QList<BomLine> lines = {
-        part(QStringLiteral("LED模组"), moduleSpec(p), p.cols * p.rows, QStringLiteral("块"),
+        part(QStringLiteral("LED模组"), moduleDetails(p), p.cols * p.rows, QStringLiteral("块"),
              QStringLiteral("%1 列 × %2 行，").arg(p.cols).arg(p.rows) +
                  (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装"))),
         part(

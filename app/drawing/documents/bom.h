@@ -13,7 +13,7 @@ namespace pavexa {
 // One line of the bill of materials.
 struct BomLine {
     QString name;
-    QString spec;
+    QString details;  // the "规格" column: size, pitch or rating
     double quantity = 0;
     int decimals = 0;  // shown of the quantity
     QString unit;

@@ -51,7 +51,7 @@ DocTable bomTable(const DrawModel& model) {
                    {}};
     for (const BomLine& line : billOfMaterials(model)) {
         const DocCell spares = line.spares ? countCell(*line.spares) : kEmpty;
-        table.rows.append({DocCell::of(line.name), DocCell::of(line.spec),
+        table.rows.append({DocCell::of(line.name), DocCell::of(line.details),
                            DocCell::of(line.quantity, line.decimals), DocCell::of(line.unit), spares,
                            DocCell::of(line.total(), line.decimals), DocCell::of(line.remark)});
     }

@@ -25,11 +25,11 @@ double statistic(const DrawModel& model, const QString& view, const QString& lab
     return -1;
 }
 
-// The quantity of the line named `name` (and `spec`, when given).
-double quantity(const QList<BomLine>& lines, const QString& name, const QString& spec = {}) {
+// The quantity of the line named `name` (and `details`, when given).
+double quantity(const QList<BomLine>& lines, const QString& name, const QString& details = {}) {
     for (const BomLine& line : lines)
-        if (line.name == name && (spec.isEmpty() || line.spec == spec)) return line.quantity;
-    ADD_FAILURE() << name.toStdString() << ' ' << spec.toStdString();
+        if (line.name == name && (details.isEmpty() || line.details == details)) return line.quantity;
+    ADD_FAILURE() << name.toStdString() << ' ' << details.toStdString();
     return -1;
 }
 
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Spares,
 // The portrait custom module names its size and the estimate its cards rest on.
 TEST(Bom, CustomModuleTexts) {
     const QList<BomLine> lines = billOfMaterials(modelWith(test::kDocumentModels[3].change));
-    EXPECT_EQ(lines[0].spec, "自定义 500×250mm");
+    EXPECT_EQ(lines[0].details, "自定义 500×250mm");
     EXPECT_EQ(lines[0].remark, "8 列 × 6 行，竖装");
     EXPECT_TRUE(lines[1].remark.endsWith("；像素按点距 1.86mm 估算"));
-    EXPECT_EQ(billOfMaterials(modelWith())[0].spec, "P1.86 — 320×160mm");
+    EXPECT_EQ(billOfMaterials(modelWith())[0].details, "P1.86 — 320×160mm");
 }
 
 struct FailureCase {
