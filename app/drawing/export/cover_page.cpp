@@ -61,9 +61,7 @@ constexpr double kValueMinSizePt = 7;
 constexpr double kPaddingPt = 4;
 constexpr int kIndexColumns = 2;
 
-const QColor kMutedColor(0x55, 0x55, 0x55);
 const QColor kRuleColor(0xAA, 0xAA, 0xAA);
-const QColor kHeaderFill(0xE6, 0xEA, 0xF0);
 
 double mm(double value) {
     return sheet::mm(value);
@@ -85,7 +83,7 @@ double drawFieldRows(QPainter& painter, PageTextWriter& text, const QString& hea
     for (const StatRow& row : rows) {
         const QRectF label(left, top, mm(kLabelWidthMm), mm(kRowMm));
         const QRectF value(label.right(), top, width - label.width(), mm(kRowMm));
-        text.drawInCell(row.label, label, kLabelSizePt, kValueMinSizePt, 0, Qt::AlignLeft, kMutedColor);
+        text.drawInCell(row.label, label, kLabelSizePt, kValueMinSizePt, 0, Qt::AlignLeft, sheet::kMutedInk);
         const QString shown = row.unit.isEmpty() ? row.value : row.value + u' ' + row.unit;
         text.drawInCell(shown, value, kValueSizePt, kValueMinSizePt, kPaddingPt, Qt::AlignLeft);
         top += mm(kRowMm);
@@ -105,7 +103,7 @@ void drawIndex(QPainter& painter, PageTextWriter& text, const QList<SheetIndexEn
         const double x = left + column * (columnWidth + mm(kIndexColumnGapMm));
         const QRectF pageHeader(x, top, mm(kIndexPageWidthMm), mm(kRowMm));
         const QRectF titleHeader(pageHeader.right(), top, columnWidth - pageHeader.width(), mm(kRowMm));
-        painter.fillRect(pageHeader.united(titleHeader), kHeaderFill);
+        painter.fillRect(pageHeader.united(titleHeader), sheet::kHeaderFill);
         text.drawInCell(QStringLiteral("页码"), pageHeader, kLabelSizePt, kLabelSizePt, kPaddingPt,
                         Qt::AlignHCenter);
         text.drawInCell(QStringLiteral("图名"), titleHeader, kLabelSizePt, kLabelSizePt, kPaddingPt,
@@ -172,7 +170,7 @@ void drawCover(QPainter& painter, PageTextWriter& text, const CoverContent& cove
     text.draw(title.text, QPointF(left, area.top() + mm(kTitleBaselineMm)), title.sizePt, Qt::AlignLeft);
     if (!name.isEmpty())
         text.draw(kDrawingSetTitle, QPointF(left, area.top() + mm(kSubtitleBaselineMm)), kSubtitleSizePt,
-                  Qt::AlignLeft, kMutedColor);
+                  Qt::AlignLeft, sheet::kMutedInk);
     painter.save();
     painter.setPen(QPen(Qt::black, 0.8));
     painter.drawLine(QPointF(left, area.top() + mm(kRuleMm)), QPointF(right, area.top() + mm(kRuleMm)));

@@ -59,7 +59,7 @@ void drawViewSheet(QPainter& painter, PageTextWriter& text, const DrawnView& vie
               Qt::AlignHCenter);
     const FittedText reason = text.fit(view.reason, box.width(), kReasonSizePt, kReasonMinSizePt);
     text.draw(reason.text, centre + QPointF(0, sheet::mm(6)), reason.sizePt, Qt::AlignHCenter,
-              QColor(0x55, 0x55, 0x55));
+              sheet::kMutedInk);
 }
 
 QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, const QString& date,

@@ -25,10 +25,8 @@ constexpr double kCellPaddingPt = 4;
 constexpr double kOuterLinePt = 0.8;
 constexpr double kRuleLinePt = 0.3;
 
-const QColor kHeaderFill(0xE6, 0xEA, 0xF0);
 const QColor kStripeFill(0xF6, 0xF7, 0xF9);
 const QColor kRuleColor(0x99, 0x99, 0x99);
-const QColor kRangeColor(0x55, 0x55, 0x55);
 
 // The table's own rectangle in `area`, of `rows` body rows plus the header.
 QRectF tableRect(const QRectF& area, qsizetype rows) {
@@ -98,10 +96,10 @@ void drawTablePage(QPainter& painter, PageTextWriter& text, const DocTable& tabl
     const double rangeWidth = text.width(range, kRangeSizePt);
     const FittedText heading = text.fit(title, box.width() - rangeWidth - sheet::mm(10), kHeadingSizePt, 9);
     text.draw(heading.text, QPointF(box.left(), headingBaseline), heading.sizePt, Qt::AlignLeft);
-    text.draw(range, QPointF(box.right(), headingBaseline), kRangeSizePt, Qt::AlignRight, kRangeColor);
+    text.draw(range, QPointF(box.right(), headingBaseline), kRangeSizePt, Qt::AlignRight, sheet::kMutedInk);
 
     painter.save();
-    painter.fillRect(QRectF(box.left(), box.top(), box.width(), rowHeight), kHeaderFill);
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), rowHeight), sheet::kHeaderFill);
     for (qsizetype r = 1; r < page.rowCount; r += 2)
         painter.fillRect(QRectF(box.left(), box.top() + (r + 1) * rowHeight, box.width(), rowHeight),
                          kStripeFill);

@@ -21,8 +21,6 @@ constexpr double kValueSizePt = 11;
 constexpr double kValueMinSizePt = 6;
 constexpr double kCellPaddingPt = 4;
 
-const QColor kLabelColor(0x55, 0x55, 0x55);
-
 QPen linePen(double width) {
     QPen pen(Qt::black, width);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -100,7 +98,7 @@ void drawSheetFrame(QPainter& painter, PageTextWriter& text, const TitleBlockFie
         const QRectF valueBand(box.left(), labelBand.bottom(), box.width(),
                                box.height() - labelBand.height());
         text.drawInCell(cell.label, labelBand, kLabelSizePt, kLabelSizePt, kCellPaddingPt, Qt::AlignLeft,
-                        kLabelColor);
+                        sheet::kMutedInk);
         text.drawInCell(values[index], valueBand, kValueSizePt, kValueMinSizePt, kCellPaddingPt,
                         Qt::AlignLeft);
         left = box.right();

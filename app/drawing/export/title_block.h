@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
@@ -17,6 +18,11 @@ inline constexpr double kPointsPerMm = 72 / 25.4;
 constexpr double mm(double millimetres) {
     return millimetres * kPointsPerMm;
 }
+
+// The grey of labels, notes and secondary figures on every sheet.
+inline const QColor kMutedInk(0x55, 0x55, 0x55);
+// The fill behind table headers.
+inline const QColor kHeaderFill(0xE6, 0xEA, 0xF0);
 
 // 420 × 297 mm.
 QSizeF pageSize();

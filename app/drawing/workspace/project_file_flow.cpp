@@ -64,16 +64,9 @@ QFuture<bool> ProjectFileFlow::saveProject() {
 
 QFuture<bool> ProjectFileFlow::confirmDiscard() {
     if (!modified()) return QtFuture::makeReadyFuture(true);
-    return whenDone(fileDialogs().askUnsaved(QStringLiteral("项目尚未保存"),
-                                             QStringLiteral("当前项目有未保存的修改，是否先保存？")),
-                    this,
-                    [this](QFuture<UnsavedAnswer> answered) {
-                        const UnsavedAnswer answer =
-                            answered.resultCount() > 0 ? answered.result() : UnsavedAnswer::Cancel;
-                        if (answer == UnsavedAnswer::Save) return saveProject();
-                        return QtFuture::makeReadyFuture(answer == UnsavedAnswer::Discard);
-                    })
-        .unwrap();
+    return pavexa::confirmDiscard(this, QStringLiteral("项目尚未保存"),
+                                  QStringLiteral("当前项目有未保存的修改，是否先保存？"),
+                                  [this] { return saveProject(); });
 }
 
 QFuture<void> ProjectFileFlow::openProject() {

@@ -77,16 +77,9 @@ QFuture<bool> SceneFileFlow::saveScene() {
 
 QFuture<bool> SceneFileFlow::confirmDiscard() {
     if (!state_.modified()) return QtFuture::makeReadyFuture(true);
-    return whenDone(fileDialogs().askUnsaved(QStringLiteral("场景尚未保存"),
-                                             QStringLiteral("当前场景有未保存的修改，是否先保存？")),
-                    this,
-                    [this](QFuture<UnsavedAnswer> answered) {
-                        const UnsavedAnswer answer =
-                            answered.resultCount() > 0 ? answered.result() : UnsavedAnswer::Cancel;
-                        if (answer == UnsavedAnswer::Save) return saveScene();
-                        return QtFuture::makeReadyFuture(answer == UnsavedAnswer::Discard);
-                    })
-        .unwrap();
+    return pavexa::confirmDiscard(this, QStringLiteral("场景尚未保存"),
+                                  QStringLiteral("当前场景有未保存的修改，是否先保存？"),
+                                  [this] { return saveScene(); });
 }
 
 QFuture<void> SceneFileFlow::openScene() {

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QtConcurrent/QtConcurrent>
 
+#include "app/core/async.h"
 #include "app/core/file_writing.h"
 #include "app/services/dialogs/native_file_dialogs.h"
 
@@ -93,6 +94,18 @@ FileDialogs& fileDialogs() {
 
 FileDialogs* setFileDialogs(FileDialogs* dialogs) {
     return std::exchange(replacementDialogs, dialogs);
+}
+
+QFuture<bool> confirmDiscard(QObject* owner, const QString& title, const QString& text,
+                             std::function<QFuture<bool>()> save) {
+    return whenDone(fileDialogs().askUnsaved(title, text), owner,
+                    [save = std::move(save)](QFuture<UnsavedAnswer> answered) {
+                        const UnsavedAnswer answer =
+                            answered.resultCount() > 0 ? answered.result() : UnsavedAnswer::Cancel;
+                        if (answer == UnsavedAnswer::Save) return save();
+                        return QtFuture::makeReadyFuture(answer == UnsavedAnswer::Discard);
+                    })
+        .unwrap();
 }
 
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,

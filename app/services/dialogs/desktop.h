@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // File dialogs and default folders shared by both workspaces.
@@ -75,6 +77,12 @@ class FileDialogs {
     virtual QFuture<std::optional<bool>> askChoice(const QString& title, const QString& text,
                                                    const QString& accept, const QString& reject) = 0;
 };
+
+// Asks the dialogs in use whether to save unsaved work first (see FileDialogs::askUnsaved) and
+// answers whether the caller may go on: after `save` has answered true, at once for "不保存",
+// never for "取消". The steps run only while `owner` exists.
+QFuture<bool> confirmDiscard(QObject* owner, const QString& title, const QString& text,
+                             std::function<QFuture<bool>()> save);
 
 // The dialogs in use: the native ones unless replaced.
 FileDialogs& fileDialogs();
