@@ -14,7 +14,6 @@
 #include "app/drawing/documents/table_csv.h"
 #include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/drawing_set.h"
-#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
@@ -181,9 +180,7 @@ int writePixelMap(const DrawOptions& options, const DrawModel& model, QIODevice&
 }
 
 int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
-    const QByteArray pdf =
-        renderDrawingSet(options.state.project, model, QDate::currentDate(), drawingSetTables(options.state))
-            .result();
+    const QByteArray pdf = renderDrawingSet(options.state.project, model, QDate::currentDate()).result();
     return writeMade(options, pdf, drawingSetBaseName(model) + QStringLiteral(".pdf"), out);
 }
 

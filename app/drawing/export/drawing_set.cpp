@@ -7,6 +7,7 @@
 
 #include "app/core/failure.h"
 #include "app/drawing/export/cover_page.h"
+#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/export/pdf_doc_painter.h"
 #include "app/drawing/export/pdf_document.h"
 #include "app/drawing/export/table_pages.h"
@@ -129,6 +130,11 @@ QFuture<QByteArray> renderDrawingSet(const ProjectInfo& project, const DrawModel
                                      const QList<DocTable>& tables) {
     return QtConcurrent::run(
         [project, model, date, tables] { return writeDrawingSet(project, model, date, tables); });
+}
+
+QFuture<QByteArray> renderDrawingSet(const ProjectInfo& project, const DrawModel& model, const QDate& date) {
+    return QtConcurrent::run(
+        [project, model, date] { return writeDrawingSet(project, model, date, drawingSetTables(model)); });
 }
 
 QString drawingSetBaseName(const DrawModel& model) {

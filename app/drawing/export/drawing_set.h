@@ -28,6 +28,9 @@ QByteArray writeDrawingSet(const ProjectInfo& project, const DrawModel& model, c
 // writeDrawingSet on a worker thread, views drawn there too; the result throws Failure on failure.
 QFuture<QByteArray> renderDrawingSet(const ProjectInfo& project, const DrawModel& model, const QDate& date,
                                      const QList<DocTable>& tables);
+// The same with the model's own tables (drawingSetTables), made on the worker too: the power and
+// data plans behind them take a while for a large screen.
+QFuture<QByteArray> renderDrawingSet(const ProjectInfo& project, const DrawModel& model, const QDate& date);
 
 // The proposed file name of a model's drawing set without extension:
 // "LED-横装-22x24-7040x3840mm-图纸集".

@@ -21,8 +21,7 @@ DocTable tableOrReason(const QString& title, const std::function<DocTable()>& ma
 
 }  // namespace
 
-QList<DocTable> drawingSetTables(const DrawingState& state) {
-    const DrawModel model = computeModel(readParams(state));
+QList<DocTable> drawingSetTables(const DrawModel& model) {
     return {tableOrReason(kBomLabel, [&] { return bomTable(model); }),
             tableOrReason(kCutListLabel, [&] { return cutListTable(model); })};
 }

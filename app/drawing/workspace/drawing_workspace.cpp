@@ -8,7 +8,6 @@
 
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/export/drawing_set.h"
-#include "app/drawing/export/drawing_set_tables.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/screen_to_send.h"
 #include "app/drawing/workspace/export_job.h"
@@ -223,9 +222,9 @@ void DrawingWorkspace::exportDrawingSet() {
     state_.exporting = true;
     refresh();
     // Every view is drawn on the worker: the power and data views of a large screen take a while.
-    exportJob_->start(
-        renderDrawingSet(state_.project, *state_.model, QDate::currentDate(), drawingSetTables(state_)),
-        QStringLiteral("pdf"), drawingSetBaseName(*state_.model), QStringLiteral("图纸集已保存："));
+    exportJob_->start(renderDrawingSet(state_.project, *state_.model, QDate::currentDate()),
+                      QStringLiteral("pdf"), drawingSetBaseName(*state_.model),
+                      QStringLiteral("图纸集已保存："));
 }
 
 void DrawingWorkspace::exportBom() {

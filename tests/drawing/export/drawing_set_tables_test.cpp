@@ -3,6 +3,7 @@
 #include "app/core/failure.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/export/drawing_set_tables.h"
+#include "app/drawing/model/form.h"
 #include "testing/printers.h"
 
 namespace pavexa {
@@ -15,17 +16,22 @@ DrawingState formWith(const char* key, const QString& text) {
     return state;
 }
 
+// The tables of the set for the form as it stands.
+QList<DocTable> tablesOf(const DrawingState& state) {
+    return drawingSetTables(computeModel(readParams(state)));
+}
+
 // The set carries the bill of materials and the cut list of the form as it stands, generated or
 // not.
 TEST(FormSetTables, FormsTables) {
     const DrawingState state = formWith("cols", "10");
     const DrawModel model = computeModel(readParams(state));
-    EXPECT_EQ(drawingSetTables(state), QList<DocTable>({bomTable(model), cutListTable(model)}));
+    EXPECT_EQ(tablesOf(state), QList<DocTable>({bomTable(model), cutListTable(model)}));
 }
 
 // A table that cannot be made keeps its sheet with the reason; the other stands.
 TEST(FormSetTables, Reason) {
-    const QList<DocTable> tables = drawingSetTables(formWith("loadPercent", "120"));
+    const QList<DocTable> tables = tablesOf(formWith("loadPercent", "120"));
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables[0].title, "物料清单");
     ASSERT_EQ(tables[0].rows.size(), 1);
@@ -35,13 +41,13 @@ TEST(FormSetTables, Reason) {
     EXPECT_GT(tables[1].rows.size(), 1);
 
     // A bad spare rate is checked by both tables.
-    for (const DocTable& table : drawingSetTables(formWith("spareRate", "-3")))
+    for (const DocTable& table : tablesOf(formWith("spareRate", "-3")))
         EXPECT_EQ(table.rows.value(0).value(0).text, "备品率应为 0–100%。") << table.title.toStdString();
 }
 
 // An invalid structure has no set at all.
 TEST(FormSetTables, InvalidStructure) {
-    EXPECT_THROW(drawingSetTables(formWith("cols", "0")), Failure);
+    EXPECT_THROW(tablesOf(formWith("cols", "0")), Failure);
 }
 
 }  // namespace
