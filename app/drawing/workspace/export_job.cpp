@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "app/core/async.h"
-#include "app/core/file_writing.h"
 #include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/pdf_export.h"
 
@@ -68,14 +67,8 @@ void ExportJob::tablesReady(const QFuture<QList<DocTable>>& future) {
     request.typeLabel = QStringLiteral("XLSX 表格");
     request.otherTypes = {{QStringLiteral("CSV 表格"), kTableFileExtensions.last()}};
     // The kind of file is known only once the user has named it.
-    QFuture<SaveOutcome> saving = askSavePath(request).then(
-        QtFuture::Launch::Async, [tables = future.result()](const std::optional<QString>& path) {
-            SaveOutcome outcome;
-            if (!path) return outcome;
-            outcome.error = writeFileAtomically(*path, tableFileBytes(tables, *path));
-            if (!outcome.failed()) outcome.path = path;
-            return outcome;
-        });
+    QFuture<SaveOutcome> saving = saveFileDialog(
+        request, [tables = future.result()](const QString& path) { return tableFileBytes(tables, path); });
     whenDone(saving, this, [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
 }
 

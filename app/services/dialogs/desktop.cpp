@@ -110,14 +110,20 @@ QFuture<bool> confirmDiscard(QObject* owner, const QString& title, const QString
 
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,
                                     const QString& baseName, bool video) {
-    return askSavePath(saveDialogRequest(extension, baseName, video))
-        .then(QtFuture::Launch::Async, [bytes](const std::optional<QString>& path) {
-            SaveOutcome outcome;
-            if (!path) return outcome;
-            outcome.error = writeFileAtomically(*path, bytes);
-            if (!outcome.failed()) outcome.path = path;
-            return outcome;
-        });
+    return saveFileDialog(saveDialogRequest(extension, baseName, video),
+                          [bytes](const QString&) { return bytes; });
+}
+
+QFuture<SaveOutcome> saveFileDialog(const SaveDialogRequest& request,
+                                    std::function<QByteArray(const QString& path)> bytesFor) {
+    return askSavePath(request).then(QtFuture::Launch::Async,
+                                     [bytesFor = std::move(bytesFor)](const std::optional<QString>& path) {
+                                         SaveOutcome outcome;
+                                         if (!path) return outcome;
+                                         outcome.error = writeFileAtomically(*path, bytesFor(*path));
+                                         if (!outcome.failed()) outcome.path = path;
+                                         return outcome;
+                                     });
 }
 
 QFuture<std::optional<QString>> openMediaDialog(bool video) {

@@ -112,6 +112,10 @@ struct SaveOutcome {
 // The chosen path is taken as given: no extension is added.
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,
                                     const QString& baseName, bool video);
+// Asks where to save with `request`, then writes what `bytesFor` makes for the chosen path there
+// atomically, on a worker: for files whose content depends on the name the user typed.
+QFuture<SaveOutcome> saveFileDialog(const SaveDialogRequest& request,
+                                    std::function<QByteArray(const QString& path)> bytesFor);
 
 // Asks for one existing picture (or video) file; answers its path or nothing. The file is not read.
 QFuture<std::optional<QString>> openMediaDialog(bool video);
