@@ -46,10 +46,11 @@ JsonFileRoot parseJsonFile(const QByteArray& json, const JsonFileFormat& format)
     if (!version.isDouble() || number != std::floor(number) || number < 1)
         refuse(QStringLiteral("%1字段“version”应为正整数").arg(format.noun), kVersionKey);
     if (number > format.newestVersion)
-        refuse(QStringLiteral("%1由更新版本的程序写入（字段“version”为 %2，本程序只能读取版本 %3 及以前的文件）")
-                   .arg(format.noun, QString::number(number, 'f', 0))
-                   .arg(format.newestVersion),
-               kVersionKey);
+        refuse(
+            QStringLiteral("%1由更新版本的程序写入（字段“version”为 %2，本程序只能读取版本 %3 及以前的文件）")
+                .arg(format.noun, QString::number(number, 'f', 0))
+                .arg(format.newestVersion),
+            kVersionKey);
     root.version = int(number);
     root.object.remove(kFormatKey);
     root.object.remove(kVersionKey);
@@ -97,8 +98,7 @@ void JsonObjectReader::read(const QString& key, double& target) {
 void JsonObjectReader::read(const QString& key, double& target, double low, double high) {
     double number = target;
     read(key, number);
-    if (number < low || number > high)
-        refuse(key, QStringLiteral("应在 %1 到 %2 之间").arg(low).arg(high));
+    if (number < low || number > high) refuse(key, QStringLiteral("应在 %1 到 %2 之间").arg(low).arg(high));
     target = number;
 }
 
