@@ -21,8 +21,11 @@ class QtWindowApi final : public NativeWindowApi {
     std::uintptr_t foregroundRoot() override {
         QWindow* window = QGuiApplication::focusWindow();
         if (!window) {
+            // Without focus (a click that did not activate the window), the visible main window;
+            // a tool tip or popup shown at the moment is a top-level window too, and not it.
             for (QWindow* candidate : QGuiApplication::topLevelWindows()) {
-                if (candidate->isVisible()) {
+                const Qt::WindowType type = candidate->type();
+                if (candidate->isVisible() && (type == Qt::Window || type == Qt::Dialog)) {
                     window = candidate;
                     break;
                 }
@@ -57,9 +60,11 @@ class QtWindowApi final : public NativeWindowApi {
     }
 
     void postClose(std::uintptr_t handle) override {
-        // Posted like WM_CLOSE, so the caller's handler returns before the window goes.
+        // Posted like WM_CLOSE, so the caller's handler returns before the window goes. Through a
+        // lambda: a queued call cannot return QWindow::close's bool, and Qt then drops the call.
         if (QWindow* window = toWindow(handle))
-            QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window, [window] { window->close(); }, Qt::QueuedConnection);
     }
 
     void startSystemMove(std::uintptr_t handle) override {
