@@ -19,6 +19,9 @@ namespace pavexa {
 namespace {
 
 constexpr double kViewPaddingMm = 8;
+// The smallest text of a view on paper: the port labels of a large data plan would otherwise print
+// at a few tenths of a millimetre.
+constexpr double kMinViewTextMm = 1.8;
 constexpr double kNoticeSizePt = 16;
 constexpr double kReasonSizePt = 11;
 constexpr double kReasonMinSizePt = 7;
@@ -51,7 +54,7 @@ void drawViewSheet(QPainter& painter, PageTextWriter& text, const DrawnView& vie
     if (view.doc) {
         painter.save();
         painter.setClipRect(box);  // a document's stray operation must not reach the frame
-        paintDocInto(painter, *view.doc, box, fontFamily);
+        paintDocInto(painter, *view.doc, box, fontFamily, sheet::mm(kMinViewTextMm));
         painter.restore();
         return;
     }

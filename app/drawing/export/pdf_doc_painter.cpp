@@ -20,8 +20,8 @@ constexpr double kPdfDashOffPt = 4;
 // Draws each operation with the painter in points, y downwards from the document's top left.
 class PdfOpWriter final : public DrawOpVisitor {
   public:
-    PdfOpWriter(QPainter& painter, double scale, const QString& fontFamily)
-        : painter_(painter), k_(scale), font_(pdfTextFont(fontFamily)) {}
+    PdfOpWriter(QPainter& painter, double scale, const QString& fontFamily, double minTextPt)
+        : painter_(painter), k_(scale), minTextPt_(minTextPt), font_(pdfTextFont(fontFamily)) {}
 
     void visit(const LineOp& op) override {
         strokeLine(op.x1, op.y1, op.x2, op.y2, op.color, op.strokeWidth, op.dashed);
@@ -36,7 +36,7 @@ class PdfOpWriter final : public DrawOpVisitor {
     }
 
     void visit(const TextOp& op) override {
-        const double size = op.size * k_;
+        const double size = std::max(op.size * k_, minTextPt_);
         const QColor textColor = color(op.color);
         painter_.save();
         painter_.translate(estimatedTextStart(op.x * k_, size, op.text, op.anchor), op.y * k_);
@@ -96,6 +96,7 @@ class PdfOpWriter final : public DrawOpVisitor {
 
     QPainter& painter_;
     double k_;
+    double minTextPt_;
     QFont font_;
 };
 
@@ -122,11 +123,12 @@ QRectF fittedRect(const QSizeF& size, const QRectF& box) {
     return fitted;
 }
 
-QRectF paintDocInto(QPainter& painter, const DrawDoc& doc, const QRectF& box, const QString& fontFamily) {
+QRectF paintDocInto(QPainter& painter, const DrawDoc& doc, const QRectF& box, const QString& fontFamily,
+                    double minTextPt) {
     const QRectF target = fittedRect(QSizeF(doc.width(), doc.height()), box);
     painter.save();
     painter.translate(target.topLeft());
-    PdfOpWriter writer(painter, target.width() / doc.width(), fontFamily);
+    PdfOpWriter writer(painter, target.width() / doc.width(), fontFamily, minTextPt);
     try {
         for (const auto& op : doc.ops())
             op->accept(writer);

@@ -22,8 +22,11 @@ QRectF fittedRect(const QSizeF& size, const QRectF& box);
 // Draws `doc` into fittedRect(its size, `box`) on a PDF page: coordinates, stroke widths and
 // text sizes scale alike, dashes stay 5 points on and 4 off, texts are set in `fontFamily` and
 // placed by the estimate. `box` is in the painter's units (points, y downwards). Nothing is
-// clipped: the caller clips when operations must not leave the box. Answers the rectangle the
-// document fills; leaves the painter's state as it found it. Throws Failure on a bad colour.
-QRectF paintDocInto(QPainter& painter, const DrawDoc& doc, const QRectF& box, const QString& fontFamily);
+// clipped: the caller clips when operations must not leave the box. Texts that would come out
+// smaller than `minTextPt` are set at that size, so a large view scaled onto a sheet keeps its
+// labels legible on paper. Answers the rectangle the document fills; leaves the painter's state
+// as it found it. Throws Failure on a bad colour.
+QRectF paintDocInto(QPainter& painter, const DrawDoc& doc, const QRectF& box, const QString& fontFamily,
+                    double minTextPt = 0);
 
 }  // namespace pavexa

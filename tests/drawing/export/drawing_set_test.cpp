@@ -262,8 +262,26 @@ TEST_F(DrawingSet, WordsApart) {
     }
 }
 
+// Every text of the view sheets prints at least 1.8 mm high, even the port labels of a 200 × 200
+// screen's data plan, which the view's own scale would make a few tenths of a millimetre.
+TEST_F(DrawingSet, LegibleViewText) {
+    const double minPt = 1.8 / 25.4 * 72;
+    for (int page = 1; page <= kViewTitles.size(); ++page) {
+        SCOPED_TRACE(kViewTitles[page - 1].toStdString());
+        ASSERT_FALSE(words[page].isEmpty());
+        double smallest = 1e9;
+        QString smallestWord;
+        for (const test::WordBox& word : words[page])
+            if (word.yMax - word.yMin < smallest) {
+                smallest = word.yMax - word.yMin;
+                smallestWord = word.text;
+            }
+        EXPECT_GE(smallest, minPt) << smallestWord.toStdString();
+    }
+}
+
 // Nothing is drawn outside the frame, and each view fills its fitted place inside the frame
-// above the title block without being cut.
+// above the title block.
 TEST_F(DrawingSet, InkInsideFrame) {
     constexpr int kDpi = 50;
     const QRectF frame = inPixels(sheet::frame(), kDpi).adjusted(-2, -2, 2, 2);
@@ -285,7 +303,9 @@ TEST_F(DrawingSet, InkInsideFrame) {
         const QRectF box =
             sheet::content().adjusted(sheet::mm(8), sheet::mm(8), -sheet::mm(8), -sheet::mm(8));
         const QRectF fitted = inPixels(fittedRect(QSizeF(doc.width(), doc.height()), box), kDpi);
-        EXPECT_TRUE(fitted.adjusted(-2, -2, 2, 2).contains(QRectF(viewInk)))
+        // Labels set at the smallest legible size may stand out of the fitted place, never out
+        // of the view's box.
+        EXPECT_TRUE(inPixels(box, kDpi).adjusted(-2, -2, 2, 2).contains(QRectF(viewInk)))
             << viewInk.x() << " " << viewInk.y();
         EXPECT_GT(viewInk.width(), fitted.width() * 0.8);
     }
