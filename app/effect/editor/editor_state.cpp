@@ -281,7 +281,6 @@ void EditorState::editText(const QString& text) {
     if (!current()) return;
     beginEdit(QStringLiteral("text"));
     current()->text = text;
-    precomputeArea(*current());
     repaint();
 }
 

@@ -146,9 +146,6 @@ class EditorState : public QObject {
     void setFieldText(const QString& key, const QString& text);
     // Writes model values into the field texts, except into `editingKey`; emits controlsSynced.
     void syncControls();
-    // Starts the flat text area computation of a screen whose text does not follow its shape;
-    // the canvas repaints when it is done.
-    void precomputeArea(const ScreenConfig& screen);
 
     // ---- History ---------------------------------------------------------------------------
     void checkpoint();

@@ -301,24 +301,3 @@ INSTANTIATE_TEST_SUITE_P(Editor, ZoomStep,
 
 }  // namespace
 }  // namespace pavexa
-
-namespace pavexa {
-namespace {
-
-// A flat-text area search started by an editor that is then closed must finish without
-// touching the closed editor.
-TEST(EditorLifetime, AreaSearch) {
-    ScreenConfig screen;
-    {
-        EditorState state;
-        screen = state.scene.screens.first();
-        screen.content = ContentKind::Text;
-        screen.followShape = false;
-        screen.sw += 3;  // an area no earlier test has cached
-        state.precomputeArea(screen);
-    }
-    EXPECT_TRUE(test::waitUntil([&] { return cachedTextArea(screen).has_value(); }));
-}
-
-}  // namespace
-}  // namespace pavexa
