@@ -117,7 +117,7 @@ class VideoExportJob : public QObject {
         : isCancelled_(std::move(isCancelled)),
           reports_(std::move(reports)),
           resources_(resources),
-          scene_(scene),
+          scene_(scene.copy()),
           size_(size),
           format_(settings.format),
           folder_(std::move(folder)),
@@ -307,8 +307,9 @@ class VideoExportJob : public QObject {
 
     std::function<bool()> isCancelled_;
     ExportReports reports_;
-    const ResourceTable& resources_;
-    const Scene& scene_;
+    // Copies taken when the export starts: edits made while it runs belong to the next export.
+    const ResourceTable resources_;
+    const Scene scene_;
     const QSize size_;
     const QString format_;
     const QString folder_;

@@ -249,6 +249,26 @@ TEST_F(VideoExport, CancelWhileWaiting) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
+// An edit made while the export runs does not reach its frames: they show the scene as it was
+// when the export started.
+TEST_F(VideoExport, EditDuringExport) {
+    Scene scene = plainScene(64, 36, Qt::red);
+    bool edited = false;
+    const auto future = exportAndWait(scene, settings(5, "mp4"), nullptr, [&](double) {
+        scene.baseColor = Qt::blue;
+        scene.canvasW = 32;
+        edited = true;
+    });
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    EXPECT_TRUE(edited);
+    const QString path = saved(future, QStringLiteral("edited.mp4"));
+    for (int n : {0, 75, 149}) {
+        const QImage frame = test::videoFrame(path, n);
+        ASSERT_EQ(frame.size(), QSize(64, 36)) << "frame " << n;
+        EXPECT_LT(test::colourDistance(frame.pixelColor(32, 18), Qt::red), 12) << "frame " << n;
+    }
+}
+
 // Size problems fail before any folder is made.
 TEST_F(VideoExport, SizeProblems) {
     EXPECT_EQ(failureOf(exportAndWait(plainScene(3840, 3840, Qt::black), settings(5, "mp4"))),
@@ -280,10 +300,12 @@ TEST_F(VideoExport, CancelRendering) {
 TEST_F(VideoExport, CancelEncoding) {
     // Once every frame is done the encoder runs; cancelling every few milliseconds from then on
     // ends it whenever it has started.
+    bool cancel = false;
     QTimer canceller;
-    QObject::connect(&canceller, &QTimer::timeout, [] { cancelEncoding(); });
-    const auto future =
-        exportAndWait(plainScene(64, 36, Qt::gray), settings(5, "mp4"), nullptr, [&](double done) {
+    QObject::connect(&canceller, &QTimer::timeout, [&] { cancel = true; });
+    const auto future = exportAndWait(
+        plainScene(64, 36, Qt::gray), settings(5, "mp4"), [&] { return cancel; },
+        [&](double done) {
             if (done == 1.0) canceller.start(10);
         });
     canceller.stop();
