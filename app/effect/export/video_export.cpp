@@ -254,6 +254,12 @@ class VideoExportJob : public QObject {
         auto encodedSeconds = std::make_shared<std::atomic<double>>(0);
         RunReports runReports;
         runReports.time = [encodedSeconds](double seconds) { encodedSeconds->store(seconds); };
+        // A cancel ends this export's own run, not the runs of other work.
+        auto* watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, [this] {
+            if (cancelled()) encoderCancel_.cancel();
+        });
+        watch->start(50);
         if (reports_.encoding) {
             reports_.encoding(0);
             auto* poll = new QTimer(this);
@@ -262,7 +268,7 @@ class VideoExportJob : public QObject {
             });
             poll->start(100);
         }
-        run(encodingCommand(folder_, format_), RunWeight::Heavy, std::move(runReports))
+        run(encodingCommand(folder_, format_), RunWeight::Heavy, std::move(runReports), encoderCancel_)
             .then(this, [this](QFuture<void> encoded) {
                 try {
                     encoded.waitForFinished();
@@ -325,6 +331,7 @@ class VideoExportJob : public QObject {
     std::optional<QString> failure_;
     int failureFrame_ = -1;
     QByteArray bytes_;
+    CancelToken encoderCancel_;
     QPromise<VideoExportResult> promise_;
 };
 

@@ -146,7 +146,7 @@ int percentOf(double done, double total) {
 // The frame files of the whole video, written by the same command line as ever so that exports
 // stay the same; queued behind the loads that someone is watching.
 QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& folderPath, int maxFrames,
-                                       std::optional<double> seconds) {
+                                       std::optional<double> seconds, const CancelToken& cancel) {
     auto promise = std::make_shared<QPromise<QStringList>>();
     promise->setProgressRange(0, 100);
     promise->start();
@@ -158,7 +158,7 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
         };
     const EncoderCommand command =
         extractionCommand(videoPath, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
-    run(command, RunWeight::Background, std::move(reports))
+    run(command, RunWeight::Background, std::move(reports), cancel)
         .then([promise, folderPath](QFuture<void> extracted) {
             // A failed extraction's frames would only be litter; so would an empty folder.
             try {
@@ -187,7 +187,7 @@ struct StreamedPreview {
 // The preview frames decoded straight from the video at their small size, every step-th frame of
 // the 30 fps extraction, so the preview shows exactly the frames the export will.
 QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProbe& probe,
-                                       const std::function<void(int)>& onPercent) {
+                                       const std::function<void(int)>& onPercent, const CancelToken& cancel) {
     const int announced = probe.seconds ? int(std::ceil(*probe.seconds * 30)) : kMaxPreviewFrames;
     const PreviewSampling sampling = previewSampling(announced);
     const QSize size = previewSize(probe.size, std::min(int(sampling.positions.size()), kMaxPreviewFrames));
@@ -202,14 +202,14 @@ QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProb
             onPercent(percentOf(done, total));
         };
     const EncoderCommand command = previewCommand(videoPath, size, sampling.step, kMaxPreviewFrames);
-    return run(command, RunWeight::Heavy, std::move(reports)).then([frames, fps = sampling.fps] {
+    return run(command, RunWeight::Heavy, std::move(reports), cancel).then([frames, fps = sampling.fps] {
         return StreamedPreview{std::move(*frames), fps};
     });
 }
 
 // Runs on a worker once the video is probed; completes like prepareVideo.
 QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
-                                  const std::function<void(int)>& onPercent) {
+                                  const std::function<void(int)>& onPercent, const CancelToken& cancel) {
     const int maxFrames = extractionFrameLimit(probe);
     // Only the announced length can be checked; a video that announces none is cut at the
     // frame limit, or fails when the disk fills.
@@ -219,15 +219,15 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
     const QString folderPath = resource.frameFolder->path();
     if (probe.size.isEmpty()) {
         // Without a size the raw frames cannot be cut apart; the preview waits for the files.
-        resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
+        resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds, cancel);
         return resource.extraction.then([resource](const QStringList& paths) {
             return paths.isEmpty() ? resource
                                    : loadExtractedFrames(resource, QFileInfo(paths.first()).path());
         });
     }
     // Asked for first, so the extraction queues behind it rather than halving its speed.
-    QFuture<StreamedPreview> preview = streamPreview(resource.path, probe, onPercent);
-    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
+    QFuture<StreamedPreview> preview = streamPreview(resource.path, probe, onPercent, cancel);
+    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds, cancel);
     QFuture<QStringList> extraction = resource.extraction;
     return preview
         .then([resource = std::move(resource)](StreamedPreview streamed) mutable {
@@ -250,17 +250,18 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
 
 }  // namespace
 
-QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int)> onPercent) {
+QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int)> onPercent,
+                                    CancelToken cancel) {
     try {
         requireRegularFile(resource.path);
     } catch (const Failure& error) {
         return failedFuture<MediaResource>(error);
     }
     const QString path = resource.path;
-    return probeVideo(path)
-        .then([resource = std::move(resource),
-               onPercent = std::move(onPercent)](const VideoProbe& probe) mutable {
-            return startVideo(std::move(resource), probe, onPercent);
+    return probeVideo(path, cancel)
+        .then([resource = std::move(resource), onPercent = std::move(onPercent),
+               cancel](const VideoProbe& probe) mutable {
+            return startVideo(std::move(resource), probe, onPercent, cancel);
         })
         .unwrap();
 }

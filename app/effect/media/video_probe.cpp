@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace pavexa {
 
@@ -35,8 +36,8 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log) {
     return probe;
 }
 
-QFuture<VideoProbe> probeVideo(const QString& videoPath) {
-    return executeEncoder(probeCommand(videoPath)).then([](const EncoderRun& finished) {
+QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel) {
+    return executeEncoder(probeCommand(videoPath), std::move(cancel)).then([](const EncoderRun& finished) {
         // Without an output ffmpeg always ends with an error, so only the description counts.
         const std::optional<VideoProbe> probe = finished.errorCode.isEmpty() && !finished.cancelled
                                                     ? parseVideoProbe(finished.log)

@@ -24,10 +24,9 @@ ExportFlow::ExportFlow(EditorState& state, QObject* parent) : QObject(parent), s
 
 ExportFlow::~ExportFlow() {
     // The editor may already be gone, so only this flow's own fields are read here.
-    *gone_ = true;
     // Nobody is left to hand the video to: the frames still to render are skipped and the
     // encoder run is ended.
-    if (videoRunning_) cancelEncoding();
+    *gone_ = true;
 }
 
 QString ExportFlow::exportName() const {
@@ -94,14 +93,11 @@ void ExportFlow::exportVideo() {
 
     const ExportSettings settings = videoSettings();
     recordingSeconds_ = settings.durationSeconds;
-    videoRunning_ = true;
     state_.repaint();
     emit progressChanged();
 
     EditorState* state = &state_;
     std::shared_ptr<bool> gone = gone_;
-    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
-    // frames rendered after them.
     const auto report = [gone, state, this](ExportPhase phase) {
         return [gone, state, this, phase](double fraction) {
             if (*gone) return;
@@ -115,8 +111,8 @@ void ExportFlow::exportVideo() {
     reports.recording = report(ExportPhase::Recording);
     reports.encoding = report(ExportPhase::Encoding);
     phase_ = ExportPhase::Recording;
-    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
-    // frames rendered after them.
+    // The export copies the scene and resources as they are now; edits made meanwhile wait for
+    // the next export.
     QFuture<VideoExportResult> recorded =
         pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, std::move(reports),
                             state_.resources, state_.scene, settings);
@@ -167,11 +163,9 @@ void ExportFlow::saveVideo(QFuture<VideoExportResult> done, const QString& forma
 void ExportFlow::cancelExport() {
     if (!state_.recording) return;
     state_.cancelRequested = true;
-    cancelEncoding();
 }
 
 void ExportFlow::endVideo(double previewTime, bool playing) {
-    videoRunning_ = false;
     state_.recording = false;
     state_.previewTime = previewTime;
     state_.playing = playing;

@@ -66,7 +66,6 @@ class ExportFlow : public QObject {
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     int recordingSeconds_ = 0;
     ExportPhase phase_ = ExportPhase::Recording;
-    bool videoRunning_ = false;
 };
 
 }  // namespace pavexa

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "app/effect/media/video_media.h"
 #include "app/effect/panels/export_flow.h"
 #include "app/effect/panels/progress_box.h"
 #include "app/widgets/controls.h"
@@ -176,6 +177,31 @@ TEST_F(ExportFlowTest, CancelRendering) {
     EXPECT_EQ(dialogs.saveQuestions, 0);
     EXPECT_EQ(state().previewTime, 1.5);
     EXPECT_FALSE(state().playing);
+}
+
+// A cancelled export ends its own work only: a video read meanwhile loads to the end.
+TEST_F(ExportFlowTest, CancelLeavesOtherVideos) {
+    const QString path = folder.filePath(QStringLiteral("读取中.mp4"));
+    ASSERT_TRUE(makeColourCountingVideo(path, 30));
+    state().exportDuration = QStringLiteral("30");
+    dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitUntil([&] { return state().exportProgress > 0; }, kVideoTimeout));
+    MediaResource video;
+    video.id = 77;
+    video.kind = ContentKind::Video;
+    video.path = path;
+    QFuture<MediaResource> reading = prepareVideo(video);
+    click(box()->cancelButton());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().toastText, QStringLiteral("视频导出失败：已取消视频导出"));
+    ASSERT_TRUE(waitUntil([&] { return reading.isFinished(); }, kVideoTimeout));
+    MediaResource read;
+    ASSERT_NO_THROW(read = reading.result());
+    EXPECT_FALSE(read.frames.isEmpty());
+    const QFuture<QStringList> extraction = read.extraction;
+    ASSERT_TRUE(waitUntil([&] { return extraction.isFinished(); }, kVideoTimeout));
+    ASSERT_NO_THROW(EXPECT_EQ(QFuture<QStringList>(extraction).result().size(), 30));
 }
 
 // An encoder that takes its time: the frames are all rendered when "取消" is pressed, and the
