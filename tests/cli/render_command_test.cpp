@@ -161,6 +161,13 @@ TEST_F(RenderCommand, BadSceneExitsWithTwo) {
 
     EXPECT_EQ(render({output("no-such-scene.json"), "-o", output("x.png")}), 2);
     EXPECT_FALSE(QFile::exists(output("x.png")));
+
+    // A size the chosen format cannot take is the call's to change too.
+    writeScene(QJsonObject{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 3840}, {"canvasH", 3840}});
+    EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--resolution", "scene", "--duration", "5"}, &messages),
+              2);
+    EXPECT_TRUE(messages.contains(QStringLiteral("MP4 画面过大"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("exception"), Qt::CaseInsensitive)) << messages.toStdString();
 }
 
 // Arguments the command cannot use exit with 2, like those of pavexa draw.

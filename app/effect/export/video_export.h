@@ -40,11 +40,11 @@ struct ExportReports {
 // Name of frame file i: "frame_" and i with five digits, ".png".
 QString exportFrameFileName(int index);
 
-// The encoder's output file in the export folder: "out.mp4" for "mp4", else "out.webm".
+// The encoder's output file in the export folder: "out." and the extension of videoFormat(format).
 QString exportOutputName(const QString& format);
 
-// The encoding command line: the frame files at 30 fps into "out.mp4" (H.264) or "out.webm"
-// (VP8), yuv420p, without sound.
+// The encoding command line: the frame files at kVideoFps into the output file with the codec
+// words of videoFormat(format), without sound.
 EncoderCommand encodingCommand(const QString& folder, const QString& format);
 
 // Renders durationSeconds × 30 frames into a new "led_export_" folder and has the encoder join

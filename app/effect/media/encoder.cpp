@@ -344,7 +344,9 @@ QFuture<void> run(const EncoderCommand& command, CancelToken cancel) {
 QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports, CancelToken cancel) {
     return executeEncoder(command, weight, std::move(reports), std::move(cancel))
         .then([](const EncoderRun& finished) {
-            if (!finished.succeeded()) throw Failure(runFailureMessage(finished), finished.errorCode);
+            if (finished.succeeded()) return;
+            const FailureKind kind = finished.cancelled ? FailureKind::Cancelled : FailureKind::Resource;
+            throw Failure(runFailureMessage(finished), finished.errorCode, kind);
         });
 }
 

@@ -51,18 +51,21 @@ PreviewSampling previewSampling(int frameFileCount) {
     sampling.step = std::max((frameFileCount + kMaxPreviewFrames - 1) / kMaxPreviewFrames, 1);
     for (int position = 0; position < frameFileCount; position += sampling.step)
         sampling.positions << position;
-    sampling.fps = 30.0 / sampling.step;
+    sampling.fps = double(kVideoFps) / sampling.step;
     return sampling;
 }
 
 int extractionFrameLimit(const VideoProbe& probe) {
     if (!probe.seconds) return kMaxVideoFrames;
-    const double announced = std::ceil(*probe.seconds * 30);
+    const double announced = std::ceil(*probe.seconds * kVideoFps);
     if (announced > kMaxVideoFrames)
-        throw Failure(QStringLiteral("视频过长：时长 %1，最长可用 %2（每秒 30 帧，共 %3 帧）。")
-                          .arg(durationText(*probe.seconds), durationText(kMaxVideoFrames / 30.0))
-                          .arg(kMaxVideoFrames));
-    return std::min(int(announced) + 30, kMaxVideoFrames);
+        throw Failure::badInput(
+            QStringLiteral("视频过长：时长 %1，最长可用 %2（每秒 %4 帧，共 %3 帧）。")
+                .arg(durationText(*probe.seconds), durationText(double(kMaxVideoFrames) / kVideoFps))
+                .arg(kMaxVideoFrames)
+                .arg(kVideoFps));
+    // One second more than announced, for videos whose frames run on past their length.
+    return std::min(int(announced) + kVideoFps, kMaxVideoFrames);
 }
 
 qint64 extractionBytesEstimate(const VideoProbe& probe, int frames) {
@@ -74,7 +77,7 @@ qint64 extractionBytesEstimate(const VideoProbe& probe, int frames) {
 void requireFreeSpace(const QString& folder, qint64 bytes) {
     const QStorageInfo volume(folder);
     if (!volume.isValid() || volume.bytesAvailable() >= bytes) return;
-    throw Failure(
+    throw Failure::resource(
         QStringLiteral("临时文件夹空间不足：提取视频帧约需 %1，%2 只剩 %3。")
             .arg(bytesText(bytes), QDir::toNativeSeparators(folder), bytesText(volume.bytesAvailable())));
 }
@@ -83,7 +86,7 @@ EncoderCommand extractionCommand(const QString& videoPath, const QString& frameP
     return EncoderCommand()
         .words(QStringLiteral("-y -i"))
         .path(videoPath)
-        .words(QStringLiteral("-vf fps=30 -vsync 0 -q:v 3 -frames:v %1").arg(maxFrames))
+        .words(QStringLiteral("-vf fps=%1 -vsync 0 -q:v 3 -frames:v %2").arg(kVideoFps).arg(maxFrames))
         .path(framePattern);
 }
 
@@ -114,8 +117,9 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
         .words(QStringLiteral("-hide_banner -i"))
         .path(videoPath)
         .words(QStringLiteral(
-                   "-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3:flags=area -vsync 0 -frames:v %4 -an -f "
+                   "-vf fps=%1,select=not(mod(n\\,%2)),scale=%3:%4:flags=area -vsync 0 -frames:v %5 -an -f "
                    "rawvideo -pix_fmt yuv420p pipe:1")
+                   .arg(kVideoFps)
                    .arg(step)
                    .arg(size.width())
                    .arg(size.height())
@@ -124,7 +128,7 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
 
 MediaResource loadExtractedFrames(MediaResource resource, const QString& folder) {
     resource.framePaths = sortedFrameFiles(folder);
-    resource.sourceFps = 30;
+    resource.sourceFps = kVideoFps;
     const PreviewSampling sampling = previewSampling(int(resource.framePaths.size()));
     QStringList previewPaths;
     for (int position : sampling.positions)
@@ -169,7 +173,7 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
                 promise->addResult(paths);
             } catch (const Failure& error) {
                 QDir(folderPath).removeRecursively();
-                promise->setException(Failure(error.message()));
+                promise->setException(error);
             } catch (...) {
                 QDir(folderPath).removeRecursively();
                 promise->setException(std::current_exception());
@@ -181,14 +185,14 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
 
 struct StreamedPreview {
     QList<PreviewFrame> frames;
-    double fps = 30;
+    double fps = kVideoFps;
 };
 
 // The preview frames decoded straight from the video at their small size, every step-th frame of
 // the 30 fps extraction, so the preview shows exactly the frames the export will.
 QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProbe& probe,
                                        const std::function<void(int)>& onPercent, const CancelToken& cancel) {
-    const int announced = probe.seconds ? int(std::ceil(*probe.seconds * 30)) : kMaxPreviewFrames;
+    const int announced = probe.seconds ? int(std::ceil(*probe.seconds * kVideoFps)) : kMaxPreviewFrames;
     const PreviewSampling sampling = previewSampling(announced);
     const QSize size = previewSize(probe.size, std::min(int(sampling.positions.size()), kMaxPreviewFrames));
     auto frames = std::make_shared<QList<PreviewFrame>>();
@@ -233,7 +237,7 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
         .then([resource = std::move(resource)](StreamedPreview streamed) mutable {
             resource.frames = std::move(streamed.frames);
             resource.fps = streamed.fps;
-            resource.sourceFps = 30;
+            resource.sourceFps = kVideoFps;
             return std::move(resource);
         })
         .onFailed([extraction, folderPath](const Failure& error) -> MediaResource {

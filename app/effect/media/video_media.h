@@ -40,7 +40,7 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
 struct PreviewSampling {
     int step = 1;
     QList<int> positions;
-    double fps = 30;
+    double fps = kVideoFps;
 };
 PreviewSampling previewSampling(int frameFileCount);
 

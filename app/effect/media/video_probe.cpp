@@ -43,8 +43,11 @@ QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel) {
                                                     ? parseVideoProbe(finished.log)
                                                     : std::nullopt;
         if (!probe && finished.errorCode.isEmpty() && !finished.cancelled)
-            throw Failure(QStringLiteral("不是可识别的视频（%1）").arg(runFailureMessage(finished)));
-        if (!probe) throw Failure(runFailureMessage(finished), finished.errorCode);
+            throw Failure::badInput(
+                QStringLiteral("不是可识别的视频（%1）").arg(runFailureMessage(finished)));
+        if (!probe)
+            throw Failure(runFailureMessage(finished), finished.errorCode,
+                          finished.cancelled ? FailureKind::Cancelled : FailureKind::Resource);
         return *probe;
     });
 }

@@ -8,8 +8,10 @@
 #include "app/effect/editor/panel_texts.h"
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/video_export.h"
+#include "app/effect/export/video_format.h"
 #include "app/effect/media/encoder.h"
 #include "app/services/dialogs/desktop.h"
+#include "app/services/dialogs/save_report.h"
 
 namespace pavexa {
 
@@ -43,7 +45,7 @@ QFuture<QByteArray> ExportFlow::scenePngBytes() const {
 void ExportFlow::exportPng() {
     if (state_.recording || state_.exportingPng) return;
     if (state_.loadingCount >= 1) {
-        state_.notify(kStillLoading);
+        state_.notifier().notify(kStillLoading);
         return;
     }
     state_.exportingPng = true;
@@ -54,18 +56,18 @@ void ExportFlow::exportPng() {
             rendered.waitForFinished();
             if (rendered.resultCount() > 0) bytes = rendered.result();
         } catch (...) {
-            state_.notify(kPngFailed + failureText(std::current_exception()), true);
+            state_.notifier().notify(kPngFailed + failureText(std::current_exception()), true);
             endPng();
             return;
         }
         if (bytes.isEmpty()) {
-            state_.notify(kPngFailed + QStringLiteral("Exception: 图片编码失败。"), true);
+            state_.notifier().notify(kPngFailed + QStringLiteral("Exception: 图片编码失败。"), true);
             endPng();
             return;
         }
         whenDone(saveFileDialog(bytes, QStringLiteral("png"), exportName(), false), this,
                  [this](QFuture<SaveOutcome> saved) {
-                     reportSave(saved, kPngFailed);
+                     tellSave(saved, kPngFailed);
                      endPng();
                  });
     });
@@ -82,7 +84,7 @@ void ExportFlow::endPng() {
 void ExportFlow::exportVideo() {
     if (state_.recording) return;
     if (state_.loadingCount >= 1) {
-        state_.notify(kStillLoading);
+        state_.notifier().notify(kStillLoading);
         return;
     }
     const double previewTime = state_.previewTime;
@@ -129,8 +131,8 @@ ExportSettings ExportFlow::videoSettings() const {
     bool durationOk = false;
     settings.durationSeconds = state_.exportDuration.toInt(&durationOk);
     if (!durationOk) settings.durationSeconds = 15;
-    settings.format =
-        state_.exportFormat == QLatin1String("webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+    const VideoFormat* format = findVideoFormat(state_.exportFormat);
+    settings.format = QLatin1String(format ? format->key : kVideoFormats[0].key);
     return settings;
 }
 
@@ -140,22 +142,22 @@ void ExportFlow::saveVideo(QFuture<VideoExportResult> done, const QString& forma
     QByteArray bytes;
     try {
         done.waitForFinished();
-        if (done.resultCount() == 0) throw Failure(QStringLiteral("视频处理失败"));
+        if (done.resultCount() == 0) throw Failure::resource(QStringLiteral("视频处理失败"));
         bytes = done.result().bytes;
     } catch (...) {
-        state_.notify(kVideoFailed + failureText(std::current_exception()), true);
+        state_.notifier().notify(kVideoFailed + failureText(std::current_exception()), true);
         endVideo(previewTime, playing);
         return;
     }
     if (state_.cancelRequested) {
         // The cancel came after the encoder had finished: the video is dropped unsaved.
-        state_.notify(QStringLiteral("已取消视频导出"));
+        state_.notifier().notify(QStringLiteral("已取消视频导出"));
         endVideo(previewTime, playing);
         return;
     }
     whenDone(saveFileDialog(bytes, format, exportName(), true), this,
              [this, previewTime, playing](QFuture<SaveOutcome> saved) {
-                 reportSave(saved, kVideoFailed);
+                 tellSave(saved, kVideoFailed);
                  endVideo(previewTime, playing);
              });
 }
@@ -173,21 +175,9 @@ void ExportFlow::endVideo(double previewTime, bool playing) {
     emit finished();
 }
 
-void ExportFlow::reportSave(QFuture<SaveOutcome> saved, const QString& failurePrefix) {
-    SaveOutcome outcome;
-    try {
-        saved.waitForFinished();
-        if (saved.resultCount() > 0) outcome = saved.result();
-    } catch (...) {
-        state_.notify(failurePrefix + failureText(std::current_exception()), true);
-        return;
-    }
-    if (outcome.failed())
-        state_.notify(failurePrefix + outcome.error, true);
-    else if (outcome.cancelled())
-        state_.notify(QStringLiteral("已取消保存"));
-    else
-        state_.notify(QStringLiteral("已保存：") + *outcome.path);
+void ExportFlow::tellSave(const QFuture<SaveOutcome>& saved, const QString& failurePrefix) {
+    const Notice notice = saveNotice(saved, SaveWords{.failurePrefix = failurePrefix});
+    state_.notifier().notify(notice.text, notice.error);
 }
 
 }  // namespace pavexa
