@@ -236,6 +236,7 @@ TEST_F(RenderCommand, FlatTextSamePictureEverywhere) {
     ASSERT_EQ(render({scenePath(), "-o", output("cli.png"), "--resolution", "scene"}), 0);
     const QImage command = opaque(QImage(output("cli.png")));
     QImage live(size, QImage::Format_ARGB32_Premultiplied);
+    live.fill(Qt::black);
     {
         ScenePainter painter(scene, {}, 0);
         QPainter onLive(&live);
