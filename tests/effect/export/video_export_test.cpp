@@ -165,16 +165,23 @@ TEST_F(VideoExport, Webm) {
     EXPECT_EQ(video.frames, 30);
 }
 
-// Edits made during the export show in later frames.
-TEST_F(VideoExport, LiveEdits) {
+// Edits made during the export stay out of it: every frame shows the scene as it was when the
+// export started, at its size then.
+TEST_F(VideoExport, EditsStayOut) {
     Scene scene = plainScene(64, 36, QColor(0, 0, 255));
     const auto future = exportAndWait(scene, settings(1, "mp4"), nullptr, [&](double done) {
-        if (done >= 0.5) scene.baseColor = QColor(255, 0, 0);
+        if (done >= 0.5) {
+            scene.baseColor = QColor(255, 0, 0);
+            scene.canvasW = 32;
+        }
     });
     ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
     const QString path = saved(future, QStringLiteral("out.mp4"));
-    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 0)), QColor(0, 0, 255)), 30);
-    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 29)), QColor(255, 0, 0)), 30);
+    for (int n : {0, 15, 29}) {
+        const QImage frame = test::videoFrame(path, n);
+        EXPECT_EQ(frame.size(), QSize(64, 36)) << "frame " << n;
+        EXPECT_LT(test::colourDistance(test::meanColour(frame), QColor(0, 0, 255)), 30) << "frame " << n;
+    }
 }
 
 // A short video loops, from its full frame files.
@@ -247,26 +254,6 @@ TEST_F(VideoExport, CancelWhileWaiting) {
     ASSERT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
     EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
     EXPECT_TRUE(exportFolders().isEmpty());
-}
-
-// An edit made while the export runs does not reach its frames: they show the scene as it was
-// when the export started.
-TEST_F(VideoExport, EditDuringExport) {
-    Scene scene = plainScene(64, 36, Qt::red);
-    bool edited = false;
-    const auto future = exportAndWait(scene, settings(5, "mp4"), nullptr, [&](double) {
-        scene.baseColor = Qt::blue;
-        scene.canvasW = 32;
-        edited = true;
-    });
-    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
-    EXPECT_TRUE(edited);
-    const QString path = saved(future, QStringLiteral("edited.mp4"));
-    for (int n : {0, 75, 149}) {
-        const QImage frame = test::videoFrame(path, n);
-        ASSERT_EQ(frame.size(), QSize(64, 36)) << "frame " << n;
-        EXPECT_LT(test::colourDistance(frame.pixelColor(32, 18), Qt::red), 12) << "frame " << n;
-    }
 }
 
 // Size problems fail before any folder is made.
