@@ -47,7 +47,7 @@ TEST_F(EffectPanelsTest, OpenAsksBeforeLosingEdits) {
 
     state().changeCurrent([](ScreenConfig& screen) { screen.y += 5; });
     dialogs.unsavedAnswer = UnsavedAnswer::Discard;
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(
         waitUntil([&] { return state().notifier().notice().text == QStringLiteral("已打开场景：a.json"); }));

@@ -138,7 +138,7 @@ TEST_F(SceneFileTest, MissingMedia) {
     ASSERT_TRUE(QFile::remove(missing));
     const Scene saved = state().scene.copy();
 
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
     EXPECT_TRUE(state().notifier().notice().error);
@@ -154,7 +154,7 @@ TEST_F(SceneFileTest, MissingMedia) {
     // Saving again still names the missing file, so it is not lost from the scene.
     const QString again = folder.filePath(QStringLiteral("again.json"));
     dialogs.answer = again;
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景已保存：")));
     const SceneFile reread = readSceneFile(again);
@@ -190,7 +190,7 @@ TEST_F(SceneFileTest, RestoreLostWork) {
     const Scene before = state().scene.copy();
     state().markSaved(before);
 
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     workspace.sceneFiles().restoreScene(lost);
     ASSERT_TRUE(waitForMessage(QStringLiteral("已恢复上次未保存的场景")));
     EXPECT_EQ(state().notifier().notice().text,
@@ -221,7 +221,7 @@ TEST_F(SceneFileTest, NothingChanges) {
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已取消保存")));
     EXPECT_FALSE(state().notifier().notice().error);
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
     QTest::qWait(50);
     EXPECT_TRUE(state().notifier().notice().text.isEmpty());

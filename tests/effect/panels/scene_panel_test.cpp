@@ -80,7 +80,7 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
         for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
             SCOPED_TRACE((path + u' ' + button).toStdString());
             const int nextId = state().nextResourceId;
-            state().notifier().notice().text.clear();
+            state().notifier().dismiss();
             click(buttonText(button));
             // A reader stuck on the pipe is released when the pipe goes at the end of the test.
             ASSERT_TRUE(
@@ -122,7 +122,7 @@ TEST_F(ScenePanelTest, PartialAndFakeMedia) {
     video.write("not a video");
     video.close();
     dialogs.answer = fake;
-    state().notifier().notice().text.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(
         waitUntil([&] { return !state().notifier().notice().text.isEmpty(); }, std::chrono::seconds(30)));
@@ -189,7 +189,7 @@ TEST_F(ScenePanelTest, VideoLoading) {
 
     for (const QString& name : {QStringLiteral("exportPng"), QStringLiteral("exportVideo")}) {
         SCOPED_TRACE(name.toStdString());
-        state().notifier().notice().text.clear();
+        state().notifier().dismiss();
         auto* button = named<QWidget>(name);
         EXPECT_TRUE(button->isEnabled());
         click(button);
