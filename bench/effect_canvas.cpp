@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     state.scene = bench::stressScene(state.resources);
     state.selectedId = state.scene.screens.first().id;  // the curved screen
     state.syncControls();
-    SceneBox box(state);
+    SceneCanvas box(state);
     box.setScale(1);
     box.show();
     QApplication::processEvents();

@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
     if (!bench::makeClip(path, 60, QStringLiteral("500k"))) return 1;
     // Eight copies, so no load can share another's file.
     QList<QFuture<MediaResource>> loads;
+    const CancelToken extractions;
     for (int i = 0; i < 8; ++i) {
         const QString copy = folder.filePath(QStringLiteral("clip %1.mp4").arg(i));
         if (!QFile::copy(path, copy)) return 1;
-        loads << prepareVideo(bench::videoResource(i + 1, copy));
+        loads << prepareVideo(bench::videoResource(i + 1, copy), {}, extractions);
     }
     QList<MediaResource> videos;
     qint64 previewBytes = 0;
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
                 videos.first().frames.first().size().width(), videos.first().frames.first().size().height());
     // The frame files of eight minutes of 1080p would take tens of gigabytes and are not what is
     // measured; a cancelled extraction removes its own folder.
-    cancelEncoding();
+    extractions.cancel();
     for (MediaResource& video : videos) {
         try {
             QFuture<QStringList>(video.extraction).waitForFinished();

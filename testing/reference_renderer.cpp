@@ -10,6 +10,7 @@
 #include "app/effect/render/render_night.h"
 #include "app/effect/render/render_shadow.h"
 #include "app/effect/scene/perspective.h"
+#include "app/effect/scene/text_area.h"
 
 namespace pavexa::test {
 
@@ -47,7 +48,7 @@ void drawSurfaceLiterally(QPainter& canvas, const ScreenConfig& screen, const QI
         for (const MeshTriangle& cell : meshTriangles(screen, size, outputScale))
             triangle(canvas, picture, cell.source, cell.target);
     }
-    if (hasFlatText(screen)) drawFlatText(canvas, screen, t);
+    if (hasFlatText(screen)) drawFlatText(canvas, screen, textArea(screen), t);
     brightness(canvas, path.boundingRect(), screen.brightness);
 }
 

@@ -11,6 +11,7 @@
 #include "app/cli/interrupt.h"
 #include "app/core/file_writing.h"
 #include "app/effect/export/video_export.h"
+#include "app/effect/export/video_format.h"
 #include "app/effect/media/scene_file.h"
 #include "app/effect/media/video_media.h"
 
@@ -23,15 +24,6 @@ const char kUsage[] =
     "                     [--resolution scene|1280|1920|2560] [--duration 5|10|15|30]\n";
 
 constexpr int kDone = 0;
-constexpr int kFailed = 1;
-// The caller must change the call: its arguments, the output folder, the scene or its media.
-constexpr int kBadInput = 2;
-
-// Ends the command with an exit code and a message for stderr.
-struct CommandFailure {
-    int exitCode;
-    QString message;
-};
 
 struct RenderOptions {
     QString scenePath;
@@ -49,7 +41,7 @@ void printTo(FILE* stream, const QString& text) {
 }
 
 [[noreturn]] void badArguments(const QString& message) {
-    throw CommandFailure{kBadInput, message + u'\n' + QString::fromLatin1(kUsage)};
+    throw Failure::badInput(message + u'\n' + QString::fromLatin1(kUsage));
 }
 
 RenderOptions parseOptions(const QStringList& args) {
@@ -91,7 +83,7 @@ RenderOptions parseOptions(const QStringList& args) {
     if (options.scenePath.isEmpty()) badArguments(QStringLiteral("缺少场景文件"));
     if (options.outputPath.isEmpty()) badArguments(QStringLiteral("缺少 -o 输出文件"));
     options.format = QFileInfo(options.outputPath).suffix().toLower();
-    if (!QStringList{"png", "mp4", "webm"}.contains(options.format))
+    if (options.format != QLatin1String("png") && !findVideoFormat(options.format))
         badArguments(QStringLiteral("输出文件应以 .png、.mp4 或 .webm 结尾"));
     return options;
 }
@@ -122,7 +114,7 @@ bool isDrawn(const SceneMediaRef& media, const Scene& scene) {
 
 // Between steps, since an interrupt ends only the encoder runs under way.
 void stopIfInterrupted(const InterruptGuard& interrupt) {
-    if (interrupt.interrupted()) throw CommandFailure{interrupt.exitCode(), {}};
+    if (interrupt.interrupted()) throw Failure::cancelled();
 }
 
 // Fills `resources` as it goes, so the frames of videos prepared before a failure are still
@@ -144,12 +136,14 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
             MediaResource& loaded = resources[media.id];
             if (loaded.extraction.isValid()) loaded.framePaths = await(loaded.extraction).result();
         } catch (const Failure& error) {
-            throw CommandFailure{
-                kBadInput, QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message())};
+            // The scene names the file, so whatever keeps it from being read is the call's to mend.
+            throw Failure::badInput(
+                QStringLiteral("无法读取媒体文件 \"%1\"：%2").arg(media.path, error.message()));
         } catch (...) {
             // Not the file's fault (memory ran out, say), so not bad input either.
-            throw CommandFailure{kFailed, QStringLiteral("无法读取媒体文件 \"%1\"：%2")
-                                              .arg(media.path, failureText(std::current_exception()))};
+            throw Failure(QStringLiteral("无法读取媒体文件 \"%1\"：%2")
+                              .arg(media.path, failureText(std::current_exception())),
+                          {}, failureKind(std::current_exception()));
         }
     }
 }
@@ -159,7 +153,7 @@ QByteArray render(const RenderOptions& options, const Scene& scene, const Resour
     if (options.format == QLatin1String("png")) {
         const QByteArray png =
             await(scenePngBytes(scene, resources, options.time, options.longSide)).result();
-        if (png.isEmpty()) throw CommandFailure{kFailed, QStringLiteral("图片编码失败。")};
+        if (png.isEmpty()) throw Failure::resource(QStringLiteral("图片编码失败。"));
         return png;
     }
     ExportSettings settings;
@@ -173,28 +167,24 @@ QByteArray render(const RenderOptions& options, const Scene& scene, const Resour
         shownPercent = percent;
         printTo(stderr, QStringLiteral("render: %1%\n").arg(percent));
     };
-    try {
-        return await(exportVideo([&interrupt] { return interrupt.interrupted(); }, progress, resources, scene,
-                                 settings))
-            .result()
-            .bytes;
-    } catch (const Failure& error) {
-        throw CommandFailure{kFailed, error.message()};
-    }
+    return await(exportVideo([&interrupt] { return interrupt.interrupted(); }, progress, resources, scene,
+                             settings))
+        .result()
+        .bytes;
 }
 
 // Checked before rendering: a video takes long to render, and only then would the write fail.
 void checkOutputFolder(const QString& outputPath) {
     const QFileInfo folder(QFileInfo(outputPath).absolutePath());
     if (!folder.isDir())
-        throw CommandFailure{kBadInput, QStringLiteral("输出文件夹不存在：%1").arg(folder.filePath())};
+        throw Failure::badInput(QStringLiteral("输出文件夹不存在：%1").arg(folder.filePath()));
     if (!folder.isWritable())
-        throw CommandFailure{kBadInput, QStringLiteral("输出文件夹不可写入：%1").arg(folder.filePath())};
+        throw Failure::badInput(QStringLiteral("输出文件夹不可写入：%1").arg(folder.filePath()));
 }
 
 void save(const QString& path, const QByteArray& bytes) {
     const QString failure = writeFileAtomically(path, bytes);
-    if (!failure.isEmpty()) throw CommandFailure{kFailed, failure};
+    if (!failure.isEmpty()) throw Failure::file(failure);
 }
 
 }  // namespace
@@ -215,7 +205,9 @@ int runRenderCommand(const QStringList& args) {
         try {
             file = readSceneFile(options.scenePath);
         } catch (const Failure& error) {
-            throw CommandFailure{kBadInput, error.message()};
+            // The file named on the command line is the call's to mend, whatever kept it from
+            // being read.
+            throw Failure::badInput(error.message(), error.detail());
         }
         const bool needsEncoder =
             options.format != QLatin1String("png") ||
@@ -223,19 +215,16 @@ int runRenderCommand(const QStringList& args) {
                 return media.kind == ContentKind::Video && isDrawn(media, file.scene);
             });
         if (needsEncoder && findFfmpeg().isEmpty())
-            throw CommandFailure{
-                kFailed, QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded))};
+            throw Failure::resource(
+                QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded)));
         loadMedia(file, resources, interrupt);
         const QByteArray rendered = render(options, file.scene, resources, interrupt);
         stopIfInterrupted(interrupt);
         save(options.outputPath, rendered);
         printTo(stdout, QStringLiteral("已保存：%1\n").arg(options.outputPath));
-    } catch (const CommandFailure& failure) {
-        message = failure.message.trimmed();
-        exitCode = failure.exitCode;
     } catch (...) {
-        message = failureText(std::current_exception());
-        exitCode = kFailed;
+        message = failureText(std::current_exception()).trimmed();
+        exitCode = exitCodeFor(failureKind(std::current_exception()));
     }
     // A batch run is done with the frames: dropping the videos removes their folders.
     resources.clear();

@@ -120,7 +120,7 @@ void RecoveryFlow::restore(const UnsavedWork& work) {
 
 void RecoveryFlow::tell(const QString& message, bool error) {
     if (app_.tab() == 1)
-        app_.effectWorkspace()->state().notify(message, error);
+        app_.effectWorkspace()->state().notifier().notify(message, error);
     else
         app_.drawingWorkspace()->toast(message, error);
 }

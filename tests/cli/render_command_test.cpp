@@ -14,7 +14,12 @@
 #include <cstdio>
 
 #include "app/cli/render_command.h"
+#include "app/effect/export/frame_render.h"
+#include "app/effect/export/video_export.h"
+#include "app/effect/media/scene_file.h"
+#include "app/effect/render/scene_painter.h"
 #include "testing/media_fixtures.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -156,6 +161,13 @@ TEST_F(RenderCommand, BadSceneExitsWithTwo) {
 
     EXPECT_EQ(render({output("no-such-scene.json"), "-o", output("x.png")}), 2);
     EXPECT_FALSE(QFile::exists(output("x.png")));
+
+    // A size the chosen format cannot take is the call's to change too.
+    writeScene(QJsonObject{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 3840}, {"canvasH", 3840}});
+    EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--resolution", "scene", "--duration", "5"}, &messages),
+              2);
+    EXPECT_TRUE(messages.contains(QStringLiteral("MP4 画面过大"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("exception"), Qt::CaseInsensitive)) << messages.toStdString();
 }
 
 // Arguments the command cannot use exit with 2, like those of pavexa draw.
@@ -188,6 +200,56 @@ TEST_F(RenderCommand, OtherFailures) {
     EXPECT_EQ(render({scenePath(), "-o", output("x.mp4"), "--duration", "5"}, &messages), 1);
     EXPECT_TRUE(messages.contains(QStringLiteral("LIBRARY_NOT_LOADED"))) << messages.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// Flat text sits in the largest rectangle inside the deformed outline. The same scene gives the
+// same pixels in the live view, the PNG export, the video export's frames and pavexa render, however
+// often and in whatever order they draw it.
+TEST_F(RenderCommand, FlatTextSamePictureEverywhere) {
+    QJsonArray screens;
+    for (const char* shape : {"plane", "cylinder"}) {
+        screens.append(QJsonObject{{"x", QString::fromLatin1(shape) == "plane" ? 90 : 230},
+                                   {"y", 120},
+                                   {"sw", 120},
+                                   {"sh", 90},
+                                   {"shape", shape},
+                                   {"bend", 0.6},
+                                   {"content", "text"},
+                                   {"text", "字WWWW"},
+                                   {"fontSizePercent", 100},
+                                   {"followShape", false},
+                                   {"shadow", false}});
+    }
+    writeScene(QJsonObject{{"format", "pavexa-scene"},
+                           {"version", 1},
+                           {"canvasW", 320},
+                           {"canvasH", 240},
+                           {"screens", screens}});
+    const Scene scene = readSceneFile(scenePath()).scene;
+    const QSize size(320, 240);
+    const auto opaque = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+
+    const QImage video = opaque(renderExportImage(scene, {}, 0, size));
+    QFuture<QByteArray> png = scenePngBytes(scene, {}, 0, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return png.isFinished(); }));
+    const QImage exported = opaque(QImage::fromData(png.result()));
+    ASSERT_EQ(render({scenePath(), "-o", output("cli.png"), "--resolution", "scene"}), 0);
+    const QImage command = opaque(QImage(output("cli.png")));
+    QImage live(size, QImage::Format_ARGB32_Premultiplied);
+    live.fill(Qt::black);
+    {
+        ScenePainter painter(scene, {}, 0);
+        QPainter onLive(&live);
+        painter.paint(onLive, QSizeF(size));
+    }
+    live = opaque(live);
+    const QImage again = opaque(renderExportImage(scene, {}, 0, size));
+
+    ASSERT_EQ(video.size(), size);
+    EXPECT_EQ(exported, video);
+    EXPECT_EQ(command, video);
+    EXPECT_EQ(live, video);
+    EXPECT_EQ(again, video);
 }
 
 // The real program prints the usage for --help and -h and succeeds.

@@ -8,6 +8,7 @@
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
 #include "app/effect/workspace/effect_workspace.h"
+#include "app/effect/workspace/view_scale.h"
 #include "app/frame/led_app.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/title_icons.h"
@@ -65,7 +66,7 @@ TEST(LedApp, CanvasRefits) {
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
     app.setTab(1);
-    const SceneBox* box = app.effectWorkspace()->canvasArea()->box();
+    const SceneCanvas* box = app.effectWorkspace()->canvasArea()->box();
     for (const QSize size : {QSize(1800, 1000), QSize(1100, 1000), QSize(1800, 600)}) {
         app.setTab(0);
         app.resize(size);

@@ -116,7 +116,8 @@ TEST_F(UnsavedGuard, DroppedScene) {
     dialogs.unsavedAnswer = UnsavedAnswer::Discard;
     ASSERT_TRUE(drop(app->drawingWorkspace(), path));
     EXPECT_EQ(app->tab(), 1);
-    ASSERT_TRUE(waitUntil([&] { return state().toastText == QStringLiteral("已打开场景：展厅.json"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return state().notifier().notice().text == QStringLiteral("已打开场景：展厅.json"); }));
     EXPECT_EQ(state().scene.canvasW, 1280);
     EXPECT_FALSE(state().modified());
     EXPECT_FALSE(dialogs.lastOpen) << "a dropped scene needs no file dialog";
@@ -139,8 +140,8 @@ TEST_F(UnsavedGuard, DroppedOther) {
         EXPECT_FALSE(drop(app->drawingWorkspace(), path)) << c.file;
         app->setTab(1);
         EXPECT_TRUE(drop(app->titleBar(), path)) << c.file;
-        EXPECT_EQ(state().toastText, QString::fromUtf8(c.message));
-        EXPECT_TRUE(state().toastError);
+        EXPECT_EQ(state().notifier().notice().text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(state().notifier().notice().error);
     }
     EXPECT_EQ(state().scene, before);
     EXPECT_TRUE(dialogs.unsavedQuestions.isEmpty());

@@ -15,10 +15,6 @@ namespace pavexa {
 
 namespace {
 
-// Room the frame and the workspace take around the scene box in "fit": the two side columns
-// and a margin across, the title, header and footer bars and a margin down.
-constexpr double kFitSpareWidth = kLeftColumnWidth + kRightColumnWidth + 48;
-constexpr double kFitSpareHeight = 100 + 54 + 38 + 48;
 // Beyond this many grid nodes the handles could not be told apart anyway, and listing them
 // would stall the editor on every press and repaint.
 constexpr qint64 kMaxGridHandles = 10000;
@@ -59,52 +55,14 @@ bool isGridCount(int ScreenConfig::*member) {
 
 }  // namespace
 
-double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH) {
-    double scale = 0;
-    if (zoom.isEmpty() || zoom == QLatin1String("fit")) {
-        scale = std::min((windowSize.width() - kFitSpareWidth) / canvasW,
-                         (windowSize.height() - kFitSpareHeight) / canvasH);
-    } else {
-        scale = zoom.toDouble() / 100;
-    }
-    if (!std::isfinite(scale) || scale <= 0) return 0.5;
-    return scale;
-}
-
-QString zoomStep(const QString& zoom, int direction, const QSizeF& windowSize, double canvasW,
-                 double canvasH) {
-    const double current = viewScale(zoom, windowSize, canvasW, canvasH);
-    QString next = zoom;
-    double nextScale = current;
-    for (const QString& choice : kZoomChoices) {
-        const double scale = viewScale(choice, windowSize, canvasW, canvasH);
-        const bool further = direction > 0 ? scale > current : scale < current;
-        const bool closer = next == zoom || (direction > 0 ? scale < nextScale : scale > nextScale);
-        if (further && closer) {
-            next = choice;
-            nextScale = scale;
-        }
-    }
-    return next;
-}
-
 EditorState::EditorState(QObject* parent) : QObject(parent) {
     for (const QString& key : kControllerKeys)
         controllers_.insert(key, QString());
-    toastTimer_.setSingleShot(true);
-    connect(&toastTimer_, &QTimer::timeout, this, [this] {
-        toastText.clear();
-        emit toastChanged();
-    });
-    connectTicker();
     markSaved(scene);
     syncControls();
 }
 
-EditorState::~EditorState() {
-    ticker_.stop();
-    toastTimer_.stop();
-}
+EditorState::~EditorState() = default;
 
 // ---- Reading --------------------------------------------------------------------------------
 
@@ -171,12 +129,12 @@ QString EditorState::shapeLabel(ScreenShape shape) {
 
 // ---- Messages and repaint -------------------------------------------------------------------------
 
-void EditorState::notify(const QString& text, bool error) {
-    toastTimer_.stop();
-    toastText = text;
-    toastError = error;
-    emit toastChanged();
-    toastTimer_.start(kToastMs);
+void EditorState::advancePreview(double seconds) {
+    const double before = previewTime;
+    if (playing && !recording) previewTime += seconds;
+    // Nothing on the canvas depends on anything else the clock changes, so a paused clock needs
+    // no repaint.
+    if (!recording && previewTime != before) emit timeAdvanced();
 }
 
 void EditorState::repaint() {
@@ -205,7 +163,7 @@ void EditorState::applyCanvasSize() {
     if (!widthOk) width = 0;
     if (!heightOk) height = 0;
     if (!kCanvasWidths.contains(width) || !kCanvasHeights.contains(height)) {
-        notify(QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"), true);
+        notifier_.notify(QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"), true);
         return;
     }
     checkpoint();
@@ -233,7 +191,7 @@ void EditorState::applyCanvasSize() {
 void EditorState::togglePlaying() {
     if (recording) return;
     playing = !playing;
-    notify(playing ? QStringLiteral("已恢复预览") : QStringLiteral("已暂停预览"));
+    notifier_.notify(playing ? QStringLiteral("已恢复预览") : QStringLiteral("已暂停预览"));
     repaint();
 }
 
@@ -281,7 +239,6 @@ void EditorState::editText(const QString& text) {
     if (!current()) return;
     beginEdit(QStringLiteral("text"));
     current()->text = text;
-    precomputeArea(*current());
     repaint();
 }
 

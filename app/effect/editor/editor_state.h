@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QSet>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
 
+#include "app/core/notifier.h"
+#include "app/effect/editor/preview_clock.h"
 #include "app/effect/render/render_content.h"
 #include "app/effect/scene/model.h"
 
@@ -52,25 +51,6 @@ inline const QStringList kControllerKeys{
 inline constexpr int kHistoryLimit = 60;
 inline constexpr double kHandleHitPixels = 12;
 inline constexpr double kMinAnnotationLength = 8;
-inline constexpr int kToastMs = 4000;
-inline constexpr double kLeftColumnWidth = 260;
-inline constexpr double kRightColumnWidth = 300;
-
-// The scale at which the canvas shows the scene: for "fit" the largest that fits the window's
-// free room beside the side columns and below the title, header and footer bars; otherwise the
-// percentage in `zoom`. A scale that is not a positive finite number becomes 0.5.
-double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH);
-
-// The zoom choices, in the order the header lists them.
-inline const QStringList kZoomChoices{QStringLiteral("fit"), QStringLiteral("50"), QStringLiteral("100"),
-                                      QStringLiteral("150")};
-
-// The zoom choice whose scale comes next after the scale of `zoom`, towards larger scales for a
-// positive `direction` and smaller ones otherwise; "fit" takes its place by its scale for these
-// sizes. `zoom` itself when no choice lies further that way.
-QString zoomStep(const QString& zoom, int direction, const QSizeF& windowSize, double canvasW,
-                 double canvasH);
-
 // Everything the effect workspace shows and edits: the live scene, the loaded media, the
 // selection, the panels' field texts, the undo history, the preview clock, the message box and
 // the export flags. Widget-free: the canvas, bars and panels read it, call its operations and
@@ -104,7 +84,6 @@ class EditorState : public QObject {
     bool exportingPng = false;
     QString zoom = QStringLiteral("fit");  // one of kZoomChoices
     double previewTime = 0;                // seconds
-    double lastTickMs = 0;                 // 0: no timing base yet
     double exportProgress = 0;             // 0..1
     std::optional<DragState> drag;
     QString annotationMode;  // "", "horizontal", "vertical" or "free"
@@ -117,8 +96,6 @@ class EditorState : public QObject {
     QString exportResolution = QStringLiteral("1920");
     QString exportDuration = QStringLiteral("15");
     QString exportFormat = QStringLiteral("mp4");
-    QString toastText;  // empty: the message box is hidden
-    bool toastError = false;
 
     // ---- Reading ---------------------------------------------------------------------------
     // The selected screen, or nullptr.
@@ -146,9 +123,6 @@ class EditorState : public QObject {
     void setFieldText(const QString& key, const QString& text);
     // Writes model values into the field texts, except into `editingKey`; emits controlsSynced.
     void syncControls();
-    // Starts the flat text area computation of a screen whose text does not follow its shape;
-    // the canvas repaints when it is done.
-    void precomputeArea(const ScreenConfig& screen);
 
     // ---- History ---------------------------------------------------------------------------
     void checkpoint();
@@ -163,8 +137,9 @@ class EditorState : public QObject {
     void endEdit();
 
     // ---- Messages and repaint ------------------------------------------------------------------
-    // Shows the message box for 4 s; a new message replaces the shown one.
-    void notify(const QString& text, bool error = false);
+    // The workspace's message box: what the editor and its flows tell the user.
+    Notifier& notifier() { return notifier_; }
+    const Notifier& notifier() const { return notifier_; }
     // Tells every view that the state changed (canvas, bars and panels refresh).
     void repaint();
 
@@ -219,11 +194,12 @@ class EditorState : public QObject {
 
     // ---- Preview clock ---------------------------------------------------------------------------
     // Whether the workspace is shown; the ticker runs only then.
-    bool active() const { return active_; }
-    void setActive(bool active);
+    bool active() const { return clock_.active(); }
+    void setActive(bool active) { clock_.setActive(active); }
     // One displayed frame; `elapsedMs` is the time since the ticker was (re)started.
-    void tick(double elapsedMs);
-    bool tickerRunning() const { return ticker_.isActive(); }
+    void tick(double elapsedMs) { clock_.tick(elapsedMs); }
+    bool tickerRunning() const { return clock_.running(); }
+    const PreviewClock& clock() const { return clock_; }
 
   signals:
     // The state changed: repaint the canvas, refresh the bars and the panels.
@@ -232,20 +208,15 @@ class EditorState : public QObject {
     void timeAdvanced();
     // syncControls rewrote field texts: panels copy field(key) into their text fields.
     void controlsSynced();
-    // The message box text or style changed (empty text hides it).
-    void toastChanged();
 
   private:
     bool addCopyOf(const ScreenConfig& screen);
-    void connectTicker();
-    void startTicker();
-    void stopTicker();
+    // The clock moved on by `seconds`: the preview plays on unless paused or recording.
+    void advancePreview(double seconds);
 
     QHash<QString, QString> controllers_;
-    QTimer toastTimer_;
-    QTimer ticker_;
-    QElapsedTimer tickerClock_;
-    bool active_ = false;
+    Notifier notifier_;
+    PreviewClock clock_{[this](double seconds) { advancePreview(seconds); }};
     std::optional<ScreenConfig> copiedScreen_;
     QSet<int> adoptedMedia_;  // media that something has referred to since they were loaded
 };

@@ -1,8 +1,5 @@
 #include "app/effect/editor/editor_state.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 #include <cmath>
 
 #include "app/effect/scene/text_layout.h"
@@ -62,19 +59,8 @@ void EditorState::syncControls() {
         write(QStringLiteral("ledH"), optionalText(screen->ledH));
         write(QStringLiteral("pitchMm"), optionalText(screen->pitchMm));
         write(QStringLiteral("viewingDistance"), QString::number(screen->viewingDistance, 'g', 15));
-        if (screen->content == ContentKind::Text) precomputeArea(*screen);
     }
     emit controlsSynced();
-}
-
-void EditorState::precomputeArea(const ScreenConfig& screen) {
-    if (screen.followShape || cachedTextArea(screen)) return;
-    // The search may outlive the editor. A continuation bound to a destroyed context object trips
-    // an assertion in this Qt, so it hangs off the application and checks the editor is still there.
-    computeTextArea(screen).then(QCoreApplication::instance(),
-                                 [self = QPointer<EditorState>(this)](const QRectF&) {
-                                     if (self) self->repaint();
-                                 });
 }
 
 }  // namespace pavexa

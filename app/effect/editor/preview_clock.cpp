@@ -1,7 +1,8 @@
-#include "app/effect/editor/editor_state.h"
+#include "app/effect/editor/preview_clock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pavexa {
 
@@ -14,43 +15,37 @@ constexpr double kMaxTickStepSeconds = 0.1;
 
 }  // namespace
 
-void EditorState::connectTicker() {
+PreviewClock::PreviewClock(std::function<void(double)> advance, QObject* parent)
+    : QObject(parent), advance_(std::move(advance)) {
     ticker_.setInterval(kTickerIntervalMs);
     ticker_.setTimerType(Qt::PreciseTimer);
-    connect(&ticker_, &QTimer::timeout, this, [this] { tick(double(tickerClock_.elapsed())); });
+    connect(&ticker_, &QTimer::timeout, this, [this] { tick(double(elapsed_.elapsed())); });
 }
 
-void EditorState::setActive(bool active) {
-    active_ = active;
-    if (active)
-        startTicker();
-    else
-        stopTicker();
-}
-
-void EditorState::startTicker() {
-    if (ticker_.isActive()) return;
-    lastTickMs = 0;
-    tickerClock_.start();
-    ticker_.start();
-}
-
-void EditorState::stopTicker() {
+PreviewClock::~PreviewClock() {
     ticker_.stop();
 }
 
-void EditorState::tick(double elapsedMs) {
+void PreviewClock::setActive(bool active) {
+    active_ = active;
+    if (!active) {
+        ticker_.stop();
+    } else if (!ticker_.isActive()) {
+        lastTickMs_ = 0;
+        elapsed_.start();
+        ticker_.start();
+    }
+}
+
+void PreviewClock::tick(double elapsedMs) {
     const double now = std::floor(elapsedMs);
-    if (active_ && lastTickMs != 0 && now - lastTickMs >= kMinTickGapMs) {
-        const double before = previewTime;
-        if (playing && !recording) previewTime += std::min((now - lastTickMs) / 1000, kMaxTickStepSeconds);
-        lastTickMs = now;
-        // Nothing on the canvas depends on anything else the clock changes, so a paused clock
-        // needs no repaint.
-        if (!recording && previewTime != before) emit timeAdvanced();
+    if (active_ && lastTickMs_ != 0 && now - lastTickMs_ >= kMinTickGapMs) {
+        const double step = std::min((now - lastTickMs_) / 1000, kMaxTickStepSeconds);
+        lastTickMs_ = now;
+        advance_(step);
         return;
     }
-    if (lastTickMs == 0) lastTickMs = now;
+    if (lastTickMs_ == 0) lastTickMs_ = now;
 }
 
 }  // namespace pavexa

@@ -74,13 +74,13 @@ ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
 }  // namespace
 
 int sendScreen(EditorState& state, const SentScreen& sent) {
-    if (state.exportRunning()) throw Failure(QStringLiteral("视频导出进行中"));
+    if (state.exportRunning()) throw Failure::badInput(QStringLiteral("视频导出进行中"));
     const auto linked = std::find_if(state.scene.screens.cbegin(), state.scene.screens.cend(),
                                      [&sent](const ScreenConfig& screen) {
                                          return !sent.linkId.isEmpty() && screen.linkId == sent.linkId;
                                      });
     const bool update = linked != state.scene.screens.cend();
-    if (!update && state.scene.screens.size() >= kMaxScreens) throw Failure(tooManyScreensText());
+    if (!update && state.scene.screens.size() >= kMaxScreens) throw Failure::badInput(tooManyScreensText());
     const qsizetype index = linked - state.scene.screens.cbegin();
 
     // A run of typing in the panels ends here, so its field shows the sent screen.
@@ -97,7 +97,7 @@ int sendScreen(EditorState& state, const SentScreen& sent) {
     state.repaint();
     const QString told =
         update ? QStringLiteral("已按绘图工具更新屏体：") : QStringLiteral("已从绘图工具添加屏体：");
-    state.notify(told + placed.name);
+    state.notifier().notify(told + placed.name);
     return placed.id;
 }
 

@@ -27,12 +27,7 @@ QList<int> videoSourceIds(const Scene& scene) {
 }
 
 int sourceFrameIndex(double t, qsizetype frameFileCount) {
-    if (frameFileCount <= 0) return -1;
-    const double count = double(frameFileCount);
-    double index = std::fmod(std::floor(t * 30), count);
-    if (!std::isfinite(index)) return 0;
-    if (index < 0) index += count;
-    return int(index);
+    return int(loopedFrameIndex(t, kVideoFps, frameFileCount));
 }
 
 ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>& stills) {

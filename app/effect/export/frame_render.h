@@ -16,8 +16,7 @@ namespace pavexa {
 // The distinct media ids of the screens that show a video, in screen order.
 QList<int> videoSourceIds(const Scene& scene);
 
-// Which extracted frame file of a video a moment t shows: floor(t · 30) modulo the number of
-// files, never negative; -1 when there are no files.
+// Which extracted frame file of a video a moment t shows: loopedFrameIndex at kVideoFps.
 int sourceFrameIndex(double t, qsizetype frameFileCount);
 
 // `resources` with each video in `stills` replaced by a still picture of the given frame (same

@@ -17,12 +17,9 @@ QImage fullSizePreviewFrame(const MediaResource& video, double t) {
     const qsizetype count = video.frames.size();
     const QStringList files = frameFiles(video);
     if (count == 0 || files.isEmpty() || !(video.fps > 0)) return {};
-    double preview = std::fmod(std::floor(t * video.fps), double(count));
-    if (!std::isfinite(preview)) preview = 0;
-    if (preview < 0) preview += double(count);
     // The preview shows every step-th file, at the files' rate divided by the step.
     const qsizetype step = std::max<qsizetype>(qRound(video.sourceFps / video.fps), 1);
-    const qsizetype position = qsizetype(preview) * step;
+    const qsizetype position = loopedFrameIndex(t, video.fps, count) * step;
     if (position >= files.size()) return {};
     try {
         return decodeImageFile(files[position]).result();

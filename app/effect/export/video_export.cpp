@@ -20,12 +20,15 @@
 #include "app/core/file_writing.h"
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/frame_render.h"
+#include "app/effect/export/video_format.h"
 
 namespace pavexa {
 
 namespace {
 
-const QString kCancelled = QStringLiteral("已取消视频导出");
+Failure cancelledExport() {
+    return Failure::cancelled(QStringLiteral("已取消视频导出"));
+}
 
 // What a worker thread keeps from frame to frame of one export: the render cache (shadows,
 // wraps, texts stay the same) and the raster it renders into. Each serves one thread at a time.
@@ -71,8 +74,8 @@ struct FrameTask {
 
 struct FrameOutcome {
     int index = 0;
-    QString error;               // empty on success
-    QList<SourceFrame> sources;  // every source frame decoded, for the cache
+    std::optional<Failure> error;  // none on success
+    QList<SourceFrame> sources;    // every source frame decoded, for the cache
 };
 
 FrameOutcome makeFrame(FrameTask task) {
@@ -92,7 +95,7 @@ FrameOutcome makeFrame(FrameTask task) {
         // short while looking successful, so it fails the whole export instead.
         const QByteArray png = encodePng(workspace->raster, PngEffort::Fast);
         if (png.isEmpty()) {
-            outcome.error = QStringLiteral("第 %1 帧图片编码失败。").arg(task.index + 1);
+            outcome.error = Failure::resource(QStringLiteral("第 %1 帧图片编码失败。").arg(task.index + 1));
             return outcome;
         }
         // Unbuffered, so a full disk shows at the write that meets it.
@@ -100,9 +103,9 @@ FrameOutcome makeFrame(FrameTask task) {
         const QString why = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
                                 ? writeAll(file, png, QFileInfo(task.file).absolutePath())
                                 : file.errorString();
-        if (!why.isEmpty()) outcome.error = QStringLiteral("无法写入视频帧：%1").arg(why);
+        if (!why.isEmpty()) outcome.error = Failure::file(QStringLiteral("无法写入视频帧：%1").arg(why));
     } catch (const Failure& error) {
-        outcome.error = error.message();
+        outcome.error = error;
     }
     return outcome;
 }
@@ -117,12 +120,12 @@ class VideoExportJob : public QObject {
         : isCancelled_(std::move(isCancelled)),
           reports_(std::move(reports)),
           resources_(resources),
-          scene_(scene),
+          scene_(scene.copy()),
           size_(size),
           format_(settings.format),
           folder_(std::move(folder)),
           seconds_(std::max(settings.durationSeconds, 0)),
-          frameCount_(seconds_ * 30),
+          frameCount_(seconds_ * kVideoFps),
           done_(size_t(frameCount_), false),
           maxInFlight_(std::max(QThread::idealThreadCount(), 1) + 1) {}
 
@@ -151,7 +154,7 @@ class VideoExportJob : public QObject {
     void prepare() {
         const QList<QFuture<QStringList>> pending = pendingExtractions();
         if (cancelled()) {
-            fail(kCancelled);
+            fail(cancelledExport());
             finish();
             return;
         }
@@ -170,9 +173,10 @@ class VideoExportJob : public QObject {
             try {
                 extraction.waitForFinished();
             } catch (const Failure& error) {
-                fail(error.message());
-            } catch (const std::exception& error) {
-                fail(QString::fromUtf8(error.what()));
+                fail(error);
+            } catch (...) {
+                fail(Failure(failureText(std::current_exception()), {},
+                             failureKind(std::current_exception())));
             }
         }
         if (failure_)
@@ -184,7 +188,7 @@ class VideoExportJob : public QObject {
     void pump() {
         while (!failure_ && inFlight_ < maxInFlight_ && nextFrame_ < frameCount_) {
             if (cancelled()) {
-                fail(kCancelled);
+                fail(cancelledExport());
                 break;
             }
             dispatch(nextFrame_++);
@@ -199,7 +203,7 @@ class VideoExportJob : public QObject {
     void dispatch(int index) {
         FrameTask task;
         task.index = index;
-        task.t = index / 30.0;
+        task.t = double(index) / kVideoFps;
         task.size = size_;
         task.scene = scene_.copy();
         task.resources = resources_;
@@ -228,7 +232,7 @@ class VideoExportJob : public QObject {
 
     void frameDone(const FrameOutcome& outcome) {
         --inFlight_;
-        if (!outcome.error.isEmpty()) fail(outcome.error, outcome.index);
+        if (outcome.error) fail(*outcome.error, outcome.index);
         if (!failure_) {
             // Only the newest decoded frame of each source stays; older ones are released.
             for (const SourceFrame& source : outcome.sources) {
@@ -246,7 +250,7 @@ class VideoExportJob : public QObject {
 
     void encode() {
         if (cancelled()) {
-            fail(kCancelled);
+            fail(cancelledExport());
             finish();
             return;
         }
@@ -254,6 +258,12 @@ class VideoExportJob : public QObject {
         auto encodedSeconds = std::make_shared<std::atomic<double>>(0);
         RunReports runReports;
         runReports.time = [encodedSeconds](double seconds) { encodedSeconds->store(seconds); };
+        // A cancel ends this export's own run, not the runs of other work.
+        auto* watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, [this] {
+            if (cancelled()) encoderCancel_.cancel();
+        });
+        watch->start(50);
         if (reports_.encoding) {
             reports_.encoding(0);
             auto* poll = new QTimer(this);
@@ -262,17 +272,17 @@ class VideoExportJob : public QObject {
             });
             poll->start(100);
         }
-        run(encodingCommand(folder_, format_), RunWeight::Heavy, std::move(runReports))
+        run(encodingCommand(folder_, format_), RunWeight::Heavy, std::move(runReports), encoderCancel_)
             .then(this, [this](QFuture<void> encoded) {
                 try {
                     encoded.waitForFinished();
                     QFile output(QDir(folder_).filePath(exportOutputName(format_)));
                     if (!output.open(QIODevice::ReadOnly))
-                        fail(QStringLiteral("无法读取编码结果：%1").arg(output.errorString()));
+                        fail(Failure::file(QStringLiteral("无法读取编码结果：%1").arg(output.errorString())));
                     else
                         bytes_ = output.readAll();
                 } catch (const Failure& error) {
-                    fail(error.message());
+                    fail(error);
                 }
                 finish();
             });
@@ -280,9 +290,9 @@ class VideoExportJob : public QObject {
 
     // Frames finish out of order; the failure of the earliest frame is the one reported, and a
     // cancel (frame -1) is never replaced.
-    void fail(const QString& message, int frame = -1) {
+    void fail(const Failure& failure, int frame = -1) {
         if (failure_ && failureFrame_ <= frame) return;
-        failure_ = message;
+        failure_ = failure;
         failureFrame_ = frame;
     }
 
@@ -292,7 +302,7 @@ class VideoExportJob : public QObject {
         workspaces_.reset();
         QDir(folder_).removeRecursively();
         if (failure_)
-            promise_.setException(Failure(*failure_));
+            promise_.setException(*failure_);
         else
             promise_.addResult(VideoExportResult{bytes_});
         promise_.finish();
@@ -307,8 +317,9 @@ class VideoExportJob : public QObject {
 
     std::function<bool()> isCancelled_;
     ExportReports reports_;
-    const ResourceTable& resources_;
-    const Scene& scene_;
+    // Copies taken when the export starts: edits made while it runs belong to the next export.
+    const ResourceTable resources_;
+    const Scene scene_;
     const QSize size_;
     const QString format_;
     const QString folder_;
@@ -321,16 +332,17 @@ class VideoExportJob : public QObject {
     int reported_ = 0;
     QHash<int, CachedFrame> sourceFrames_;
     std::shared_ptr<ThreadWorkspaces> workspaces_ = std::make_shared<ThreadWorkspaces>();
-    std::optional<QString> failure_;
+    std::optional<Failure> failure_;
     int failureFrame_ = -1;
     QByteArray bytes_;
+    CancelToken encoderCancel_;
     QPromise<VideoExportResult> promise_;
 };
 
-QFuture<VideoExportResult> failedExport(const QString& message) {
+QFuture<VideoExportResult> failedExport(const Failure& failure) {
     QPromise<VideoExportResult> promise;
     promise.start();
-    promise.setException(Failure(message));
+    promise.setException(failure);
     promise.finish();
     return promise.future();
 }
@@ -342,17 +354,15 @@ QString exportFrameFileName(int index) {
 }
 
 QString exportOutputName(const QString& format) {
-    return format == QLatin1String("mp4") ? QStringLiteral("out.mp4") : QStringLiteral("out.webm");
+    return QStringLiteral("out.") + QLatin1String(videoFormat(format).key);
 }
 
 EncoderCommand encodingCommand(const QString& folder, const QString& format) {
-    const bool mp4 = format == QLatin1String("mp4");
-    const QString codec = mp4 ? QStringLiteral("-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p")
-                              : QStringLiteral("-c:v libvpx -b:v 8M -pix_fmt yuv420p");
+    const QString codec = QString::fromUtf8(videoFormat(format).codecWords);
     return EncoderCommand()
-        .words(QStringLiteral("-y -framerate 30 -i"))
+        .words(QStringLiteral("-y -framerate %1 -i").arg(kVideoFps))
         .path(QDir(folder).filePath(QStringLiteral("frame_%05d.png")))
-        .words(codec + QStringLiteral(" -an -r 30"))
+        .words(codec + QStringLiteral(" -an -r %1").arg(kVideoFps))
         .path(QDir(folder).filePath(exportOutputName(format)));
 }
 
@@ -369,10 +379,10 @@ QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, Export
                                        const ExportSettings& settings) {
     const QSize size = scaledExportSize(scene.canvasW, scene.canvasH, settings.longSide);
     if (const std::optional<QString> problem = videoSizeProblem(size, settings.format))
-        return failedExport(*problem);
+        return failedExport(Failure::badInput(*problem));
     QTemporaryDir folder(
         QDir::temp().filePath(QLatin1String(kExportFolderPrefix) + QStringLiteral("XXXXXX")));
-    if (!folder.isValid()) return failedExport(folder.errorString());
+    if (!folder.isValid()) return failedExport(Failure::file(folder.errorString()));
     folder.setAutoRemove(false);  // the job removes it once its last worker is done with it
     auto* job = new VideoExportJob(std::move(isCancelled), std::move(reports), resources, scene, size,
                                    settings, folder.path());

@@ -40,11 +40,11 @@ struct ExportReports {
 // Name of frame file i: "frame_" and i with five digits, ".png".
 QString exportFrameFileName(int index);
 
-// The encoder's output file in the export folder: "out.mp4" for "mp4", else "out.webm".
+// The encoder's output file in the export folder: "out." and the extension of videoFormat(format).
 QString exportOutputName(const QString& format);
 
-// The encoding command line: the frame files at 30 fps into "out.mp4" (H.264) or "out.webm"
-// (VP8), yuv420p, without sound.
+// The encoding command line: the frame files at kVideoFps into the output file with the codec
+// words of videoFormat(format), without sound.
 EncoderCommand encodingCommand(const QString& folder, const QString& format);
 
 // Renders durationSeconds × 30 frames into a new "led_export_" folder and has the encoder join
@@ -52,11 +52,11 @@ EncoderCommand encodingCommand(const QString& folder, const QString& format);
 // videos are drawn from their full-rate, full-size frame files. `isCancelled` is asked before
 // every frame and before encoding, and `onProgress` is called after every frame with the
 // fraction done, both on the calling thread, which must run an event loop. `scene` and
-// `resources` are read there too, each time a frame starts, so edits made meanwhile show in
-// later frames; both must outlive the export. The future fails with Failure; on every
-// outcome the folder is gone before the future finishes. Videos of the scene whose extraction
-// still runs are waited for before the first frame (`isCancelled` is asked throughout), and an
-// extraction that failed fails the export with its message.
+// `resources` are copied when the export starts, so edits made meanwhile do not show in its
+// frames. The future fails with Failure; on every outcome the folder is gone before the future
+// finishes. Videos of the scene whose extraction still runs are waited for before the first
+// frame (`isCancelled` is asked throughout), and an extraction that failed fails the export
+// with its message.
 QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
                                        std::function<void(double)> onProgress, const ResourceTable& resources,
                                        const Scene& scene, const ExportSettings& settings);

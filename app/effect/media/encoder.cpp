@@ -25,8 +25,6 @@ namespace pavexa {
 
 namespace {
 
-// Every cancelEncoding raises the generation; a run started under an older one is ended.
-std::atomic<quint64> cancelGeneration{0};
 // Set for good by shutDownEncoding: every run, however recent, is ended.
 std::atomic<bool> shutDown{false};
 
@@ -110,8 +108,8 @@ QStringList logLines(const QByteArray& output) {
     return lines;
 }
 
-bool cancelledSince(quint64 generation) {
-    return shutDown.load() || cancelGeneration.load() != generation;
+bool ended(const CancelToken& cancel) {
+    return shutDown.load() || cancel.cancelled();
 }
 
 // ffmpeg must not outlive us, however we end, or it goes on filling the temporary folder. The
@@ -175,16 +173,16 @@ class RunOutput {
     QByteArray log_;
 };
 
-EncoderRun runProcess(const QString& program, const QStringList& arguments, quint64 generation,
+EncoderRun runProcess(const QString& program, const QStringList& arguments, const CancelToken& cancel,
                       RunWeight weight, const RunReports& reports) {
     EncoderRun result;
-    if (!runQueue().acquire(weight, [generation] { return cancelledSince(generation); })) {
+    if (!runQueue().acquire(weight, [&cancel] { return ended(cancel); })) {
         result.cancelled = true;
         result.log << QStringLiteral("视频处理已取消");
         return result;
     }
     const std::shared_ptr<void> slot(nullptr, [weight](void*) { runQueue().release(weight); });
-    if (cancelledSince(generation)) {
+    if (ended(cancel)) {
         result.cancelled = true;
         result.log << QStringLiteral("视频处理已取消");
         return result;
@@ -207,7 +205,7 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, quin
     while (!process.waitForFinished(poll)) {
         output.take(process);
         if (process.state() == QProcess::NotRunning) break;
-        if (cancelledSince(generation)) {
+        if (ended(cancel)) {
             process.kill();
             process.waitForFinished(-1);
             result.cancelled = true;
@@ -293,12 +291,12 @@ QString findFfmpeg() {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
-QFuture<EncoderRun> executeEncoder(const EncoderCommand& command) {
-    return executeEncoder(command, RunWeight::Light, {});
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, CancelToken cancel) {
+    return executeEncoder(command, RunWeight::Light, {}, std::move(cancel));
 }
 
-QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports) {
-    const quint64 generation = cancelGeneration.load();
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports,
+                                   CancelToken cancel) {
     const QString program = findFfmpeg();
     if (program.isEmpty()) {
         EncoderRun notLoaded;
@@ -307,10 +305,10 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weig
         return QtFuture::makeReadyFuture(notLoaded);
     }
     if (weight == RunWeight::Heavy) runQueue().announceHeavy();
-    return QtConcurrent::run(&encoderPool(), [program, arguments = command.arguments(), generation, weight,
-                                              reports = std::move(reports)] {
-        return runProcess(program, arguments, generation, weight, reports);
-    });
+    return QtConcurrent::run(
+        &encoderPool(),
+        [program, arguments = command.arguments(), cancel = std::move(cancel), weight,
+         reports = std::move(reports)] { return runProcess(program, arguments, cancel, weight, reports); });
 }
 
 BackgroundRunsHold::BackgroundRunsHold() {
@@ -331,10 +329,6 @@ std::optional<double> statisticsTime(const QString& text) {
     return seconds;
 }
 
-void cancelEncoding() {
-    ++cancelGeneration;
-}
-
 void shutDownEncoding() {
     shutDown = true;
 }
@@ -343,14 +337,17 @@ QString runFailureMessage(const EncoderRun& run) {
     return run.log.isEmpty() ? QStringLiteral("视频处理失败") : run.log.constLast();
 }
 
-QFuture<void> run(const EncoderCommand& command) {
-    return run(command, RunWeight::Light, {});
+QFuture<void> run(const EncoderCommand& command, CancelToken cancel) {
+    return run(command, RunWeight::Light, {}, std::move(cancel));
 }
 
-QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports) {
-    return executeEncoder(command, weight, std::move(reports)).then([](const EncoderRun& finished) {
-        if (!finished.succeeded()) throw Failure(runFailureMessage(finished), finished.errorCode);
-    });
+QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports, CancelToken cancel) {
+    return executeEncoder(command, weight, std::move(reports), std::move(cancel))
+        .then([](const EncoderRun& finished) {
+            if (finished.succeeded()) return;
+            const FailureKind kind = finished.cancelled ? FailureKind::Cancelled : FailureKind::Resource;
+            throw Failure(runFailureMessage(finished), finished.errorCode, kind);
+        });
 }
 
 }  // namespace pavexa

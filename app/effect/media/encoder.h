@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/core/failure.h"
+#include "app/effect/media/cancel_token.h"
 
 namespace pavexa {
 
@@ -64,8 +65,9 @@ struct EncoderRun {
 QString findFfmpeg();
 
 // Runs the command line in an ffmpeg process, off the calling thread; the future completes
-// with the run record and never fails.
-QFuture<EncoderRun> executeEncoder(const EncoderCommand& command);
+// with the run record and never fails. A cancel of `cancel` ends the run (a queued run never
+// starts); it then completes as cancelled.
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, CancelToken cancel = {});
 
 // How much of the machine a run takes. Heavy runs (a whole video decoded or encoded) take one of
 // QThread::idealThreadCount() slots and wait in order for a free one, so several videos loading at
@@ -84,7 +86,8 @@ struct RunReports {
 };
 
 // Runs the command line like executeEncoder, queued by its weight, with live reports.
-QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports);
+QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports,
+                                   CancelToken cancel = {});
 
 // Keeps background runs waiting in the queue while it lives, whatever slots are free; lets a
 // test see what happens before a background run has finished.
@@ -99,9 +102,6 @@ class BackgroundRunsHold {
 // The seconds in the last "time=01:02:03.45" of ffmpeg's statistics in `text`; none without one.
 std::optional<double> statisticsTime(const QString& text);
 
-// Ends every run in progress; each then completes unsuccessfully. Later runs are not affected.
-void cancelEncoding();
-
 // Ends every run in progress and every later one, for a process on its way out.
 void shutDownEncoding();
 
@@ -110,9 +110,10 @@ QString runFailureMessage(const EncoderRun& run);
 
 // Runs the command line and completes when it succeeded; otherwise fails with Failure
 // carrying runFailureMessage.
-QFuture<void> run(const EncoderCommand& command);
+QFuture<void> run(const EncoderCommand& command, CancelToken cancel = {});
 
 // The same, queued by its weight and with live reports.
-QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports);
+QFuture<void> run(const EncoderCommand& command, RunWeight weight, RunReports reports,
+                  CancelToken cancel = {});
 
 }  // namespace pavexa

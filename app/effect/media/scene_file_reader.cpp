@@ -11,6 +11,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "app/core/json_file.h"
 #include "app/core/regular_file.h"
 #include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
@@ -19,50 +20,33 @@ namespace pavexa {
 
 namespace {
 
-[[noreturn]] void refuse(const QString& field, const QString& expectation) {
-    throw Failure(QStringLiteral("场景文件字段 \"%1\" %2。").arg(field, expectation), field);
+// How a scene file's refusals read. The shared reader's word for an unknown field is told the
+// way scene files always told it.
+QString sceneRefusal(const QString& field, const QString& expectation) {
+    const QString said =
+        expectation == QLatin1String("不是可识别的字段") ? QStringLiteral("不是场景文件的字段") : expectation;
+    return QStringLiteral("场景文件字段 \"%1\" %2。").arg(field, said);
 }
 
-// Reads the fields of one JSON object. Each accessor marks its key as known and changes the
-// target only when the field is present, so missing fields keep the defaults already there.
+[[noreturn]] void refuse(const QString& field, const QString& expectation) {
+    throw Failure::badInput(sceneRefusal(field, expectation), field);
+}
+
+// The shared object reader with what only scene files hold: choices, colours, point pairs and
+// media paths.
 class ObjectReader {
   public:
-    ObjectReader(const QJsonValue& value, QString name) : name_(std::move(name)) {
-        if (!value.isObject())
-            refuse(name_.isEmpty() ? QStringLiteral("(根)") : name_, QStringLiteral("应为对象"));
-        object_ = value.toObject();
-    }
+    ObjectReader(const QJsonValue& value, const QString& name)
+        : fields_(checked(value, name), name, sceneRefusal) {}
 
-    QString field(const QString& key) const { return name_.isEmpty() ? key : name_ + u'.' + key; }
+    QString field(const QString& key) const { return fields_.field(key); }
+    std::optional<QJsonValue> take(const QString& key) { return fields_.take(key); }
+    void refuseUnknown() const { fields_.refuseUnknown(); }
 
-    std::optional<QJsonValue> take(const QString& key) {
-        known_.insert(key);
-        const auto found = object_.constFind(key);
-        if (found == object_.constEnd()) return std::nullopt;
-        return *found;
-    }
-
-    void read(const QString& key, double& target) {
-        if (const auto value = take(key)) target = number(*value, field(key));
-    }
-
-    void read(const QString& key, int& target) {
-        if (const auto value = take(key)) target = wholeNumber(*value, field(key));
-    }
-
-    void read(const QString& key, bool& target) {
-        if (const auto value = take(key)) {
-            if (!value->isBool()) refuse(field(key), QStringLiteral("应为 true 或 false"));
-            target = value->toBool();
-        }
-    }
-
-    void read(const QString& key, QString& target) {
-        if (const auto value = take(key)) {
-            if (!value->isString()) refuse(field(key), QStringLiteral("应为文本"));
-            target = value->toString();
-        }
-    }
+    void read(const QString& key, double& target) { fields_.read(key, target); }
+    void read(const QString& key, int& target) { fields_.read(key, target); }
+    void read(const QString& key, bool& target) { fields_.read(key, target); }
+    void read(const QString& key, QString& target) { fields_.read(key, target); }
 
     template <SceneChoice Choice>
     void read(const QString& key, Choice& target) {
@@ -101,17 +85,6 @@ class ObjectReader {
         return std::optional<QString>(QDir::cleanPath(QDir(baseFolder).absoluteFilePath(value->toString())));
     }
 
-    // Called after every field was read: an unknown field is most likely a misspelt one.
-    void refuseUnknown() const {
-        for (const QString& key : object_.keys())
-            if (!known_.contains(key)) refuse(field(key), QStringLiteral("不是场景文件的字段"));
-    }
-
-    static double number(const QJsonValue& value, const QString& field) {
-        if (!value.isDouble() || !std::isfinite(value.toDouble())) refuse(field, QStringLiteral("应为数字"));
-        return value.toDouble();
-    }
-
     static int wholeNumber(const QJsonValue& value, const QString& field) {
         const double number = value.isDouble() ? value.toDouble() : 0.5;
         if (number != std::floor(number) || number < std::numeric_limits<int>::min() ||
@@ -129,9 +102,13 @@ class ObjectReader {
     }
 
   private:
-    QString name_;
-    QJsonObject object_;
-    QSet<QString> known_;
+    // The root of a file names itself "(根)" in its refusal, and so does its field.
+    static const QJsonValue& checked(const QJsonValue& value, const QString& name) {
+        if (!value.isObject() && name.isEmpty()) refuse(QStringLiteral("(根)"), QStringLiteral("应为对象"));
+        return value;
+    }
+
+    JsonObjectReader fields_;
 };
 
 // A list field; none when the field is missing.
@@ -297,13 +274,14 @@ class SceneReader {
 
 SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId) {
     if (json.size() > kMaxSceneFileBytes)
-        throw Failure(QStringLiteral("场景文件过大（超过 %1 MB）。").arg(kMaxSceneFileBytes / (1024 * 1024)));
+        throw Failure::badInput(
+            QStringLiteral("场景文件过大（超过 %1 MB）。").arg(kMaxSceneFileBytes / (1024 * 1024)));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw Failure(QStringLiteral("场景文件不是有效的 JSON（位置 %1：%2）。")
-                          .arg(error.offset)
-                          .arg(error.errorString()));
+        throw Failure::badInput(QStringLiteral("场景文件不是有效的 JSON（位置 %1：%2）。")
+                                    .arg(error.offset)
+                                    .arg(error.errorString()));
     const QJsonValue root =
         document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     return SceneReader(baseFolder, firstMediaId).read(root);
@@ -313,15 +291,16 @@ SceneFile readSceneFile(const QString& path, int firstMediaId) {
     try {
         requireRegularFile(path);
     } catch (const Failure& error) {
-        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(error.message()));
+        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(error.message()), error.detail(),
+                      error.kind());
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
+        throw Failure::file(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
     // Read one byte past the cap: the size a file reports is not trusted (pipes, special files).
     const QByteArray json = file.read(kMaxSceneFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
+        throw Failure::file(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
     return parseSceneFile(json, QFileInfo(path).absolutePath(), firstMediaId);
 }
 

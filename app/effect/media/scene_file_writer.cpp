@@ -23,9 +23,9 @@ QString numberText(double value) {
 
 // The reader refuses such a value, so writing it would leave a file that cannot be opened.
 [[noreturn]] void refuse(const StrayNumber& stray) {
-    throw Failure(QStringLiteral("无法保存场景：字段 \"%1\" 的值 %2 应在 %3 之间。")
-                      .arg(stray.field, numberText(stray.value), rangeText(stray.range)),
-                  stray.field);
+    throw Failure::badInput(QStringLiteral("无法保存场景：字段 \"%1\" 的值 %2 应在 %3 之间。")
+                                .arg(stray.field, numberText(stray.value), rangeText(stray.range)),
+                            stray.field);
 }
 
 class SceneWriter {
@@ -124,7 +124,7 @@ QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPat
     try {
         parseSceneFile(json, baseFolder);
     } catch (const Failure& refusal) {
-        throw Failure(QStringLiteral("无法保存场景：") + refusal.message(), refusal.detail());
+        throw Failure(QStringLiteral("无法保存场景：") + refusal.message(), refusal.detail(), refusal.kind());
     }
     return json;
 }
@@ -132,7 +132,7 @@ QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPat
 void writeSceneFile(const QString& path, const Scene& scene, const QHash<int, QString>& mediaPaths) {
     const QString failure =
         writeFileAtomically(path, sceneFileJson(scene, mediaPaths, QFileInfo(path).absolutePath()));
-    if (!failure.isEmpty()) throw Failure(failure);
+    if (!failure.isEmpty()) throw Failure::file(failure);
 }
 
 }  // namespace pavexa

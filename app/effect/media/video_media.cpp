@@ -51,18 +51,21 @@ PreviewSampling previewSampling(int frameFileCount) {
     sampling.step = std::max((frameFileCount + kMaxPreviewFrames - 1) / kMaxPreviewFrames, 1);
     for (int position = 0; position < frameFileCount; position += sampling.step)
         sampling.positions << position;
-    sampling.fps = 30.0 / sampling.step;
+    sampling.fps = double(kVideoFps) / sampling.step;
     return sampling;
 }
 
 int extractionFrameLimit(const VideoProbe& probe) {
     if (!probe.seconds) return kMaxVideoFrames;
-    const double announced = std::ceil(*probe.seconds * 30);
+    const double announced = std::ceil(*probe.seconds * kVideoFps);
     if (announced > kMaxVideoFrames)
-        throw Failure(QStringLiteral("视频过长：时长 %1，最长可用 %2（每秒 30 帧，共 %3 帧）。")
-                          .arg(durationText(*probe.seconds), durationText(kMaxVideoFrames / 30.0))
-                          .arg(kMaxVideoFrames));
-    return std::min(int(announced) + 30, kMaxVideoFrames);
+        throw Failure::badInput(
+            QStringLiteral("视频过长：时长 %1，最长可用 %2（每秒 %4 帧，共 %3 帧）。")
+                .arg(durationText(*probe.seconds), durationText(double(kMaxVideoFrames) / kVideoFps))
+                .arg(kMaxVideoFrames)
+                .arg(kVideoFps));
+    // One second more than announced, for videos whose frames run on past their length.
+    return std::min(int(announced) + kVideoFps, kMaxVideoFrames);
 }
 
 qint64 extractionBytesEstimate(const VideoProbe& probe, int frames) {
@@ -74,7 +77,7 @@ qint64 extractionBytesEstimate(const VideoProbe& probe, int frames) {
 void requireFreeSpace(const QString& folder, qint64 bytes) {
     const QStorageInfo volume(folder);
     if (!volume.isValid() || volume.bytesAvailable() >= bytes) return;
-    throw Failure(
+    throw Failure::resource(
         QStringLiteral("临时文件夹空间不足：提取视频帧约需 %1，%2 只剩 %3。")
             .arg(bytesText(bytes), QDir::toNativeSeparators(folder), bytesText(volume.bytesAvailable())));
 }
@@ -83,7 +86,7 @@ EncoderCommand extractionCommand(const QString& videoPath, const QString& frameP
     return EncoderCommand()
         .words(QStringLiteral("-y -i"))
         .path(videoPath)
-        .words(QStringLiteral("-vf fps=30 -vsync 0 -q:v 3 -frames:v %1").arg(maxFrames))
+        .words(QStringLiteral("-vf fps=%1 -vsync 0 -q:v 3 -frames:v %2").arg(kVideoFps).arg(maxFrames))
         .path(framePattern);
 }
 
@@ -114,8 +117,9 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
         .words(QStringLiteral("-hide_banner -i"))
         .path(videoPath)
         .words(QStringLiteral(
-                   "-vf fps=30,select=not(mod(n\\,%1)),scale=%2:%3:flags=area -vsync 0 -frames:v %4 -an -f "
+                   "-vf fps=%1,select=not(mod(n\\,%2)),scale=%3:%4:flags=area -vsync 0 -frames:v %5 -an -f "
                    "rawvideo -pix_fmt yuv420p pipe:1")
+                   .arg(kVideoFps)
                    .arg(step)
                    .arg(size.width())
                    .arg(size.height())
@@ -124,7 +128,7 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
 
 MediaResource loadExtractedFrames(MediaResource resource, const QString& folder) {
     resource.framePaths = sortedFrameFiles(folder);
-    resource.sourceFps = 30;
+    resource.sourceFps = kVideoFps;
     const PreviewSampling sampling = previewSampling(int(resource.framePaths.size()));
     QStringList previewPaths;
     for (int position : sampling.positions)
@@ -146,7 +150,7 @@ int percentOf(double done, double total) {
 // The frame files of the whole video, written by the same command line as ever so that exports
 // stay the same; queued behind the loads that someone is watching.
 QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& folderPath, int maxFrames,
-                                       std::optional<double> seconds) {
+                                       std::optional<double> seconds, const CancelToken& cancel) {
     auto promise = std::make_shared<QPromise<QStringList>>();
     promise->setProgressRange(0, 100);
     promise->start();
@@ -158,7 +162,7 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
         };
     const EncoderCommand command =
         extractionCommand(videoPath, QDir(folderPath).filePath(QStringLiteral("frame_%05d.png")), maxFrames);
-    run(command, RunWeight::Background, std::move(reports))
+    run(command, RunWeight::Background, std::move(reports), cancel)
         .then([promise, folderPath](QFuture<void> extracted) {
             // A failed extraction's frames would only be litter; so would an empty folder.
             try {
@@ -169,7 +173,7 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
                 promise->addResult(paths);
             } catch (const Failure& error) {
                 QDir(folderPath).removeRecursively();
-                promise->setException(Failure(error.message()));
+                promise->setException(error);
             } catch (...) {
                 QDir(folderPath).removeRecursively();
                 promise->setException(std::current_exception());
@@ -181,14 +185,14 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
 
 struct StreamedPreview {
     QList<PreviewFrame> frames;
-    double fps = 30;
+    double fps = kVideoFps;
 };
 
 // The preview frames decoded straight from the video at their small size, every step-th frame of
 // the 30 fps extraction, so the preview shows exactly the frames the export will.
 QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProbe& probe,
-                                       const std::function<void(int)>& onPercent) {
-    const int announced = probe.seconds ? int(std::ceil(*probe.seconds * 30)) : kMaxPreviewFrames;
+                                       const std::function<void(int)>& onPercent, const CancelToken& cancel) {
+    const int announced = probe.seconds ? int(std::ceil(*probe.seconds * kVideoFps)) : kMaxPreviewFrames;
     const PreviewSampling sampling = previewSampling(announced);
     const QSize size = previewSize(probe.size, std::min(int(sampling.positions.size()), kMaxPreviewFrames));
     auto frames = std::make_shared<QList<PreviewFrame>>();
@@ -202,14 +206,14 @@ QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProb
             onPercent(percentOf(done, total));
         };
     const EncoderCommand command = previewCommand(videoPath, size, sampling.step, kMaxPreviewFrames);
-    return run(command, RunWeight::Heavy, std::move(reports)).then([frames, fps = sampling.fps] {
+    return run(command, RunWeight::Heavy, std::move(reports), cancel).then([frames, fps = sampling.fps] {
         return StreamedPreview{std::move(*frames), fps};
     });
 }
 
 // Runs on a worker once the video is probed; completes like prepareVideo.
 QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
-                                  const std::function<void(int)>& onPercent) {
+                                  const std::function<void(int)>& onPercent, const CancelToken& cancel) {
     const int maxFrames = extractionFrameLimit(probe);
     // Only the announced length can be checked; a video that announces none is cut at the
     // frame limit, or fails when the disk fills.
@@ -219,21 +223,21 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
     const QString folderPath = resource.frameFolder->path();
     if (probe.size.isEmpty()) {
         // Without a size the raw frames cannot be cut apart; the preview waits for the files.
-        resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
+        resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds, cancel);
         return resource.extraction.then([resource](const QStringList& paths) {
             return paths.isEmpty() ? resource
                                    : loadExtractedFrames(resource, QFileInfo(paths.first()).path());
         });
     }
     // Asked for first, so the extraction queues behind it rather than halving its speed.
-    QFuture<StreamedPreview> preview = streamPreview(resource.path, probe, onPercent);
-    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds);
+    QFuture<StreamedPreview> preview = streamPreview(resource.path, probe, onPercent, cancel);
+    resource.extraction = extractFrameFiles(resource.path, folderPath, maxFrames, probe.seconds, cancel);
     QFuture<QStringList> extraction = resource.extraction;
     return preview
         .then([resource = std::move(resource)](StreamedPreview streamed) mutable {
             resource.frames = std::move(streamed.frames);
             resource.fps = streamed.fps;
-            resource.sourceFps = 30;
+            resource.sourceFps = kVideoFps;
             return std::move(resource);
         })
         .onFailed([extraction, folderPath](const Failure& error) -> MediaResource {
@@ -250,17 +254,18 @@ QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& prob
 
 }  // namespace
 
-QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int)> onPercent) {
+QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int)> onPercent,
+                                    CancelToken cancel) {
     try {
         requireRegularFile(resource.path);
     } catch (const Failure& error) {
         return failedFuture<MediaResource>(error);
     }
     const QString path = resource.path;
-    return probeVideo(path)
-        .then([resource = std::move(resource),
-               onPercent = std::move(onPercent)](const VideoProbe& probe) mutable {
-            return startVideo(std::move(resource), probe, onPercent);
+    return probeVideo(path, cancel)
+        .then([resource = std::move(resource), onPercent = std::move(onPercent),
+               cancel](const VideoProbe& probe) mutable {
+            return startVideo(std::move(resource), probe, onPercent, cancel);
         })
         .unwrap();
 }

@@ -40,7 +40,7 @@ EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, in
 struct PreviewSampling {
     int step = 1;
     QList<int> positions;
-    double fps = 30;
+    double fps = kVideoFps;
 };
 PreviewSampling previewSampling(int frameFileCount);
 
@@ -85,7 +85,8 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
 // encoder's message. `onPercent`, called on a worker, follows the preview decoding. The folder
 // of an extraction with frames stays for as long as a copy of the resource holds its
 // `frameFolder`, since export reads every frame file from it; a failed or empty extraction
-// leaves none.
-QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int percent)> onPercent = {});
+// leaves none. A cancel of `cancel` ends this video's runs, and only them.
+QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int percent)> onPercent = {},
+                                    CancelToken cancel = {});
 
 }  // namespace pavexa

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace pavexa {
 
@@ -35,15 +36,18 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log) {
     return probe;
 }
 
-QFuture<VideoProbe> probeVideo(const QString& videoPath) {
-    return executeEncoder(probeCommand(videoPath)).then([](const EncoderRun& finished) {
+QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel) {
+    return executeEncoder(probeCommand(videoPath), std::move(cancel)).then([](const EncoderRun& finished) {
         // Without an output ffmpeg always ends with an error, so only the description counts.
         const std::optional<VideoProbe> probe = finished.errorCode.isEmpty() && !finished.cancelled
                                                     ? parseVideoProbe(finished.log)
                                                     : std::nullopt;
         if (!probe && finished.errorCode.isEmpty() && !finished.cancelled)
-            throw Failure(QStringLiteral("不是可识别的视频（%1）").arg(runFailureMessage(finished)));
-        if (!probe) throw Failure(runFailureMessage(finished), finished.errorCode);
+            throw Failure::badInput(
+                QStringLiteral("不是可识别的视频（%1）").arg(runFailureMessage(finished)));
+        if (!probe)
+            throw Failure(runFailureMessage(finished), finished.errorCode,
+                          finished.cancelled ? FailureKind::Cancelled : FailureKind::Resource);
         return *probe;
     });
 }

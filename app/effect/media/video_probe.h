@@ -27,7 +27,7 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log);
 
 // Probes the video off the calling thread. Fails with Failure carrying the encoder's last
 // message when ffmpeg is missing or cannot read the file.
-QFuture<VideoProbe> probeVideo(const QString& videoPath);
+QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel = {});
 
 // A length as "1:02:03" (hours, minutes, seconds), rounded down to the second.
 QString durationText(double seconds);

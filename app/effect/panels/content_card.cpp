@@ -88,7 +88,6 @@ ContentCard::ContentCard(EditorState& state) : StateCard(state, QStringLiteral("
 
     followShape_ = new CheckRow(QStringLiteral("画面变形（跟随屏体）"), true, [this](bool on) {
         state_.changeCurrent([on](ScreenConfig& screen) { screen.followShape = on; });
-        if (const ScreenConfig* screen = state_.current()) state_.precomputeArea(*screen);
     });
     followShape_->setObjectName(QStringLiteral("followShape"));
     addChild(followShape_);

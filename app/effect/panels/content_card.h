@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/effect/panels/fields.h"
+#include "app/effect/panels/state_card.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -4,6 +4,7 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/editor/panel_texts.h"
+#include "app/effect/export/video_format.h"
 #include "app/effect/panels/export_flow.h"
 #include "app/widgets/side_column.h"
 #include "app/widgets/theme.h"
@@ -41,10 +42,11 @@ ExportCard::ExportCard(EditorState& state, ExportFlow& flow) : StateCard(state, 
                              &EditorState::exportDuration, QStringLiteral("15"));
     duration_->setObjectName(QStringLiteral("exportDuration"));
     addChild(evenRow({resolution_, duration_}));
-    format_ = exportChoice(state, QStringLiteral("视频格式"),
-                           {{QStringLiteral("mp4"), QStringLiteral("MP4（H.264）")},
-                            {QStringLiteral("webm"), QStringLiteral("WebM（VP8）")}},
-                           &EditorState::exportFormat, QStringLiteral("mp4"));
+    QList<SelectField::Item> formats;
+    for (const VideoFormat& format : kVideoFormats)
+        formats.append({QLatin1String(format.key), QString::fromUtf8(format.label)});
+    format_ = exportChoice(state, QStringLiteral("视频格式"), formats, &EditorState::exportFormat,
+                           QLatin1String(kVideoFormats[0].key));
     format_->setObjectName(QStringLiteral("exportFormat"));
     addChild(format_);
 

@@ -8,8 +8,10 @@
 #include "app/effect/editor/panel_texts.h"
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/video_export.h"
+#include "app/effect/export/video_format.h"
 #include "app/effect/media/encoder.h"
 #include "app/services/dialogs/desktop.h"
+#include "app/services/dialogs/save_report.h"
 
 namespace pavexa {
 
@@ -24,10 +26,9 @@ ExportFlow::ExportFlow(EditorState& state, QObject* parent) : QObject(parent), s
 
 ExportFlow::~ExportFlow() {
     // The editor may already be gone, so only this flow's own fields are read here.
-    *gone_ = true;
     // Nobody is left to hand the video to: the frames still to render are skipped and the
     // encoder run is ended.
-    if (videoRunning_) cancelEncoding();
+    *gone_ = true;
 }
 
 QString ExportFlow::exportName() const {
@@ -44,7 +45,7 @@ QFuture<QByteArray> ExportFlow::scenePngBytes() const {
 void ExportFlow::exportPng() {
     if (state_.recording || state_.exportingPng) return;
     if (state_.loadingCount >= 1) {
-        state_.notify(kStillLoading);
+        state_.notifier().notify(kStillLoading);
         return;
     }
     state_.exportingPng = true;
@@ -55,18 +56,18 @@ void ExportFlow::exportPng() {
             rendered.waitForFinished();
             if (rendered.resultCount() > 0) bytes = rendered.result();
         } catch (...) {
-            state_.notify(kPngFailed + failureText(std::current_exception()), true);
+            state_.notifier().notify(kPngFailed + failureText(std::current_exception()), true);
             endPng();
             return;
         }
         if (bytes.isEmpty()) {
-            state_.notify(kPngFailed + QStringLiteral("Exception: 图片编码失败。"), true);
+            state_.notifier().notify(kPngFailed + QStringLiteral("Exception: 图片编码失败。"), true);
             endPng();
             return;
         }
         whenDone(saveFileDialog(bytes, QStringLiteral("png"), exportName(), false), this,
                  [this](QFuture<SaveOutcome> saved) {
-                     reportSave(saved, kPngFailed);
+                     tellSave(saved, kPngFailed);
                      endPng();
                  });
     });
@@ -83,7 +84,7 @@ void ExportFlow::endPng() {
 void ExportFlow::exportVideo() {
     if (state_.recording) return;
     if (state_.loadingCount >= 1) {
-        state_.notify(kStillLoading);
+        state_.notifier().notify(kStillLoading);
         return;
     }
     const double previewTime = state_.previewTime;
@@ -94,14 +95,11 @@ void ExportFlow::exportVideo() {
 
     const ExportSettings settings = videoSettings();
     recordingSeconds_ = settings.durationSeconds;
-    videoRunning_ = true;
     state_.repaint();
     emit progressChanged();
 
     EditorState* state = &state_;
     std::shared_ptr<bool> gone = gone_;
-    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
-    // frames rendered after them.
     const auto report = [gone, state, this](ExportPhase phase) {
         return [gone, state, this, phase](double fraction) {
             if (*gone) return;
@@ -115,8 +113,8 @@ void ExportFlow::exportVideo() {
     reports.recording = report(ExportPhase::Recording);
     reports.encoding = report(ExportPhase::Encoding);
     phase_ = ExportPhase::Recording;
-    // The live scene and resources go in, not copies: panel edits made meanwhile show up in the
-    // frames rendered after them.
+    // The export copies the scene and resources as they are now; edits made meanwhile wait for
+    // the next export.
     QFuture<VideoExportResult> recorded =
         pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, std::move(reports),
                             state_.resources, state_.scene, settings);
@@ -133,8 +131,8 @@ ExportSettings ExportFlow::videoSettings() const {
     bool durationOk = false;
     settings.durationSeconds = state_.exportDuration.toInt(&durationOk);
     if (!durationOk) settings.durationSeconds = 15;
-    settings.format =
-        state_.exportFormat == QLatin1String("webm") ? QStringLiteral("webm") : QStringLiteral("mp4");
+    const VideoFormat* format = findVideoFormat(state_.exportFormat);
+    settings.format = QLatin1String(format ? format->key : kVideoFormats[0].key);
     return settings;
 }
 
@@ -144,22 +142,22 @@ void ExportFlow::saveVideo(QFuture<VideoExportResult> done, const QString& forma
     QByteArray bytes;
     try {
         done.waitForFinished();
-        if (done.resultCount() == 0) throw Failure(QStringLiteral("视频处理失败"));
+        if (done.resultCount() == 0) throw Failure::resource(QStringLiteral("视频处理失败"));
         bytes = done.result().bytes;
     } catch (...) {
-        state_.notify(kVideoFailed + failureText(std::current_exception()), true);
+        state_.notifier().notify(kVideoFailed + failureText(std::current_exception()), true);
         endVideo(previewTime, playing);
         return;
     }
     if (state_.cancelRequested) {
         // The cancel came after the encoder had finished: the video is dropped unsaved.
-        state_.notify(QStringLiteral("已取消视频导出"));
+        state_.notifier().notify(QStringLiteral("已取消视频导出"));
         endVideo(previewTime, playing);
         return;
     }
     whenDone(saveFileDialog(bytes, format, exportName(), true), this,
              [this, previewTime, playing](QFuture<SaveOutcome> saved) {
-                 reportSave(saved, kVideoFailed);
+                 tellSave(saved, kVideoFailed);
                  endVideo(previewTime, playing);
              });
 }
@@ -167,11 +165,9 @@ void ExportFlow::saveVideo(QFuture<VideoExportResult> done, const QString& forma
 void ExportFlow::cancelExport() {
     if (!state_.recording) return;
     state_.cancelRequested = true;
-    cancelEncoding();
 }
 
 void ExportFlow::endVideo(double previewTime, bool playing) {
-    videoRunning_ = false;
     state_.recording = false;
     state_.previewTime = previewTime;
     state_.playing = playing;
@@ -179,21 +175,9 @@ void ExportFlow::endVideo(double previewTime, bool playing) {
     emit finished();
 }
 
-void ExportFlow::reportSave(QFuture<SaveOutcome> saved, const QString& failurePrefix) {
-    SaveOutcome outcome;
-    try {
-        saved.waitForFinished();
-        if (saved.resultCount() > 0) outcome = saved.result();
-    } catch (...) {
-        state_.notify(failurePrefix + failureText(std::current_exception()), true);
-        return;
-    }
-    if (outcome.failed())
-        state_.notify(failurePrefix + outcome.error, true);
-    else if (outcome.cancelled())
-        state_.notify(QStringLiteral("已取消保存"));
-    else
-        state_.notify(QStringLiteral("已保存：") + *outcome.path);
+void ExportFlow::tellSave(const QFuture<SaveOutcome>& saved, const QString& failurePrefix) {
+    const Notice notice = saveNotice(saved, SaveWords{.failurePrefix = failurePrefix});
+    state_.notifier().notify(notice.text, notice.error);
 }
 
 }  // namespace pavexa

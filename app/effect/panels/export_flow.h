@@ -58,15 +58,14 @@ class ExportFlow : public QObject {
     void endVideo(double previewTime, bool playing);
     ExportSettings videoSettings() const;
     void saveVideo(QFuture<VideoExportResult> done, const QString& format, double previewTime, bool playing);
-    // Tells the outcome of a save: saved, cancelled, or failed with the given prefix.
-    void reportSave(QFuture<SaveOutcome> saved, const QString& failurePrefix);
+    // Tells the outcome of a save through the save notice every save shares.
+    void tellSave(const QFuture<SaveOutcome>& saved, const QString& failurePrefix);
 
     EditorState& state_;
     // Set when this flow is gone, so a video export still running stops at its next frame.
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     int recordingSeconds_ = 0;
     ExportPhase phase_ = ExportPhase::Recording;
-    bool videoRunning_ = false;
 };
 
 }  // namespace pavexa

@@ -8,9 +8,6 @@
 
 namespace pavexa {
 
-StateCard::StateCard(EditorState& state, const QString& title, QWidget* trailing)
-    : PanelCard(title, trailing), state_(state) {}
-
 NumberField* numberField(const QString& label, const QString& key,
                          std::function<void(const QString&)> onTyped, const NumberField::Options& options) {
     auto* field = new NumberField(label, std::move(onTyped), options);

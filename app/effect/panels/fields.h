@@ -15,19 +15,6 @@ namespace pavexa {
 
 class EditorState;
 
-// A card of a side column that shows part of the editor state. The column calls refresh()
-// after every change of the state; refresh sets only what differs, so a repaint while the user
-// drags or types costs little and never disturbs the field being typed in.
-class StateCard : public PanelCard {
-    Q_OBJECT
-  public:
-    StateCard(EditorState& state, const QString& title, QWidget* trailing = nullptr);
-    virtual void refresh() = 0;
-
-  protected:
-    EditorState& state_;
-};
-
 // A number field of the panels: its text field carries the form key as object name, and every
 // edit hands the raw text to `onTyped`.
 NumberField* numberField(const QString& label, const QString& key,

@@ -13,7 +13,8 @@ namespace pavexa {
 namespace {
 
 void tellUnsupported(EditorState& state, const QString& name) {
-    state.notify(QStringLiteral("不支持此类文件：%1。可拖入图片、视频或 JSON 场景文件").arg(name), true);
+    state.notifier().notify(QStringLiteral("不支持此类文件：%1。可拖入图片、视频或 JSON 场景文件").arg(name),
+                            true);
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void dropOnCanvas(EditorState& state, const QString& path, QPointF at) {
     } else if (kind == DroppedFile::Picture) {
         showBackground(state, path);
     } else {
-        state.notify(QStringLiteral("背景只能使用图片：%1").arg(name), true);
+        state.notifier().notify(QStringLiteral("背景只能使用图片：%1").arg(name), true);
     }
 }
 
@@ -57,7 +58,7 @@ void refuseDrop(EditorState& state, const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const DroppedFile kind = droppedFileKind(path);
     if (kind == DroppedFile::Picture || kind == DroppedFile::Video)
-        state.notify(QStringLiteral("请把图片或视频拖到画布上：%1").arg(name), true);
+        state.notifier().notify(QStringLiteral("请把图片或视频拖到画布上：%1").arg(name), true);
     else
         tellUnsupported(state, name);
 }

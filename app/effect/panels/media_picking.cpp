@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/core/async.h"
+#include "app/core/failure.h"
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/media/video_media.h"
 #include "app/services/dialogs/desktop.h"
@@ -24,7 +25,8 @@ namespace {
 // keeps the reason too.
 void tellLoadFailure(EditorState& state, const QString& path, const QString& reason) {
     std::fprintf(stderr, "[effect] 素材读取失败：%s：%s\n", qUtf8Printable(path), qUtf8Printable(reason));
-    state.notify(QStringLiteral("素材读取失败：%1 %2").arg(QFileInfo(path).fileName(), reason), true);
+    state.notifier().notify(QStringLiteral("素材读取失败：%1 %2").arg(QFileInfo(path).fileName(), reason),
+                            true);
 }
 
 // The loaded resource, or nothing when the load failed (which is told).
@@ -42,12 +44,11 @@ std::optional<MediaResource> loadedResource(EditorState& state, QFuture<MediaRes
             return std::nullopt;
         }
         if (!loaded.warning.isEmpty())
-            state.notify(QStringLiteral("素材可能不完整：%1 %2").arg(loaded.name, loaded.warning), true);
+            state.notifier().notify(QStringLiteral("素材可能不完整：%1 %2").arg(loaded.name, loaded.warning),
+                                    true);
         return loaded;
-    } catch (const Failure& error) {
-        tellLoadFailure(state, path, error.message());
-    } catch (const std::exception& error) {
-        tellLoadFailure(state, path, QString::fromUtf8(error.what()));
+    } catch (...) {
+        tellLoadFailure(state, path, failureText(std::current_exception()));
     }
     return std::nullopt;
 }

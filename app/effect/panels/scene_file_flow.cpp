@@ -49,7 +49,7 @@ QFuture<bool> SceneFileFlow::saveScene() {
                     [this](QFuture<std::optional<QString>> chosen) {
                         const std::optional<QString> path = chosenPath(chosen);
                         if (!path) {
-                            state_.notify(QStringLiteral("已取消保存"));
+                            state_.notifier().notify(QStringLiteral("已取消保存"));
                             return QtFuture::makeReadyFuture(false);
                         }
                         // The scene as it is when the user confirmed, written off the UI thread.
@@ -62,13 +62,13 @@ QFuture<bool> SceneFileFlow::saveScene() {
                             try {
                                 written.waitForFinished();
                             } catch (...) {
-                                state_.notify(
+                                state_.notifier().notify(
                                     QStringLiteral("场景保存失败：") + failureText(std::current_exception()),
                                     true);
                                 return false;
                             }
                             state_.markSaved(scene);
-                            state_.notify(QStringLiteral("场景已保存：") + path);
+                            state_.notifier().notify(QStringLiteral("场景已保存：") + path);
                             return true;
                         });
                     })
@@ -120,7 +120,7 @@ QFuture<void> SceneFileFlow::readAndApply(const QString& path) {
                         try {
                             read.waitForFinished();
                         } catch (...) {
-                            state_.notify(
+                            state_.notifier().notify(
                                 QStringLiteral("打开场景失败：") + failureText(std::current_exception()),
                                 true);
                             return done();
@@ -176,12 +176,12 @@ QFuture<void> SceneFileFlow::applySceneFile(const SceneFile& file, const Arrival
     return whenDone(QtFuture::whenAll(loads.begin(), loads.end()), this,
                     [this, unread, arrival](QFuture<QList<QFuture<void>>>) {
                         if (unread->isEmpty())
-                            state_.notify(arrival.done);
+                            state_.notifier().notify(arrival.done);
                         else
-                            state_.notify(arrival.missing +
-                                              QStringLiteral("，以下素材找不到或无法读取，请重新选择：") +
-                                              unread->join(QStringLiteral("、")),
-                                          true);
+                            state_.notifier().notify(
+                                arrival.missing + QStringLiteral("，以下素材找不到或无法读取，请重新选择：") +
+                                    unread->join(QStringLiteral("、")),
+                                true);
                     });
 }
 

@@ -4,11 +4,12 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/panels/scene_cards.h"
+#include "app/effect/panels/state_card.h"
 
 namespace pavexa {
 
-ScenePanel::ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, QWidget* parent)
-    : Sidebar(int(kLeftColumnWidth), parent), state_(state) {
+ScenePanel::ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, int width, QWidget* parent)
+    : Sidebar(width, parent), state_(state) {
     setObjectName(QStringLiteral("ScenePanel"));
     content()->addWidget(sideTitle(QStringLiteral("整体配置"), QStringLiteral("SCENE")));
     cards_ = {new SceneFileCard(state, sceneFiles),

@@ -15,7 +15,7 @@ class StateCard;
 class ScenePanel : public Sidebar {
     Q_OBJECT
   public:
-    ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, QWidget* parent = nullptr);
+    ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, int width, QWidget* parent = nullptr);
 
   private:
     void refresh();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "app/effect/panels/fields.h"
+#include "app/effect/panels/state_card.h"
 
 class QLabel;
 

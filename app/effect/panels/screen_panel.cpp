@@ -8,11 +8,12 @@
 #include "app/effect/panels/export_card.h"
 #include "app/effect/panels/led_card.h"
 #include "app/effect/panels/screen_cards.h"
+#include "app/effect/panels/state_card.h"
 
 namespace pavexa {
 
-ScreenPanel::ScreenPanel(EditorState& state, ExportFlow& flow, QWidget* parent)
-    : Sidebar(int(kRightColumnWidth), parent), state_(state) {
+ScreenPanel::ScreenPanel(EditorState& state, ExportFlow& flow, int width, QWidget* parent)
+    : Sidebar(width, parent), state_(state) {
     setObjectName(QStringLiteral("ScreenPanel"));
     content()->addWidget(sideTitle(QStringLiteral("屏体配置与导出"), QStringLiteral("SCREEN")));
     screenCards_ = {new PositionCard(state), new ContentCard(state), new LedCard(state),

@@ -15,7 +15,7 @@ class StateCard;
 class ScreenPanel : public Sidebar {
     Q_OBJECT
   public:
-    ScreenPanel(EditorState& state, ExportFlow& flow, QWidget* parent = nullptr);
+    ScreenPanel(EditorState& state, ExportFlow& flow, int width, QWidget* parent = nullptr);
 
   private:
     void refresh();

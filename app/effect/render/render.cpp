@@ -158,9 +158,8 @@ bool hasFlatText(const ScreenConfig& screen) {
     return screen.content == ContentKind::Text && !screen.followShape;
 }
 
-void drawFlatText(QPainter& canvas, const ScreenConfig& screen, double t) {
+void drawFlatText(QPainter& canvas, const ScreenConfig& screen, const QRectF& area, double t) {
     const QPointF centre = surfacePoint(screen, 0.5, 0.5);
-    const QRectF area = cachedTextArea(screen).value_or(QRectF(0, 0, screen.sw, screen.sh));
     canvas.save();
     canvas.translate(centre);
     canvas.rotate(screen.rotation);

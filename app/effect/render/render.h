@@ -60,8 +60,8 @@ void drawScreenWrap(QPainter& canvas, const QPainterPath& outline, const ScreenC
                     const Scene& scene);
 
 // The text of a screen that does not follow the surface: flat in the unrotated box frame placed
-// on the surface's centre, in the cached text area or the whole box.
-void drawFlatText(QPainter& canvas, const ScreenConfig& screen, double t);
+// on the surface's centre, in `area` (the screen's textArea) of that frame.
+void drawFlatText(QPainter& canvas, const ScreenConfig& screen, const QRectF& area, double t);
 
 // Whether the screen's text is drawn flat over the mapped content.
 bool hasFlatText(const ScreenConfig& screen);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_blend.h"
@@ -11,6 +12,7 @@
 #include "app/effect/render/render_night.h"
 #include "app/effect/render/render_shadow.h"
 #include "app/effect/render/render_store.h"
+#include "app/effect/scene/text_area.h"
 #include "app/effect/scene/text_layout.h"
 
 namespace pavexa {
@@ -227,6 +229,15 @@ QColor veiledColour(const QColor& colour, const QColor& veil) {
                             float(channel(colour.blueF(), veil.blueF())), float(c));
 }
 
+const QRectF& textAreaOf(TextAreaEntry& area, const ScreenConfig& screen) {
+    QString key = jsonKey(screen);
+    if (area.key != key) {
+        area.rect = textArea(screen);
+        area.key = std::move(key);
+    }
+    return area.rect;
+}
+
 const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& screen,
                                 const SurfaceEntry& surface, Frame& frame) {
     FlatTextEntry& text = entries.text;
@@ -234,7 +245,7 @@ const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& scre
     key.surface = surface.generation;
     fillTextKey(key.text, screen, frame.t);
     key.contentZoom = screen.contentZoom;
-    key.area = cachedTextArea(screen);
+    key.area = textAreaOf(entries.area, screen);
     key.veil = brightnessVeil(screen.brightness);
     if (text.key == key) return text;
     text.key = key;
@@ -247,7 +258,7 @@ const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& scre
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(-surface.mask.origin);
     painter.scale(frame.scaleX, frame.scaleY);
-    drawFlatText(painter, veiled, frame.t);
+    drawFlatText(painter, veiled, key.area, frame.t);
     return text;
 }
 

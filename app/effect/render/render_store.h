@@ -99,10 +99,16 @@ struct FlatTextKey {
     quint64 surface = 0;
     ContentKey text;  // text fields and time only
     double contentZoom = 0;
-    std::optional<QRectF> area;
+    QRectF area;
     QColor veil;
 
     bool operator==(const FlatTextKey&) const = default;
+};
+
+// The text area of the screen's geometry, searched again only when its key changes.
+struct TextAreaEntry {
+    std::optional<QString> key;
+    QRectF rect;
 };
 
 struct FlatTextEntry {
@@ -150,6 +156,7 @@ struct ScreenEntries {
     UnderEntry under;
     ContentEntry content;
     LedEntry leds;
+    TextAreaEntry area;
     FlatTextEntry text;
     SpriteEntry sprite;
     GlowEntry glow;

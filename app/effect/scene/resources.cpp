@@ -79,11 +79,11 @@ QImage decodeNow(const QByteArray& bytes, const std::function<void(double)>& onF
     // Phone photos store their orientation as a tag; without applying it they show sideways.
     reader.setAutoTransform(true);
     QImage image;
-    if (!reader.read(&image)) throw Failure(readerFailureText(reader));
+    if (!reader.read(&image)) throw Failure::badInput(readerFailureText(reader));
     const QImage::Format format =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != format) image.convertTo(format);
-    if (image.isNull()) throw Failure(QStringLiteral("图片过大，无法转换"));
+    if (image.isNull()) throw Failure::resource(QStringLiteral("图片过大，无法转换"));
     return image;
 }
 
@@ -95,8 +95,8 @@ QByteArray readPictureFile(const QString& path, const std::function<void(double)
     requireRegularFile(path);
     QFile file(path);
     const qint64 size = file.size();
-    if (size > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
-    if (!file.open(QIODevice::ReadOnly)) throw Failure(file.errorString());
+    if (size > kMaxPictureFileBytes) throw Failure::badInput(tooLargeMessage());
+    if (!file.open(QIODevice::ReadOnly)) throw Failure::file(file.errorString());
     // One byte past the size read above, which the file may since have outgrown; the buffer is
     // taken in full at once, so it is never larger than needed. Read in pieces so that a large
     // photo on a slow disk shows how far it has come.
@@ -105,13 +105,13 @@ QByteArray readPictureFile(const QString& path, const std::function<void(double)
     qint64 filled = 0;
     while (filled < bytes.size()) {
         const qint64 read = file.read(bytes.data() + filled, std::min(kPiece, bytes.size() - filled));
-        if (read < 0) throw Failure(file.errorString());
+        if (read < 0) throw Failure::file(file.errorString());
         if (read == 0) break;
         filled += read;
         if (onFraction && size > 0) onFraction(std::min(double(filled) / size, 1.0));
     }
     bytes.truncate(filled);
-    if (bytes.size() > kMaxPictureFileBytes) throw Failure(tooLargeMessage());
+    if (bytes.size() > kMaxPictureFileBytes) throw Failure::badInput(tooLargeMessage());
     return bytes;
 }
 
@@ -173,15 +173,19 @@ QStringList frameFiles(const MediaResource& resource) {
     }
 }
 
+qsizetype loopedFrameIndex(double t, double fps, qsizetype count) {
+    if (count <= 0) return -1;
+    // A time or rate that is not finite shows the first frame rather than indexing with garbage.
+    double index = std::fmod(std::floor(t * fps), double(count));
+    if (!std::isfinite(index)) return 0;
+    if (index < 0) index += double(count);
+    return qsizetype(index);
+}
+
 QImage frameAt(const MediaResource& resource, double t) {
     if (resource.kind != ContentKind::Video) return resource.image;
     if (resource.frames.isEmpty()) return {};
-    const double count = static_cast<double>(resource.frames.size());
-    const double position = std::floor(t * resource.fps);
-    // A time or rate that is not finite shows the first frame rather than indexing with garbage.
-    double index = std::isfinite(position) ? std::fmod(position, count) : 0;
-    if (index < 0) index += count;
-    const auto at = static_cast<qsizetype>(index);
+    const qsizetype at = loopedFrameIndex(t, resource.fps, resource.frames.size());
     const PreviewFrame& frame = resource.frames[at];
     if (!frame.isPlanar() || !resource.shown) return frame.toImage();
     return resource.shown->image(at, frame);

@@ -22,6 +22,15 @@
 
 namespace pavexa {
 
+// The frame rate of the effect tool's videos: frame files are extracted at it, previews sample
+// it and exports are encoded at it.
+inline constexpr int kVideoFps = 30;
+
+// Which of `count` frames shown at `fps` a moment t (seconds) shows, looping endlessly:
+// floor(t · fps) modulo count, never negative; the first frame when the time or rate is not
+// finite; -1 when there are no frames.
+qsizetype loopedFrameIndex(double t, double fps, qsizetype count);
+
 // The one converted frame a video keeps for drawing, shared by every copy of its resource, so the
 // screens and frames that show the same moment convert it once and see the same image.
 class ShownFrame {
@@ -50,7 +59,7 @@ struct MediaResource {
     QList<PreviewFrame> frames;             // preview frames of a video
     QStringList framePaths;                 // every extracted frame file of a video, sorted
     double fps = 10;                        // rate at which `frames` are shown
-    double sourceFps = 30;                  // rate of the frame files
+    double sourceFps = kVideoFps;           // rate of the frame files
     QString warning;  // what the user should know about a medium that did load, e.g. cut short
     // The folder of `framePaths`, removed when the last copy of the resource is gone.
     std::shared_ptr<const FrameFolder> frameFolder;

@@ -1,16 +1,12 @@
 // The text area of screens whose text stays flat: the largest axis-aligned rectangle inside the
-// deformed outline, searched on a small raster and cached per screen geometry.
-#include <QCoreApplication>
-#include <QMutex>
+// deformed outline, searched on a small raster. The renderer keeps it per screen geometry.
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QtConcurrent>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "app/core/number_text.h"
@@ -20,11 +16,6 @@
 namespace pavexa {
 
 namespace {
-
-struct AreaSearch {
-    QRectF rect;
-    bool cacheable = false;
-};
 
 struct Bounds {
     double minX = 0;
@@ -53,18 +44,16 @@ bool usable(const Bounds& bounds) {
            std::isfinite(bounds.height) && bounds.width > 0 && bounds.height > 0;
 }
 
-AreaSearch searchArea(const QList<QPointF>& outline, const Bounds& bounds) {
+QRectF searchArea(const QList<QPointF>& outline, const Bounds& bounds) {
     const QImage mask = rasteriseOutline(outline);
     const double px = kTextAreaRaster;
     if (mask.isNull()) {
         return {QRectF(bounds.minX + 0.05 * bounds.width, bounds.minY + 0.05 * bounds.height,
-                       0.9 * bounds.width, 0.9 * bounds.height),
-                false};
+                       0.9 * bounds.width, 0.9 * bounds.height)};
     }
     const QRect best = largestInsideRect(mask);
     return {QRectF(bounds.minX + best.x() / px * bounds.width, bounds.minY + best.y() / px * bounds.height,
-                   best.width() / px * bounds.width, best.height() / px * bounds.height),
-            true};
+                   best.width() / px * bounds.width, best.height() / px * bounds.height)};
 }
 
 }  // namespace
@@ -160,52 +149,14 @@ QString jsonKey(const ScreenConfig& screen) {
         .join(QLatin1Char('|'));
 }
 
-QHash<int, AreaEntry>& areaCache() {
-    static QHash<int, AreaEntry> cache;
-    return cache;
-}
-
-namespace {
-
-// Export workers render with cachedTextArea while the UI thread may store a new area.
-QMutex& areaCacheMutex() {
-    static QMutex mutex;
-    return mutex;
-}
-
-}  // namespace
-
-std::optional<QRectF> cachedTextArea(const ScreenConfig& screen) {
-    const QMutexLocker lock(&areaCacheMutex());
-    const auto found = areaCache().constFind(screen.id);
-    if (found == areaCache().constEnd() || found->key != jsonKey(screen)) return std::nullopt;
-    return found->rect;
-}
-
-QFuture<QRectF> computeTextArea(const ScreenConfig& screen) {
-    const QString key = jsonKey(screen);
-    if (const std::optional<QRectF> cached = cachedTextArea(screen))
-        return QtFuture::makeReadyFuture(*cached);
-
+QRectF textArea(const ScreenConfig& screen) {
     const QList<QPointF> outline = boxFrameOutline(screen);
     const Bounds bounds = boundsOf(outline);
     if (!usable(bounds)) {
         const bool corner = std::isfinite(bounds.minX) && std::isfinite(bounds.minY);
-        return QtFuture::makeReadyFuture(corner ? QRectF(bounds.minX, bounds.minY, 0, 0) : QRectF());
+        return corner ? QRectF(bounds.minX, bounds.minY, 0, 0) : QRectF();
     }
-
-    const int id = screen.id;
-    const auto store = [id, key](const AreaSearch& search) {
-        if (search.cacheable) {
-            const QMutexLocker lock(&areaCacheMutex());
-            areaCache().insert(id, AreaEntry{key, search.rect});
-        }
-        return search.rect;
-    };
-    QObject* uiThread = QCoreApplication::instance();
-    // Without an application object there is no event loop to come back to; search in place.
-    if (!uiThread) return QtFuture::makeReadyFuture(store(searchArea(outline, bounds)));
-    return QtConcurrent::run([outline, bounds] { return searchArea(outline, bounds); }).then(uiThread, store);
+    return searchArea(outline, bounds);
 }
 
 }  // namespace pavexa

@@ -25,4 +25,13 @@ QImage rasteriseOutline(const QList<QPointF>& outline);
 // rectangle found, scanning rows from the top. An empty QRect when nothing is inside.
 QRect largestInsideRect(const QImage& mask);
 
+// The key of a screen's geometry as far as its text area is concerned: size, shape, bend,
+// corners, grid and grid offsets; not position, rotation, text or colours.
+QString jsonKey(const ScreenConfig& screen);
+
+// The largest axis-aligned rectangle inside the deformed outline, in the screen's unrotated box
+// frame centred on the surface's centre. A pure function of the geometry jsonKey names; an empty
+// rectangle for a degenerate outline.
+QRectF textArea(const ScreenConfig& screen);
+
 }  // namespace pavexa

@@ -70,27 +70,4 @@ Metrics measure(const QString& text, const QColor& colour, double fontSize);
 void drawText(QPainter& canvas, const QString& text, const QColor& colour, double x, double baseline,
               double fontSize, double ascent);
 
-// The cache key of a screen's geometry as far as its text area is concerned: size, shape,
-// bend, corners, grid and grid offsets; not position, rotation, text or colours.
-QString jsonKey(const ScreenConfig& screen);
-
-// One cached text area.
-struct AreaEntry {
-    QString key;
-    QRectF rect;
-};
-
-// Text areas by screen id, for the whole program. computeTextArea stores and cachedTextArea reads
-// under a lock, so renderers on worker threads may call cachedTextArea; touch the map directly
-// only where no computation or render runs at the same time (tests, start-up).
-QHash<int, AreaEntry>& areaCache();
-
-// The largest axis-aligned rectangle inside the deformed outline, in the screen's unrotated
-// box frame centred on the surface's centre. Rasterises and searches off the UI thread and
-// completes on the thread that owns the application object, where it also fills areaCache.
-QFuture<QRectF> computeTextArea(const ScreenConfig& screen);
-
-// The cached area of the screen when its geometry key still matches; otherwise none.
-std::optional<QRectF> cachedTextArea(const ScreenConfig& screen);
-
 }  // namespace pavexa

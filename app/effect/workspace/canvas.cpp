@@ -1,67 +1,18 @@
 #include "app/effect/workspace/canvas.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include <cmath>
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/panels/file_drops.h"
-#include "app/effect/workspace/canvas_pan.h"
 
 namespace pavexa {
 
-namespace {
-
-const QColor kAreaColour(0x0B, 0x10, 0x1A);
-constexpr int kStageMargin = 24;
-constexpr int kShadowSpread = 18;
-
-// The stage behind the scene box: it keeps the box centred and paints the box's drop shadow as
-// a few widening translucent rounded rectangles, which costs nothing next to the scene itself.
-class Stage : public QWidget {
-  public:
-    explicit Stage(QWidget* box) : box_(box) {
-        auto* layout = new QGridLayout(this);
-        layout->setContentsMargins(kStageMargin, kStageMargin, kStageMargin, kStageMargin);
-        layout->addWidget(box, 0, 0, Qt::AlignCenter);
-        box->installEventFilter(this);
-    }
-
-  protected:
-    // The shadow reaches beyond the box, where a moved or resized box repaints nothing by
-    // itself: without this the old shadow stays behind.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == box_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kAreaColour);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF box = QRectF(box_->geometry()).translated(0, 6);
-        for (int i = kShadowSpread; i > 0; i -= 3) {
-            painter.setBrush(QColor(0, 0, 0, 14));
-            painter.drawRoundedRect(box.adjusted(-i, -i, i, i), i, i);
-        }
-    }
-
-  private:
-    QWidget* box_;
-};
-
-}  // namespace
-
-SceneBox::SceneBox(EditorState& state, QWidget* parent) : QWidget(parent), state_(state) {
+SceneCanvas::SceneCanvas(EditorState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("EffectSceneBox"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -70,7 +21,7 @@ SceneBox::SceneBox(EditorState& state, QWidget* parent) : QWidget(parent), state
     connect(&state_, &EditorState::timeAdvanced, this, qOverload<>(&QWidget::update));
 }
 
-void SceneBox::setScale(double scale) {
+void SceneCanvas::setScale(double scale) {
     scale_ = scale;
     const double w = state_.scene.canvasW * scale;
     const double h = state_.scene.canvasH * scale;
@@ -80,7 +31,7 @@ void SceneBox::setScale(double scale) {
     update();
 }
 
-void SceneBox::paintEvent(QPaintEvent*) {
+void SceneCanvas::paintEvent(QPaintEvent*) {
     const double ratio = devicePixelRatioF();
     const QSize pixels(std::max(1, int(std::lround(width() * ratio))),
                        std::max(1, int(std::lround(height() * ratio))));
@@ -105,23 +56,23 @@ void SceneBox::paintEvent(QPaintEvent*) {
     OverlayPainter(state_.scene, highlighted, state_.gridEdit, draft, handles).paint(painter, QSizeF(size()));
 }
 
-void SceneBox::mousePressEvent(QMouseEvent* event) {
+void SceneCanvas::mousePressEvent(QMouseEvent* event) {
     state_.pointerDown(pointOf(event->position()), scale_, event->buttons());
     event->accept();
 }
 
-void SceneBox::mouseMoveEvent(QMouseEvent* event) {
+void SceneCanvas::mouseMoveEvent(QMouseEvent* event) {
     state_.pointerMove(pointOf(event->position()));
     event->accept();
 }
 
-void SceneBox::mouseReleaseEvent(QMouseEvent* event) {
+void SceneCanvas::mouseReleaseEvent(QMouseEvent* event) {
     // The press ends when no button is held any more, like a pointer that is lifted.
     if (event->buttons() == Qt::NoButton) state_.pointerUp();
     event->accept();
 }
 
-void SceneBox::keyPressEvent(QKeyEvent* event) {
+void SceneCanvas::keyPressEvent(QKeyEvent* event) {
     // Handled here because the scroll area around the box would take the arrow keys.
     if (state_.onKey(event->key(), event->modifiers(), true, event->isAutoRepeat()))
         event->accept();
@@ -129,93 +80,24 @@ void SceneBox::keyPressEvent(QKeyEvent* event) {
         event->ignore();
 }
 
-bool SceneBox::event(QEvent* event) {
+bool SceneCanvas::event(QEvent* event) {
     // A press the window system takes away (a popup, a lost grab) ends like a release.
     if (event->type() == QEvent::UngrabMouse) state_.pointerUp();
     return QWidget::event(event);
 }
 
-void SceneBox::dragEnterEvent(QDragEnterEvent* event) {
+void SceneCanvas::dragEnterEvent(QDragEnterEvent* event) {
     const QString path = droppedFile(event->mimeData());
     if (!path.isEmpty() && droppedFileKind(path) != DroppedFile::Scene) event->acceptProposedAction();
 }
 
-void SceneBox::dragMoveEvent(QDragMoveEvent* event) {
+void SceneCanvas::dragMoveEvent(QDragMoveEvent* event) {
     event->acceptProposedAction();
 }
 
-void SceneBox::dropEvent(QDropEvent* event) {
+void SceneCanvas::dropEvent(QDropEvent* event) {
     dropOnCanvas(state_, droppedFile(event->mimeData()), pointOf(event->position()));
     event->acceptProposedAction();
-}
-
-CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent), state_(state) {
-    setObjectName(QStringLiteral("EffectCanvasArea"));
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
-    setWidgetResizable(true);
-    box_ = new SceneBox(state_);
-    auto* stage = new Stage(box_);
-    stage->setObjectName(QStringLiteral("EffectCanvasStage"));
-    setWidget(stage);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kAreaColour);
-    setPalette(background);
-    pan_ = new CanvasPan(this);
-    connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
-    relayout();
-}
-
-void CanvasArea::relayout() {
-    const QWidget* top = window();
-    box_->setScale(viewScale(state_.zoom, QSizeF(top->size()), state_.scene.canvasW, state_.scene.canvasH));
-}
-
-void CanvasArea::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void CanvasArea::showEvent(QShowEvent* event) {
-    QScrollArea::showEvent(event);
-    // "fit" follows the window, which may change size while another workspace is shown and
-    // without this area changing its own; the window is known only once the area is shown in it.
-    window()->installEventFilter(this);
-    relayout();
-}
-
-bool CanvasArea::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window() && event->type() == QEvent::Resize) relayout();
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void CanvasArea::wheelEvent(QWheelEvent* event) {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
-        QScrollArea::wheelEvent(event);
-        return;
-    }
-    event->accept();
-    // A touchpad turns in small parts; a zoom step needs one notch's worth.
-    constexpr int kNotch = 120;
-    wheelRest_ += event->angleDelta().y();
-    if (std::abs(wheelRest_) < kNotch) return;
-    const int direction = wheelRest_ > 0 ? 1 : -1;
-    wheelRest_ = 0;
-    zoomAt(event->position(), direction);
-}
-
-void CanvasArea::zoomAt(QPointF position, int direction) {
-    const QString next = zoomStep(state_.zoom, direction, QSizeF(window()->size()), state_.scene.canvasW,
-                                  state_.scene.canvasH);
-    if (next == state_.zoom) return;
-    const QPointF anchor = box_->pointOf(box_->mapFrom(viewport(), position));
-    state_.setZoom(next);
-    // The scroll range must fit the new size now, not once the posted layout requests are handled.
-    widget()->layout()->activate();
-    QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);
-    const QPointF shift = box_->mapTo(viewport(), anchor * box_->scale()) - position;
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(shift.x())));
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(shift.y())));
 }
 
 }  // namespace pavexa

@@ -11,8 +11,10 @@
 #include "app/effect/panels/scene_panel.h"
 #include "app/effect/panels/screen_panel.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/footer_bar.h"
 #include "app/effect/workspace/header_bar.h"
+#include "app/effect/workspace/view_scale.h"
 #include "app/widgets/message_bar.h"
 #include "app/widgets/workspace_shortcut.h"
 
@@ -44,9 +46,9 @@ EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new 
     auto* sceneFiles = sceneFiles_ = new SceneFileFlow(*state_, this);
     sceneFiles->setObjectName(QStringLiteral("SceneFileFlow"));
     QWidget* left = column(QStringLiteral("EffectLeftPanel"), int(kLeftColumnWidth),
-                           new ScenePanel(*state_, *sceneFiles));
+                           new ScenePanel(*state_, *sceneFiles, int(kLeftColumnWidth)));
     QWidget* right = column(QStringLiteral("EffectRightPanel"), int(kRightColumnWidth),
-                            new ScreenPanel(*state_, *exports));
+                            new ScreenPanel(*state_, *exports, int(kRightColumnWidth)));
     auto* center = new QWidget;
     centerLayout_ = new QVBoxLayout(center);
     centerLayout_->setContentsMargins(0, 0, 0, 0);
@@ -61,14 +63,15 @@ EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new 
     columns_->addWidget(left);
     columns_->addWidget(center, 1);
     columns_->addWidget(right);
-    // The editor keeps the message's time, so the box shows it until the editor clears it.
+    // The notifier keeps the message's time, so the box shows it until the notifier clears it.
     toast_ = new MessageBar(this, std::chrono::milliseconds(0));
     toast_->setObjectName(QStringLiteral("EffectToast"));
-    connect(state_, &EditorState::toastChanged, toast_, [this] {
-        if (state_->toastText.isEmpty())
+    connect(&state_->notifier(), &Notifier::changed, toast_, [this] {
+        const Notice& notice = state_->notifier().notice();
+        if (notice.text.isEmpty())
             toast_->dismiss();
         else
-            toast_->showMessage(state_->toastText, state_->toastError);
+            toast_->showMessage(notice.text, notice.error);
     });
     addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_S, sceneFiles, [sceneFiles] { sceneFiles->saveScene(); });
     addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_O, sceneFiles, [sceneFiles] { sceneFiles->openScene(); });

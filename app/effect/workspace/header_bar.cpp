@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/view_scale.h"
 #include "app/widgets/theme.h"
 
 namespace pavexa {

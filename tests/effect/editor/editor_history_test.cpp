@@ -1,5 +1,5 @@
 // The editor's undo history, its typing merge and the rule that the field being typed in is
-// never rewritten, the scene-wide operations and the view scale.
+// never rewritten and the scene-wide operations.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -167,12 +167,13 @@ TEST_P(CanvasSize, Accepted) {
         EXPECT_EQ(state.scene.canvasW, QString::fromLatin1(c.width).toDouble());
         EXPECT_EQ(state.scene.canvasH, QString::fromLatin1(c.height).toDouble());
         EXPECT_EQ(state.undoStack.size(), 1);
-        EXPECT_TRUE(state.toastText.isEmpty());
+        EXPECT_TRUE(state.notifier().notice().text.isEmpty());
     } else {
         EXPECT_EQ(state.scene, before);
         EXPECT_TRUE(state.undoStack.isEmpty());
-        EXPECT_EQ(state.toastText, QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"));
-        EXPECT_TRUE(state.toastError);
+        EXPECT_EQ(state.notifier().notice().text,
+                  QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"));
+        EXPECT_TRUE(state.notifier().notice().error);
     }
 }
 
@@ -232,92 +233,6 @@ TEST_F(EditorHistory, ResetShape) {
     state.selectedId = 0;
     state.resetShape();
     EXPECT_EQ(state.undoStack.size(), 1);
-}
-
-struct ScaleCase {
-    const char* name;
-    const char* zoom;
-    QSizeF window;
-    double canvasW, canvasH;
-    double expected;
-};
-
-class ViewScale : public testing::TestWithParam<ScaleCase> {};
-
-// Follows the zoom choice and the free room.
-TEST_P(ViewScale, Follows) {
-    const ScaleCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(viewScale(QString::fromLatin1(c.zoom), c.window, c.canvasW, c.canvasH), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Editor, ViewScale,
-    testing::Values(ScaleCase{"Fit", "fit", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
-                    ScaleCase{"FitTall", "fit", {1600, 1400}, 1920, 1080, (1600.0 - 608) / 1920},
-                    ScaleCase{"FitWide", "fit", {2400, 900}, 1920, 1080, (900.0 - 240) / 1080},
-                    ScaleCase{"NoRoomAcross", "fit", {500, 900}, 1920, 1080, 0.5},
-                    ScaleCase{"NoRoomDown", "fit", {1600, 200}, 1920, 1080, 0.5},
-                    ScaleCase{"NoRoomAtAll", "fit", {608, 240}, 1920, 1080, 0.5},  // exactly none
-                    ScaleCase{"NoChoiceFits", "", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
-                    ScaleCase{"Zoom50", "50", {100, 100}, 1920, 1080, 0.5},
-                    ScaleCase{"Zoom100", "100", {100, 100}, 1920, 1080, 1},
-                    ScaleCase{"Zoom150", "150", {100, 100}, 1920, 1080, 1.5}),
-    test::ByName());
-
-struct ZoomStepCase {
-    const char* name;
-    const char* zoom;
-    int direction;
-    QSizeF window;
-    const char* expected;
-};
-
-class ZoomStep : public testing::TestWithParam<ZoomStepCase> {};
-
-// Steps to the next choice by scale, with "fit" ranked where its scale falls.
-TEST_P(ZoomStep, Next) {
-    const ZoomStepCase& c = GetParam();
-    EXPECT_EQ(zoomStep(QString::fromLatin1(c.zoom), c.direction, c.window, 1920, 1080),
-              QString::fromLatin1(c.expected));
-}
-
-// In a 1600 × 900 window "fit" is 992 / 1920 ≈ 0.52, between 50 % and 100 %; in a 2600 × 1400
-// window it is 1992 / 1920 ≈ 1.04, between 100 % and 150 %; in a 1568 × 780 one exactly 50 %.
-INSTANTIATE_TEST_SUITE_P(Editor, ZoomStep,
-                         testing::Values(ZoomStepCase{"FitIn", "fit", 1, {1600, 900}, "100"},
-                                         ZoomStepCase{"FitOut", "fit", -1, {1600, 900}, "50"},
-                                         ZoomStepCase{"HalfIn", "50", 1, {1600, 900}, "fit"},
-                                         ZoomStepCase{"FullOut", "100", -1, {1600, 900}, "fit"},
-                                         ZoomStepCase{"FullIn", "100", 1, {1600, 900}, "150"},
-                                         ZoomStepCase{"LargestIn", "150", 1, {1600, 900}, "150"},
-                                         ZoomStepCase{"SmallestOut", "50", -1, {1600, 900}, "50"},
-                                         ZoomStepCase{"WideFullIn", "100", 1, {2600, 1400}, "fit"},
-                                         ZoomStepCase{"WideFitIn", "fit", 1, {2600, 1400}, "150"},
-                                         ZoomStepCase{"WideLargestOut", "150", -1, {2600, 1400}, "fit"},
-                                         ZoomStepCase{
-                                             "EqualHalfIn", "50", 1, {1568, 780}, "100"},  // "fit" is no step
-                                         ZoomStepCase{"EqualFitOut", "fit", -1, {1568, 780}, "fit"}),
-                         test::ByName());
-
-}  // namespace
-}  // namespace pavexa
-
-namespace pavexa {
-namespace {
-
-// A flat-text area search started by an editor that is then closed must finish without
-// touching the closed editor.
-TEST(EditorLifetime, AreaSearch) {
-    ScreenConfig screen;
-    {
-        EditorState state;
-        screen = state.scene.screens.first();
-        screen.content = ContentKind::Text;
-        screen.followShape = false;
-        screen.sw += 3;  // an area no earlier test has cached
-        state.precomputeArea(screen);
-    }
-    EXPECT_TRUE(test::waitUntil([&] { return cachedTextArea(screen).has_value(); }));
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(ScreenOperations, ExportLocks) {
     EXPECT_EQ(state.scene, before);
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.drag.has_value());
-    EXPECT_TRUE(state.toastText.isEmpty());
+    EXPECT_TRUE(state.notifier().notice().text.isEmpty());
 
     // The export renders the live scene, so panel edits go on and land in the later frames; they
     // are undoable once the export is over.
@@ -269,7 +269,7 @@ TEST(PreviewClock, StandsStill) {
     state.playing = false;
     state.tick(200);
     EXPECT_EQ(state.previewTime, 0);
-    EXPECT_EQ(state.lastTickMs, 200);
+    EXPECT_EQ(state.clock().lastTickMs(), 200);
     state.playing = true;
     state.recording = true;
     state.tick(300);
@@ -282,7 +282,7 @@ TEST(PreviewClock, StandsStill) {
     EXPECT_EQ(state.previewTime, 0);
     state.setActive(true);
     EXPECT_TRUE(state.tickerRunning());
-    EXPECT_EQ(state.lastTickMs, 0);  // a fresh base after showing again
+    EXPECT_EQ(state.clock().lastTickMs(), 0);  // a fresh base after showing again
     state.tick(50);
     state.tick(90);
     EXPECT_DOUBLE_EQ(state.previewTime, 0.04);
@@ -294,11 +294,11 @@ TEST(PreviewClock, Toggle) {
     EditorState state;
     state.togglePlaying();
     EXPECT_FALSE(state.playing);
-    EXPECT_EQ(state.toastText, QStringLiteral("已暂停预览"));
-    EXPECT_FALSE(state.toastError);
+    EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已暂停预览"));
+    EXPECT_FALSE(state.notifier().notice().error);
     state.togglePlaying();
     EXPECT_TRUE(state.playing);
-    EXPECT_EQ(state.toastText, QStringLiteral("已恢复预览"));
+    EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已恢复预览"));
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(SendScreen, NewScreen) {
     EXPECT_EQ(state.field(QStringLiteral("name")), sent.name);
     EXPECT_EQ(state.field(QStringLiteral("ledW")), QStringLiteral("3785"));
     EXPECT_EQ(state.field(QStringLiteral("pitchMm")), QStringLiteral("1.86"));
-    EXPECT_EQ(state.toastText, QStringLiteral("已从绘图工具添加屏体：") + sent.name);
-    EXPECT_FALSE(state.toastError);
+    EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已从绘图工具添加屏体：") + sent.name);
+    EXPECT_FALSE(state.notifier().notice().error);
 }
 
 // Sending is one undo step: undo restores the scene as it was, redo brings the screen back.
@@ -164,7 +164,7 @@ TEST_F(SendScreen, UpdatesLinked) {
     EXPECT_EQ(updated.content, ContentKind::Video);
     EXPECT_EQ(updated.mediaId, 3);
     EXPECT_FALSE(updated.showDimensions);
-    EXPECT_EQ(state.toastText, QStringLiteral("已按绘图工具更新屏体：") + wider.name);
+    EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已按绘图工具更新屏体：") + wider.name);
 }
 
 // A linked screen whose physical size says nothing of its scale (typed to 0) takes the fitted

@@ -165,16 +165,23 @@ TEST_F(VideoExport, Webm) {
     EXPECT_EQ(video.frames, 30);
 }
 
-// Edits made during the export show in later frames.
-TEST_F(VideoExport, LiveEdits) {
+// Edits made during the export stay out of it: every frame shows the scene as it was when the
+// export started, at its size then.
+TEST_F(VideoExport, EditsStayOut) {
     Scene scene = plainScene(64, 36, QColor(0, 0, 255));
     const auto future = exportAndWait(scene, settings(1, "mp4"), nullptr, [&](double done) {
-        if (done >= 0.5) scene.baseColor = QColor(255, 0, 0);
+        if (done >= 0.5) {
+            scene.baseColor = QColor(255, 0, 0);
+            scene.canvasW = 32;
+        }
     });
     ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
     const QString path = saved(future, QStringLiteral("out.mp4"));
-    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 0)), QColor(0, 0, 255)), 30);
-    EXPECT_LT(test::colourDistance(test::meanColour(test::videoFrame(path, 29)), QColor(255, 0, 0)), 30);
+    for (int n : {0, 15, 29}) {
+        const QImage frame = test::videoFrame(path, n);
+        EXPECT_EQ(frame.size(), QSize(64, 36)) << "frame " << n;
+        EXPECT_LT(test::colourDistance(test::meanColour(frame), QColor(0, 0, 255)), 30) << "frame " << n;
+    }
 }
 
 // A short video loops, from its full frame files.
@@ -280,10 +287,12 @@ TEST_F(VideoExport, CancelRendering) {
 TEST_F(VideoExport, CancelEncoding) {
     // Once every frame is done the encoder runs; cancelling every few milliseconds from then on
     // ends it whenever it has started.
+    bool cancel = false;
     QTimer canceller;
-    QObject::connect(&canceller, &QTimer::timeout, [] { cancelEncoding(); });
-    const auto future =
-        exportAndWait(plainScene(64, 36, Qt::gray), settings(5, "mp4"), nullptr, [&](double done) {
+    QObject::connect(&canceller, &QTimer::timeout, [&] { cancel = true; });
+    const auto future = exportAndWait(
+        plainScene(64, 36, Qt::gray), settings(5, "mp4"), [&] { return cancel; },
+        [&](double done) {
             if (done == 1.0) canceller.start(10);
         });
     canceller.stop();

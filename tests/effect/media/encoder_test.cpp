@@ -159,15 +159,18 @@ TEST_F(EncoderRunTest, SettingUsed) {
     EXPECT_TRUE(runToEnd(EncoderCommand::fromText("-version")).succeeded());
 }
 
-// Cancel ends every running run, but not later ones.
+// A cancel ends the runs of its token, but neither the runs of other tokens nor later ones.
 TEST_F(EncoderRunTest, Cancel) {
     const EncoderCommand longRun =
         EncoderCommand::fromText("-re -f lavfi -i testsrc=duration=60:size=64x36:rate=30 -f null -");
-    QFuture<EncoderRun> first = executeEncoder(longRun);
-    QFuture<void> second = run(longRun);
+    const CancelToken cancel;
+    const CancelToken other;
+    QFuture<EncoderRun> first = executeEncoder(longRun, cancel);
+    QFuture<void> second = run(longRun, cancel);
+    QFuture<EncoderRun> untouched = executeEncoder(longRun, other);
     QThread::msleep(300);
     EXPECT_FALSE(first.isFinished());
-    cancelEncoding();
+    cancel.cancel();
 
     const EncoderRun ended = first.result();
     EXPECT_TRUE(ended.cancelled);
@@ -179,6 +182,10 @@ TEST_F(EncoderRunTest, Cancel) {
     } catch (const Failure& error) {
         EXPECT_EQ(error.message(), QStringLiteral("视频处理已取消"));
     }
+
+    EXPECT_FALSE(untouched.isFinished());
+    other.cancel();
+    EXPECT_TRUE(untouched.result().cancelled);
 
     EXPECT_TRUE(runToEnd(EncoderCommand::fromText("-f lavfi -i testsrc=duration=0.1:size=64x36 -f null -"))
                     .succeeded());

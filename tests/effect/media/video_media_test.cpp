@@ -274,9 +274,10 @@ TEST_F(VideoMedia, Refusals) {
         {tenHours, QStringLiteral("10:00:01")},
     };
     for (const RefusalCase& c : cases) {
-        QFuture<MediaResource> prepared = prepareVideo(videoResource(c.path));
+        const CancelToken cancel;
+        QFuture<MediaResource> prepared = prepareVideo(videoResource(c.path), {}, cancel);
         const bool finished = test::waitUntil([&] { return prepared.isFinished(); });
-        if (!finished) cancelEncoding();
+        if (!finished) cancel.cancel();
         ASSERT_TRUE(finished) << c.path.toStdString();
         try {
             prepared.waitForFinished();
@@ -310,9 +311,10 @@ TEST_F(VideoMedia, NoRoom) {
     // 90 000 frames of 4K footage take terabytes.
     if (QStorageInfo(tempRoot_.path()).bytesAvailable() > qint64(90000) * size.width() * size.height() * 3)
         GTEST_SKIP() << "the temporary folder has room for terabytes";
-    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    const CancelToken cancel;
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path), {}, cancel);
     const bool finished = test::waitUntil([&] { return prepared.isFinished(); });
-    if (!finished) cancelEncoding();
+    if (!finished) cancel.cancel();
     ASSERT_TRUE(finished);
     try {
         prepared.waitForFinished();

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "app/effect/media/video_media.h"
 #include "app/effect/panels/export_flow.h"
 #include "app/effect/panels/progress_box.h"
 #include "app/widgets/controls.h"
@@ -80,8 +81,9 @@ TEST_P(PngExport, Message) {
     EXPECT_TRUE(state().exportingPng);
     EXPECT_FALSE(named<QWidget>(QStringLiteral("exportPng"))->isEnabled());
     ASSERT_TRUE(waitForEnd());
-    EXPECT_TRUE(state().toastText.startsWith(c.message)) << state().toastText.toStdString();
-    EXPECT_EQ(state().toastError, c.error);
+    EXPECT_TRUE(state().notifier().notice().text.startsWith(c.message))
+        << state().notifier().notice().text.toStdString();
+    EXPECT_EQ(state().notifier().notice().error, c.error);
     EXPECT_TRUE(named<QWidget>(QStringLiteral("exportPng"))->isEnabled());
     ASSERT_TRUE(dialogs.lastSave.has_value());
     EXPECT_TRUE(dialogs.lastSave->suggestedName.startsWith(QStringLiteral("LED效果-320x240-")));
@@ -104,7 +106,7 @@ TEST_F(ExportFlowTest, PngMoment) {
     dialogs.answer = path;
     click(named<QWidget>(QStringLiteral("exportPng")));
     ASSERT_TRUE(waitForEnd());
-    ASSERT_EQ(state().toastText, QStringLiteral("已保存：") + path);
+    ASSERT_EQ(state().notifier().notice().text, QStringLiteral("已保存：") + path);
     const QImage saved(path);
     EXPECT_EQ(saved.size(), QSize(1280, 960));
 
@@ -136,8 +138,8 @@ TEST_F(ExportFlowTest, FiveSecondVideo) {
     flow()->exportVideo();
     ASSERT_TRUE(waitForEnd());
 
-    EXPECT_EQ(state().toastText, QStringLiteral("已保存：") + path);
-    EXPECT_FALSE(state().toastError);
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("已保存：") + path);
+    EXPECT_FALSE(state().notifier().notice().error);
     EXPECT_FALSE(box()->isVisible());
     EXPECT_EQ(state().previewTime, 2.25);
     EXPECT_TRUE(state().playing);
@@ -170,12 +172,37 @@ TEST_F(ExportFlowTest, CancelRendering) {
     EXPECT_TRUE(box()->text().endsWith(QStringLiteral(" / 30 秒")));
     click(box()->cancelButton());
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(state().toastText, QStringLiteral("视频导出失败：已取消视频导出"));
-    EXPECT_TRUE(state().toastError);
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("视频导出失败：已取消视频导出"));
+    EXPECT_TRUE(state().notifier().notice().error);
     EXPECT_LT(state().exportProgress, 1);
     EXPECT_EQ(dialogs.saveQuestions, 0);
     EXPECT_EQ(state().previewTime, 1.5);
     EXPECT_FALSE(state().playing);
+}
+
+// A cancelled export ends its own work only: a video read meanwhile loads to the end.
+TEST_F(ExportFlowTest, CancelLeavesOtherVideos) {
+    const QString path = folder.filePath(QStringLiteral("读取中.mp4"));
+    ASSERT_TRUE(makeColourCountingVideo(path, 30));
+    state().exportDuration = QStringLiteral("30");
+    dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
+    click(named<QWidget>(QStringLiteral("exportVideo")));
+    ASSERT_TRUE(waitUntil([&] { return state().exportProgress > 0; }, kVideoTimeout));
+    MediaResource video;
+    video.id = 77;
+    video.kind = ContentKind::Video;
+    video.path = path;
+    QFuture<MediaResource> reading = prepareVideo(video);
+    click(box()->cancelButton());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("视频导出失败：已取消视频导出"));
+    ASSERT_TRUE(waitUntil([&] { return reading.isFinished(); }, kVideoTimeout));
+    MediaResource read;
+    ASSERT_NO_THROW(read = reading.result());
+    EXPECT_FALSE(read.frames.isEmpty());
+    const QFuture<QStringList> extraction = read.extraction;
+    ASSERT_TRUE(waitUntil([&] { return extraction.isFinished(); }, kVideoTimeout));
+    ASSERT_NO_THROW(EXPECT_EQ(QFuture<QStringList>(extraction).result().size(), 30));
 }
 
 // An encoder that takes its time: the frames are all rendered when "取消" is pressed, and the
@@ -217,8 +244,8 @@ TEST_F(ExportFlowTest, CancelEncoding) {
     EXPECT_TRUE(state().recording);
     click(box()->cancelButton());
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(state().toastText, QStringLiteral("视频导出失败：视频处理已取消"));
-    EXPECT_TRUE(state().toastError);
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("视频导出失败：视频处理已取消"));
+    EXPECT_TRUE(state().notifier().notice().error);
     EXPECT_EQ(dialogs.saveQuestions, 0);
 }
 
@@ -229,9 +256,9 @@ TEST_F(ExportFlowTest, TooLargeMp4) {
     state().applyCanvasSize();
     click(named<QWidget>(QStringLiteral("exportVideo")));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(state().toastText,
+    EXPECT_EQ(state().notifier().notice().text,
               QStringLiteral("视频导出失败：MP4 画面过大，请将导出分辨率设为长边 2560 或更小。"));
-    EXPECT_TRUE(state().toastError);
+    EXPECT_TRUE(state().notifier().notice().error);
 }
 
 // A cancelled save of a video drops it.
@@ -240,7 +267,7 @@ TEST_F(ExportFlowTest, CancelledSave) {
     dialogs.answer.reset();
     click(named<QWidget>(QStringLiteral("exportVideo")));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(state().toastText, QStringLiteral("已取消保存"));
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("已取消保存"));
     EXPECT_EQ(dialogs.lastSave->typeLabel, QStringLiteral("WEBM 视频"));
     EXPECT_TRUE(dialogs.lastSave->suggestedName.endsWith(QStringLiteral(".webm")));
 }

@@ -32,7 +32,8 @@ TEST_F(EffectPanelsTest, OpenAsksBeforeLosingEdits) {
     dialogs.answer = other;  // where the edits go, then the scene to open
     const int savesBefore = dialogs.saveQuestions;
     click(buttonText(QStringLiteral("打开场景")));
-    ASSERT_TRUE(waitUntil([&] { return state().toastText.startsWith(QStringLiteral("已打开场景")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state().notifier().notice().text.startsWith(QStringLiteral("已打开场景")); }));
     EXPECT_EQ(dialogs.saveQuestions, savesBefore + 1);
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_FALSE(state().modified()) << "an opened scene counts as saved";
@@ -40,14 +41,16 @@ TEST_F(EffectPanelsTest, OpenAsksBeforeLosingEdits) {
     dialogs.unsavedQuestions.clear();
     dialogs.answer = saved;
     click(buttonText(QStringLiteral("打开场景")));
-    ASSERT_TRUE(waitUntil([&] { return state().toastText == QStringLiteral("已打开场景：a.json"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state().notifier().notice().text == QStringLiteral("已打开场景：a.json"); }));
     EXPECT_TRUE(dialogs.unsavedQuestions.isEmpty());
 
     state().changeCurrent([](ScreenConfig& screen) { screen.y += 5; });
     dialogs.unsavedAnswer = UnsavedAnswer::Discard;
-    state().toastText.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
-    ASSERT_TRUE(waitUntil([&] { return state().toastText == QStringLiteral("已打开场景：a.json"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state().notifier().notice().text == QStringLiteral("已打开场景：a.json"); }));
     EXPECT_EQ(dialogs.unsavedQuestions.size(), 1);
 }
 

@@ -65,7 +65,7 @@ class PanelScroll : public EffectPanelsTest, public testing::WithParamInterface<
         EXPECT_TRUE(waitUntil(
             [&] {
                 return !state().recording && !state().exportingPng && state().loadingCount == 0 &&
-                       (!message || state().toastText.startsWith(QString::fromUtf8(message)));
+                       (!message || state().notifier().notice().text.startsWith(QString::fromUtf8(message)));
             },
             std::chrono::seconds(60)));
         QCoreApplication::processEvents();
@@ -75,7 +75,8 @@ class PanelScroll : public EffectPanelsTest, public testing::WithParamInterface<
     void saveSceneFile() {
         dialogs.answer = folder.filePath(QStringLiteral("场景.json"));
         click(byName("saveScene"));
-        EXPECT_TRUE(waitUntil([&] { return state().toastText.startsWith(QStringLiteral("场景已保存")); }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return state().notifier().notice().text.startsWith(QStringLiteral("场景已保存")); }));
     }
 };
 

@@ -57,7 +57,8 @@ class SceneFileTest : public EffectPanelsTest {
 
     // Waits for the message that ends a scene file operation.
     bool waitForMessage(const QString& start) {
-        return waitUntil([&] { return state().toastText.startsWith(start); }, std::chrono::seconds(30));
+        return waitUntil([&] { return state().notifier().notice().text.startsWith(start); },
+                         std::chrono::seconds(30));
     }
 
     // The path of the media file behind a resource id, or "" for none.
@@ -88,7 +89,7 @@ TEST_F(SceneFileTest, SaveAndOpen) {
     dialogs.answer = path;
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景已保存：")));
-    EXPECT_EQ(state().toastText, QStringLiteral("场景已保存：") + path);
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("场景已保存：") + path);
     EXPECT_EQ(dialogs.lastSave->suggestedName, QStringLiteral("LED效果-1920x1080.json"));
     EXPECT_EQ(dialogs.lastSave->directory, defaultDirectory(false));
     EXPECT_EQ(dialogs.lastSave->pattern, QStringLiteral("json"));
@@ -104,8 +105,8 @@ TEST_F(SceneFileTest, SaveAndOpen) {
     dialogs.answer = path;
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
-    EXPECT_EQ(state().toastText, QStringLiteral("已打开场景：展厅.json"));
-    EXPECT_FALSE(state().toastError);
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("已打开场景：展厅.json"));
+    EXPECT_FALSE(state().notifier().notice().error);
     EXPECT_EQ(dialogs.lastOpen->extensions, QStringList{QStringLiteral("json")});
     EXPECT_EQ(state().loadingCount, 0);
 
@@ -137,12 +138,12 @@ TEST_F(SceneFileTest, MissingMedia) {
     ASSERT_TRUE(QFile::remove(missing));
     const Scene saved = state().scene.copy();
 
-    state().toastText.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
-    EXPECT_TRUE(state().toastError);
-    EXPECT_TRUE(state().toastText.contains(QStringLiteral("屏幕.png")));
-    EXPECT_FALSE(state().toastText.contains(QStringLiteral("背景.png")));
+    EXPECT_TRUE(state().notifier().notice().error);
+    EXPECT_TRUE(state().notifier().notice().text.contains(QStringLiteral("屏幕.png")));
+    EXPECT_FALSE(state().notifier().notice().text.contains(QStringLiteral("背景.png")));
     EXPECT_EQ(withoutMediaIds(state().scene), withoutMediaIds(saved));
     EXPECT_EQ(mediaPath(state().scene.backgroundId), mediaPath(saved.backgroundId));
     // The screen still refers to its medium; the panel asks for it again.
@@ -153,7 +154,7 @@ TEST_F(SceneFileTest, MissingMedia) {
     // Saving again still names the missing file, so it is not lost from the scene.
     const QString again = folder.filePath(QStringLiteral("again.json"));
     dialogs.answer = again;
-    state().toastText.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景已保存：")));
     const SceneFile reread = readSceneFile(again);
@@ -171,8 +172,9 @@ TEST_F(SceneFileTest, OpenPipe) {
     click(buttonText(QStringLiteral("打开场景")));
     // A reader stuck on the pipe is released when the pipe goes at the end of the test.
     ASSERT_TRUE(waitForMessage(QStringLiteral("打开场景失败")));
-    EXPECT_TRUE(state().toastError);
-    EXPECT_TRUE(state().toastText.contains(fifo.path())) << state().toastText.toStdString();
+    EXPECT_TRUE(state().notifier().notice().error);
+    EXPECT_TRUE(state().notifier().notice().text.contains(fifo.path()))
+        << state().notifier().notice().text.toStdString();
 }
 
 // Work a lost run left behind comes back as one unsaved undo step; its missing media are named.
@@ -188,10 +190,10 @@ TEST_F(SceneFileTest, RestoreLostWork) {
     const Scene before = state().scene.copy();
     state().markSaved(before);
 
-    state().toastText.clear();
+    state().notifier().dismiss();
     workspace.sceneFiles().restoreScene(lost);
     ASSERT_TRUE(waitForMessage(QStringLiteral("已恢复上次未保存的场景")));
-    EXPECT_EQ(state().toastText,
+    EXPECT_EQ(state().notifier().notice().text,
               QStringLiteral("已恢复上次未保存的场景，以下素材找不到或无法读取，请重新选择：已删除.png"));
     EXPECT_EQ(state().scene.screens.first().name, QStringLiteral("丢失前的屏"));
     EXPECT_TRUE(state().modified());
@@ -212,22 +214,22 @@ TEST_F(SceneFileTest, NothingChanges) {
     dialogs.answer = broken;
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("打开场景失败：")));
-    EXPECT_TRUE(state().toastError);
-    EXPECT_TRUE(state().toastText.contains(QStringLiteral("canvasW")));
+    EXPECT_TRUE(state().notifier().notice().error);
+    EXPECT_TRUE(state().notifier().notice().text.contains(QStringLiteral("canvasW")));
 
     dialogs.answer.reset();
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已取消保存")));
-    EXPECT_FALSE(state().toastError);
-    state().toastText.clear();
+    EXPECT_FALSE(state().notifier().notice().error);
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
     QTest::qWait(50);
-    EXPECT_TRUE(state().toastText.isEmpty());
+    EXPECT_TRUE(state().notifier().notice().text.isEmpty());
 
     dialogs.answer = folder.filePath(QStringLiteral("no/such/folder/scene.json"));
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景保存失败：")));
-    EXPECT_TRUE(state().toastError);
+    EXPECT_TRUE(state().notifier().notice().error);
 
     EXPECT_EQ(state().scene, before);
     EXPECT_EQ(state().undoStack.size(), steps);

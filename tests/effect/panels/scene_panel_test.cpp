@@ -80,14 +80,14 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
         for (const QString& button : {QStringLiteral("＋ 上传屏内素材"), QStringLiteral("＋ 上传背景图片")}) {
             SCOPED_TRACE((path + u' ' + button).toStdString());
             const int nextId = state().nextResourceId;
-            state().toastText.clear();
+            state().notifier().dismiss();
             click(buttonText(button));
             // A reader stuck on the pipe is released when the pipe goes at the end of the test.
             ASSERT_TRUE(
                 waitUntil([&] { return state().nextResourceId > nextId && state().loadingCount == 0; }));
-            ASSERT_TRUE(waitUntil([&] { return !state().toastText.isEmpty(); }));
-            EXPECT_EQ(state().toastText, message);
-            EXPECT_TRUE(state().toastError);
+            ASSERT_TRUE(waitUntil([&] { return !state().notifier().notice().text.isEmpty(); }));
+            EXPECT_EQ(state().notifier().notice().text, message);
+            EXPECT_TRUE(state().notifier().notice().error);
         }
     }
     EXPECT_EQ(state().scene, before);
@@ -112,7 +112,8 @@ TEST_F(ScenePanelTest, PartialAndFakeMedia) {
     dialogs.answer = cut;
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return selected().mediaId.has_value(); }));
-    EXPECT_EQ(state().toastText, QStringLiteral("素材可能不完整：cut.jpg 图片文件不完整，只读出了一部分"));
+    EXPECT_EQ(state().notifier().notice().text,
+              QStringLiteral("素材可能不完整：cut.jpg 图片文件不完整，只读出了一部分"));
 
     state().setContent(ContentKind::Video);
     const QString fake = folder.filePath(QStringLiteral("fake.mp4"));
@@ -121,11 +122,13 @@ TEST_F(ScenePanelTest, PartialAndFakeMedia) {
     video.write("not a video");
     video.close();
     dialogs.answer = fake;
-    state().toastText.clear();
+    state().notifier().dismiss();
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
-    ASSERT_TRUE(waitUntil([&] { return !state().toastText.isEmpty(); }, std::chrono::seconds(30)));
-    EXPECT_TRUE(state().toastText.startsWith(QStringLiteral("素材读取失败：fake.mp4 不是可识别的视频（")))
-        << state().toastText.toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !state().notifier().notice().text.isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(state().notifier().notice().text.startsWith(
+        QStringLiteral("素材读取失败：fake.mp4 不是可识别的视频（")))
+        << state().notifier().notice().text.toStdString();
     EXPECT_FALSE(selected().mediaId.has_value());
 }
 
@@ -186,12 +189,12 @@ TEST_F(ScenePanelTest, VideoLoading) {
 
     for (const QString& name : {QStringLiteral("exportPng"), QStringLiteral("exportVideo")}) {
         SCOPED_TRACE(name.toStdString());
-        state().toastText.clear();
+        state().notifier().dismiss();
         auto* button = named<QWidget>(name);
         EXPECT_TRUE(button->isEnabled());
         click(button);
-        EXPECT_EQ(state().toastText, kStillLoading);
-        EXPECT_FALSE(state().toastError);
+        EXPECT_EQ(state().notifier().notice().text, kStillLoading);
+        EXPECT_FALSE(state().notifier().notice().error);
         EXPECT_FALSE(state().recording);
         EXPECT_FALSE(state().exportingPng);
     }
@@ -234,7 +237,7 @@ TEST_F(ScenePanelTest, CanvasFields) {
     retype(QStringLiteral("canvasH"), QStringLiteral("100"));
     click(buttonText(QStringLiteral("应用画布尺寸")));
     EXPECT_EQ(state().scene.canvasH, 1080);
-    EXPECT_TRUE(state().toastError);
+    EXPECT_TRUE(state().notifier().notice().error);
 }
 
 // Editing options are no undo steps, and reset needs a selection.

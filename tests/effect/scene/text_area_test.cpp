@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QThread>
+#include <QtConcurrent>
 
 #include <functional>
 
@@ -15,19 +16,11 @@ namespace {
 
 constexpr int kRaster = kTextAreaRaster;
 
-QRectF waitForArea(const ScreenConfig& screen) {
-    QFuture<QRectF> future = computeTextArea(screen);
-    EXPECT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
-    return future.result();
-}
-
-// Each test uses screen ids of its own, so entries left by other tests never interfere.
 class TextArea : public testing::Test {
   protected:
     static ScreenConfig screenNumbered(int id) {
         ScreenConfig screen = ScreenConfig::create(1);
         screen.id = id;
-        areaCache().remove(id);
         return screen;
     }
 };
@@ -46,7 +39,7 @@ TEST_P(PlaneTextArea, Inset) {
     screen.y = GetParam().y;
     screen.rotation = GetParam().rotation;
     EXPECT_EQ(largestInsideRect(rasteriseOutline(boxFrameOutline(screen))), QRect(1, 1, 126, 126));
-    const QRectF area = waitForArea(screen);
+    const QRectF area = textArea(screen);
     const double cellW = screen.sw / kRaster;
     const double cellH = screen.sh / kRaster;
     EXPECT_NEAR(area.left(), cellW, 1e-6);
@@ -66,7 +59,7 @@ TEST_F(TextArea, CurveBelowSag) {
     ScreenConfig screen = screenNumbered(1002);
     screen.shape = ScreenShape::Curve;
     const QList<QPointF> outline = boxFrameOutline(screen);
-    const QRectF area = waitForArea(screen);
+    const QRectF area = textArea(screen);
 
     // In the box frame the top corners sit 0.14·sh above the sagging middle, and the bottom
     // middle 0.14·sh below the bottom corners.
@@ -85,64 +78,57 @@ TEST_F(TextArea, CurveBelowSag) {
     }
 }
 
-// Is cached per geometry, whatever the position and rotation.
-TEST_F(TextArea, CachedPerGeometry) {
+// Depends on the geometry only, whatever the position and rotation.
+TEST_F(TextArea, FollowsGeometryOnly) {
     ScreenConfig screen = screenNumbered(1003);
     screen.shape = ScreenShape::Curve;
-    EXPECT_FALSE(cachedTextArea(screen));
-    const QRectF area = waitForArea(screen);
-    ASSERT_TRUE(cachedTextArea(screen));
-    EXPECT_EQ(*cachedTextArea(screen), area);
+    const QRectF area = textArea(screen);
 
     ScreenConfig moved = screen;
     moved.x += 250;
     moved.y -= 80;
     moved.rotation = 45;
     moved.text = QStringLiteral("别的");
-    EXPECT_EQ(cachedTextArea(moved), area);
-    // A cached area comes back at once.
-    EXPECT_TRUE(computeTextArea(moved).isFinished());
+    EXPECT_EQ(textArea(moved), area);
 
     ScreenConfig bent = screen;
     bent.bend = 0.8;
-    EXPECT_FALSE(cachedTextArea(bent));
-    const QRectF bentArea = waitForArea(bent);
+    const QRectF bentArea = textArea(bent);
     EXPECT_LT(bentArea.height(), area.height());
-    // The newer computation replaced the entry, so the old geometry is no longer cached.
-    EXPECT_FALSE(cachedTextArea(screen));
+    // Asking for another geometry in between changes nothing for the first.
+    EXPECT_EQ(textArea(screen), area);
 }
 
-// Concurrent computations all complete.
+// Searches on worker threads give the same areas as on this one.
 TEST_F(TextArea, Concurrent) {
-    QList<QFuture<QRectF>> futures;
+    QList<ScreenConfig> screens;
     for (int i = 0; i < 6; ++i) {
         ScreenConfig screen = screenNumbered(1100 + i);
         screen.shape = i % 2 ? ScreenShape::Fold : ScreenShape::Cylinder;
         screen.bend = 0.15 * i;
-        futures.append(computeTextArea(screen));
+        screens.append(screen);
     }
+    QList<QFuture<QRectF>> futures;
+    for (const ScreenConfig& screen : screens)
+        futures.append(QtConcurrent::run([screen] { return textArea(screen); }));
     EXPECT_TRUE(test::waitUntil([&] {
         for (const auto& f : futures)
             if (!f.isFinished()) return false;
         return true;
     }));
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(areaCache().contains(1100 + i));
-        EXPECT_EQ(areaCache()[1100 + i].rect, futures[i].result());
-    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(futures[i].result(), textArea(screens[i]));
 }
 
-// A degenerate outline gives an empty rectangle that is not cached.
+// A degenerate outline gives an empty rectangle.
 TEST_F(TextArea, DegenerateOutline) {
     ScreenConfig screen = screenNumbered(1004);
     screen.sh = 0;
-    const QRectF area = waitForArea(screen);
+    const QRectF area = textArea(screen);
     EXPECT_TRUE(area.isEmpty());
-    EXPECT_FALSE(areaCache().contains(1004));
     screen.sh = 340;
     screen.sw = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE(waitForArea(screen).isEmpty());
-    EXPECT_FALSE(areaCache().contains(1004));
+    EXPECT_TRUE(textArea(screen).isEmpty());
 }
 
 // What changes the key and what does not.
@@ -186,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"cols", [](ScreenConfig& s) { s.cols = 5; }, true},
                     KeyCase{"rows", [](ScreenConfig& s) { s.rows = 3; }, true},
                     KeyCase{"grid offset",
-                            [](ScreenConfig& s) { s.gridOffsets.insert(GridNode{1, 1}, QPointF(0, 0.1)); }, true}),
+                            [](ScreenConfig& s) {
+                                s.gridOffsets.insert(GridNode{1, 1}, QPointF(0, 0.1));
+                            },
+                            true}),
     test::ByName());
 
 // Lists the geometry in order.

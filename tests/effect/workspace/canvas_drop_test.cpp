@@ -58,7 +58,7 @@ class CanvasDrop : public testing::TestWithParam<DropCase> {
     // Drags the file onto the box at a scene point and drops it there, as the window system
     // does; false when the box refused the drag.
     bool drop(const QString& path, QPointF scenePoint) {
-        SceneBox* box = workspace.canvasArea()->box();
+        SceneCanvas* box = workspace.canvasArea()->box();
         const QPointF at = scenePoint * box->scale();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
@@ -101,8 +101,8 @@ TEST_P(CanvasDrop, Becomes) {
             EXPECT_EQ(state.scene.screens, before.screens);
             break;
         case Becomes::Nothing:
-            EXPECT_EQ(state.toastText, QString::fromUtf8(c.message));
-            EXPECT_TRUE(state.toastError);
+            EXPECT_EQ(state.notifier().notice().text, QString::fromUtf8(c.message));
+            EXPECT_TRUE(state.notifier().notice().error);
             EXPECT_EQ(state.scene, before);
             EXPECT_TRUE(state.undoStack.isEmpty());
             return;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A scene file is left to the window, which opens it; a drag without files is refused.
 TEST(CanvasDropRefused, SceneFile) {
     EditorState state;
-    SceneBox box(state);
+    SceneCanvas box(state);
     box.setScale(0.5);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/场景.json"))});

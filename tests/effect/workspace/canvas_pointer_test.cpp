@@ -51,7 +51,7 @@ class SceneBoxPointer : public testing::Test {
     }
 
     EditorState state;
-    SceneBox box{state};
+    SceneCanvas box{state};
 };
 
 // A press selects the topmost screen under it.

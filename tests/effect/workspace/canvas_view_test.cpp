@@ -14,6 +14,8 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "testing/printers.h"
 #include "testing/test_support.h"
@@ -102,7 +104,7 @@ TEST_F(CanvasView, Pan) {
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
     ASSERT_TRUE(test::waitUntil([&] { return down->maximum() > 0; }));
-    SceneBox* box = area->box();
+    SceneCanvas* box = area->box();
     const Scene scene = state.scene.copy();
     for (const bool withSpace : {false, true}) {
         SCOPED_TRACE(withSpace ? "Space" : "middle");

@@ -42,7 +42,7 @@ TEST_F(Workspace, ThreeColumns) {
     EXPECT_EQ(child<QWidget>("EffectHeaderBar")->height(), 54);
     EXPECT_EQ(child<QWidget>("EffectFooterBar")->height(), 38);
     // "fit" in a 1600 × 800 window: (1600 − 608) / 1920 is the tighter of the two.
-    SceneBox* box = workspace.canvasArea()->box();
+    SceneCanvas* box = workspace.canvasArea()->box();
     EXPECT_DOUBLE_EQ(box->scale(), (1600.0 - 608) / 1920);
     EXPECT_EQ(box->size(), QSize(std::lround(1920 * box->scale()), std::lround(1080 * box->scale())));
 }
@@ -109,23 +109,23 @@ TEST_F(Workspace, FooterBar) {
 TEST_F(Workspace, MessageBox) {
     auto* toast = child<QLabel>("EffectToast");
     EXPECT_FALSE(toast->isVisible());
-    state.notify(QStringLiteral("导出失败：磁盘已满"), true);
+    state.notifier().notify(QStringLiteral("导出失败：磁盘已满"), true);
     ASSERT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->geometry().bottom() + 1, workspace.height() - 30);
     EXPECT_NEAR(toast->geometry().center().x(), workspace.width() / 2, 1);
     EXPECT_LE(toast->width(), 700);
     EXPECT_TRUE(toast->styleSheet().contains(QStringLiteral("#56313D")));
-    state.notify(QString(1000, QChar(u'长')));
+    state.notifier().notify(QString(1000, QChar(u'长')));
     EXPECT_EQ(toast->width(), 700);
     EXPECT_TRUE(toast->styleSheet().contains(QStringLiteral("#243E55")));
     // Four seconds after the last message the box goes away.
     EXPECT_TRUE(test::waitUntil([&] { return !toast->isVisible(); }, std::chrono::seconds(6)));
-    EXPECT_TRUE(state.toastText.isEmpty());
+    EXPECT_TRUE(state.notifier().notice().text.isEmpty());
 }
 
 // Keys reach the editor unless a field takes them.
 TEST_F(Workspace, Keys) {
-    SceneBox* box = workspace.canvasArea()->box();
+    SceneCanvas* box = workspace.canvasArea()->box();
     const double x = state.scene.screens[0].x;
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(box->hasFocus());

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QScrollArea>
+
+namespace pavexa {
+
+class CanvasPan;
+class EditorState;
+class SceneCanvas;
+
+// The canvas area below the header bar: the scene box centred with a drop shadow inside a
+// scroll area, scaled by the view-scale rule and re-laid-out whenever the state or the window
+// changes. Ctrl+wheel steps the zoom about the pointer; the plain wheel scrolls, and so does a
+// drag with the middle button or with Space held (CanvasPan).
+class CanvasArea : public QScrollArea {
+    Q_OBJECT
+  public:
+    explicit CanvasArea(EditorState& state, QWidget* parent = nullptr);
+
+    SceneCanvas* box() const { return box_; }
+    // Applies the view scale for the current zoom, canvas size and window size.
+    void relayout();
+    // Steps the zoom one choice larger (`direction` > 0) or smaller, keeping the scene point at
+    // `position` (viewport coordinates) under it as far as the scroll range allows.
+    void zoomAt(QPointF position, int direction);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    EditorState& state_;
+    SceneCanvas* box_ = nullptr;
+    CanvasPan* pan_ = nullptr;
+    int wheelRest_ = 0;  // wheel turn not yet used by a zoom step, in eighths of a degree
+};
+
+}  // namespace pavexa
