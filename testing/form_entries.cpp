@@ -2,6 +2,10 @@
 
 #include <QJsonDocument>
 
+#include <cmath>
+
+#include "app/core/number_text.h"
+
 #include "app/drawing/model/form_json.h"
 
 namespace pavexa {
@@ -50,6 +54,31 @@ FormEntries validChangedEntries() {
     entries.project = {QStringLiteral("展厅主屏"), QStringLiteral("某某传媒"), QStringLiteral("李工"),
                        QStringLiteral("B")};
     return entries;
+}
+
+QString acceptedText(const FormField& field) {
+    if (!field.choices.isEmpty()) {
+        for (qint64 choice : field.choices)
+            if (double(choice) != field.defaultValue) return QString::number(choice);
+    }
+    const FieldRange& range = *field.range;
+    const double high = std::isinf(range.high) ? range.low + 1000 : range.high;
+    double value = range.low + (high - range.low) / 3;
+    if (field.integer()) value = std::ceil(value);
+    if (value == field.defaultValue) value = field.integer() ? value + 1 : value + 0.5;
+    return field.integer() ? QString::number(qint64(value)) : plainNumber(value);
+}
+
+RefusedText refusedText(const FormField& field) {
+    if (!field.choices.isEmpty()) {
+        qint64 value = 0;
+        while (field.choices.contains(value))
+            ++value;
+        return {QString::number(value), field.message};
+    }
+    const FieldRange& range = *field.range;
+    const double value = range.aboveLow ? range.low : range.low - 1;
+    return {field.integer() ? QString::number(qint64(value)) : plainNumber(value), field.message};
 }
 
 }  // namespace test

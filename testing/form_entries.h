@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/drawing/model/form.h"
+#include "app/drawing/model/form_field.h"
 
 namespace pavexa {
 
@@ -20,6 +21,17 @@ FormEntries everyFieldChanged();
 // Entries that generate and differ from the defaults in the ways a user sees in the drawing: 30 by
 // 12 custom 250 x 500 mm modules mounted upright, and a project card.
 FormEntries validChangedEntries();
+
+// A text the field accepts that differs from its default: a choice, or a number inside its range.
+QString acceptedText(const FormField& field);
+
+// A text the field refuses, with the refusal it gets: below its range (its low end itself when
+// that is refused), or a number that is no choice.
+struct RefusedText {
+    QString text;
+    QString message;
+};
+RefusedText refusedText(const FormField& field);
 
 }  // namespace test
 }  // namespace pavexa

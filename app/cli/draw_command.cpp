@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
 
+#include "app/core/failure.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
@@ -16,6 +18,7 @@
 #include "app/drawing/export/drawing_set.h"
 #include "app/drawing/export/pdf_export.h"
 #include "app/drawing/model/form.h"
+#include "app/drawing/model/form_field.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/project_file.h"
 
@@ -24,8 +27,6 @@ namespace pavexa {
 namespace {
 
 constexpr int kExitDone = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller must change the call
 
 const char kUsage[] =
     "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
@@ -43,9 +44,10 @@ const char kUsage[] =
     "the bill of materials and the steel cut list instead: XLSX or CSV by the file's extension,\n"
     "CSV to standard output for \"-\", or the proposed name with \".xlsx\".\n"
     "\n"
-    "form keys: ";
+    "form keys, each with its label, unit and the values the drawing accepts:\n";
 
-// A user mistake in the call itself; reported like a parameter error.
+// A user mistake in the call itself, a project file that cannot be opened included: the caller
+// must change the call.
 struct UsageError {
     QString message;
 };
@@ -82,8 +84,32 @@ void write(QIODevice& device, const QString& text) {
     device.write(text.toUtf8());
 }
 
+// "[1, 200]", "(0, 10000]", "(0, ∞)" or "8|10|12".
+QString acceptedValues(const FormField& field) {
+    if (!field.choices.isEmpty()) {
+        QStringList choices;
+        for (qint64 choice : field.choices)
+            choices << QString::number(choice);
+        return choices.join(u'|');
+    }
+    if (!field.range) return {};
+    const FieldRange& range = *field.range;
+    const auto bound = [](double value) { return QString::number(value, 'g', 10); };
+    const QString high = std::isinf(range.high) ? QStringLiteral("∞)") : bound(range.high) + u']';
+    return (range.aboveLow ? u'(' : u'[') + bound(range.low) + QStringLiteral(", ") + high;
+}
+
 QString usageText() {
-    return QString::fromUtf8(kUsage) + formKeys().join(u' ') + u'\n';
+    QString text = QString::fromUtf8(kUsage);
+    for (const FormField& field : formFields()) {
+        QString line = QStringLiteral("  --%1").arg(field.key, -20) + field.label;
+        if (!field.unit.isEmpty()) line += QStringLiteral(" / ") + field.unit;
+        if (const QString accepted = acceptedValues(field); !accepted.isEmpty())
+            line += QStringLiteral("  ") + accepted;
+        if (!field.hint.isEmpty()) line += QStringLiteral("  （") + field.hint + u'）';
+        text += line + u'\n';
+    }
+    return text;
 }
 
 DrawOptions parseOptions(const QStringList& args) {
@@ -131,7 +157,7 @@ DrawOptions parseOptions(const QStringList& args) {
             options.bom = true;
         } else if (option == u"-o") {
             options.output = value();
-        } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
+        } else if (option.startsWith(QStringLiteral("--")) && formFieldByKey(QStringView(option).mid(2))) {
             editField(options.state, option.mid(2), value());
         } else {
             throw UsageError{QStringLiteral("无法识别的参数：%1").arg(option)};
@@ -155,9 +181,8 @@ DrawOptions parseOptions(const QStringList& args) {
 
 void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
     // Written whole or not at all.
-    // Not a Failure: that type stands for the caller's bad parameters here.
     const QString failure = writeFileAtomically(path, bytes);
-    if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+    if (!failure.isEmpty()) throw Failure::file(failure);
     write(out, QDir::toNativeSeparators(path) + u'\n');
 }
 
@@ -219,7 +244,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     } catch (const UsageError& usage) {
         write(err, QStringLiteral("pavexa draw: ") + usage.message +
                        QStringLiteral("\n（pavexa draw --help 显示用法）\n"));
-        return kExitUsage;
+        return exitCodeFor(FailureKind::BadInput);
     }
     if (options.help) {
         write(out, usageText());
@@ -232,12 +257,10 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         if (options.bom) return writeBom(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
-    } catch (const Failure& parameter) {
-        write(err, parameter.message() + u'\n');
-        return kExitUsage;
-    } catch (const std::exception& failure) {
-        write(err, failureMessage(failure) + u'\n');
-        return kExitFailure;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        write(err, failureText(failure) + u'\n');
+        return exitCodeFor(failureKind(failure));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/core/async.h"
 #include "app/core/failure.h"
+#include "app/core/notifier.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/drawing/workspace/project_file_flow.h"
 #include "app/effect/editor/editor_state.h"
@@ -118,7 +119,7 @@ void LedApp::placeSentScreen(const SentScreen& screen) {
     try {
         sendScreen(effect_->state(), screen);
     } catch (const Failure& refusal) {
-        drawing_->toast(QStringLiteral("发送失败：") + refusal.message(), true);
+        drawing_->notifier()->notify(QStringLiteral("发送失败：") + refusal.message(), true);
         return;
     }
     setTab(1);

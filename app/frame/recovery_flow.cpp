@@ -8,6 +8,7 @@
 
 #include "app/core/async.h"
 #include "app/core/failure.h"
+#include "app/core/notifier.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/panels/scene_file_flow.h"
@@ -122,7 +123,7 @@ void RecoveryFlow::tell(const QString& message, bool error) {
     if (app_.tab() == 1)
         app_.effectWorkspace()->state().notifier().notify(message, error);
     else
-        app_.drawingWorkspace()->toast(message, error);
+        app_.drawingWorkspace()->notifier()->notify(message, error);
 }
 
 }  // namespace pavexa

@@ -5,10 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/cli/draw_command.h"
@@ -16,6 +17,7 @@
 #include "app/drawing/documents/table_csv.h"
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/form_field.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/power.h"
 #include "app/drawing/model/project_file.h"
@@ -447,12 +449,38 @@ TEST_F(DrawCommand, DrawingSet) {
     EXPECT_EQ(test::pdfPageCount(piped.out), 8);
 }
 
-// The help lists the form keys.
+// The help lists every form key with its label.
 TEST_F(DrawCommand, Help) {
     const Outcome run = draw({"--help"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.startsWith("usage: pavexa draw"));
-    EXPECT_TRUE(run.out.contains("wtFrame"));
+    const QString help = QString::fromUtf8(run.out);
+    for (const FormField& field : formFields()) {
+        const QRegularExpression line(
+            QStringLiteral("\\n  --%1 +%2").arg(field.key, QRegularExpression::escape(field.label)));
+        EXPECT_TRUE(help.contains(line)) << field.key.toStdString();
+    }
+    EXPECT_TRUE(help.contains(QStringLiteral("--bitDepth")) && help.contains(QStringLiteral("8|10|12")));
+    EXPECT_TRUE(help.contains(QStringLiteral("[1, 200]")));
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+// Every form field has its option: a value it refuses is refused with the field's message, on the
+// output that checks it, with the exit code of bad input; a value it accepts draws.
+TEST_F(DrawCommand, EveryFieldHasItsOption) {
+    for (const FormField& field : formFields()) {
+        SCOPED_TRACE(field.key.toStdString());
+        const QStringList output =
+            field.check == FieldCheck::power       ? QStringList{"--view", "power", "--stats"}
+            : field.check == FieldCheck::documents ? QStringList{"--bom", "-o", "-"}
+                                                   : QStringList{"--view", "data", "--stats"};
+        const test::RefusedText refused = test::refusedText(field);
+        const Outcome refusedRun = draw(QStringList{"--" + field.key, refused.text} + output);
+        EXPECT_EQ(refusedRun.code, 2);
+        EXPECT_EQ(refusedRun.err, refused.message + u'\n');
+        const Outcome accepted = draw(QStringList{"--" + field.key, test::acceptedText(field)} + output);
+        EXPECT_NE(accepted.err, refused.message + u'\n');
+    }
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 

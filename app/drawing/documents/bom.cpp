@@ -61,7 +61,8 @@ qint64 spareCount(qint64 quantity, double ratePercent) {
 
 QList<BomLine> billOfMaterials(const DrawModel& m) {
     const DrawParams& p = m.params;
-    if (const QString message = validateDocumentInputs(p); !message.isEmpty()) throw Failure(message);
+    if (const QString message = validateDocumentInputs(p); !message.isEmpty())
+        throw Failure::badInput(message);
     const PowerInfo power = computePower(m);
     const DataPlan data = computeDataPlan(m);
     const MainsPlan mains = computeMainsPlan(m, power);

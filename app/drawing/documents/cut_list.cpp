@@ -84,7 +84,8 @@ SectionCutting nestPieces(const TubeSection& section, const QList<TubePiece>& pi
 
 CutList computeCutList(const DrawModel& model) {
     const DrawParams& p = model.params;
-    if (const QString message = validateDocumentInputs(p); !message.isEmpty()) throw Failure(message);
+    if (const QString message = validateDocumentInputs(p); !message.isEmpty())
+        throw Failure::badInput(message);
     CutList list;
     list.stockLength = p.stockLength;
     list.kerf = p.kerf;

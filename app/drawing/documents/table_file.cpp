@@ -16,7 +16,7 @@ QByteArray tableFileBytes(const QList<DocTable>& tables, const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"xlsx") return xlsxBytes(tables);
     if (extension == u"csv") return csvBytes(tables);
-    throw Failure(QStringLiteral("文件名应以 .xlsx 或 .csv 结尾"));
+    throw Failure::badInput(QStringLiteral("文件名应以 .xlsx 或 .csv 结尾"));
 }
 
 }  // namespace pavexa

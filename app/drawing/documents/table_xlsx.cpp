@@ -16,7 +16,7 @@ namespace pavexa {
 namespace {
 
 [[noreturn]] void fail(const QString& why) {
-    throw Failure(QStringLiteral("无法生成 XLSX 表格（%1）").arg(why));
+    throw Failure::resource(QStringLiteral("无法生成 XLSX 表格（%1）").arg(why));
 }
 
 void check(lxw_error error) {

@@ -16,25 +16,11 @@ namespace {
 const QString kSteelTotalLabel = QStringLiteral("理论总用钢量");
 
 // The figures in the order the cover lists them; the steel total is not a statistics row.
-const QStringList& keyFigureLabels() {
-    static const QStringList labels = {
-        QStringLiteral("模组排列"),
-        QStringLiteral("显示区域"),
-        QStringLiteral("包框外尺寸"),
-        QStringLiteral("整屏分辨率"),
-        kSteelTotalLabel,
-        QStringLiteral("电源数量"),
-        QStringLiteral("电源额定总功率"),
-        QStringLiteral("模组标称总功耗"),
-        QStringLiteral("平均功耗"),
-        QStringLiteral("接收卡数量"),
-        QStringLiteral("发送卡数量"),
-        QStringLiteral("网口数量"),
-        QStringLiteral("市电回路"),
-        QStringLiteral("各相电流"),
-    };
-    return labels;
-}
+constexpr StatId kKeyFigures[] = {
+    StatId::layout,   StatId::displayArea, StatId::outerSize,   StatId::resolution,   StatId::steelTotal,
+    StatId::supplies, StatId::supplyWatts, StatId::moduleWatts, StatId::averagePower, StatId::cards,
+    StatId::senders,  StatId::ports,       StatId::circuits,    StatId::phaseAmps,
+};
 
 // Layout of the cover in mm from the content area's top left.
 constexpr double kPaddingMm = 10;
@@ -130,13 +116,13 @@ void drawIndex(QPainter& painter, PageTextWriter& text, const QList<SheetIndexEn
 QList<StatRow> keyFigures(const DrawModel& model) {
     const QList<StatRow> rows = stats(model, QStringLiteral("power")) + dataStatRows(model);
     QList<StatRow> figures;
-    for (const QString& label : keyFigureLabels()) {
-        if (label == kSteelTotalLabel) {
-            figures.append({label, steelTotals(model).weight, {}});
+    for (StatId id : kKeyFigures) {
+        if (id == StatId::steelTotal) {
+            figures.append({kSteelTotalLabel, steelTotals(model).weight, {}, id});
             continue;
         }
         const auto row =
-            std::find_if(rows.cbegin(), rows.cend(), [&](const StatRow& r) { return r.label == label; });
+            std::find_if(rows.cbegin(), rows.cend(), [&](const StatRow& r) { return r.id == id; });
         if (row != rows.cend()) figures.append(*row);
     }
     return figures;

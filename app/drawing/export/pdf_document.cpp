@@ -52,7 +52,7 @@ PdfDocument::PdfDocument(const QSizeF& pageSizePt, const QString& fontResource, 
       wholePoints_(static_cast<int>(std::ceil(pageSizePt.width())),
                    static_cast<int>(std::ceil(pageSizePt.height()))) {
     const std::optional<QString> family = embeddedFontFamily(fontResource);
-    if (!family) throw Failure(QStringLiteral("无法读取字体文件 %1").arg(fontResource));
+    if (!family) throw Failure::resource(QStringLiteral("无法读取字体文件 %1").arg(fontResource));
     fontFamily_ = *family;
     buffer_.open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(&buffer_);
@@ -61,7 +61,7 @@ PdfDocument::PdfDocument(const QSizeF& pageSizePt, const QString& fontResource, 
     writer_->setPageLayout(QPageLayout(QPageSize(wholePoints_, QString(), QPageSize::ExactMatch),
                                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer_->setResolution(72);  // one device unit is one point
-    if (!painter_.begin(writer_.get())) throw Failure(QStringLiteral("无法创建 PDF 文件"));
+    if (!painter_.begin(writer_.get())) throw Failure::resource(QStringLiteral("无法创建 PDF 文件"));
     painter_.save();  // the pristine state each page starts from
     placeOrigin();
 }
@@ -79,7 +79,7 @@ void PdfDocument::placeOrigin() {
 }
 
 void PdfDocument::newPage() {
-    if (!writer_->newPage()) throw Failure(QStringLiteral("PDF 文件写入失败"));
+    if (!writer_->newPage()) throw Failure::resource(QStringLiteral("PDF 文件写入失败"));
     painter_.restore();
     painter_.save();
     placeOrigin();
@@ -87,10 +87,10 @@ void PdfDocument::newPage() {
 
 QByteArray PdfDocument::finish() {
     painter_.restore();
-    if (!painter_.end()) throw Failure(QStringLiteral("PDF 文件写入失败"));
+    if (!painter_.end()) throw Failure::resource(QStringLiteral("PDF 文件写入失败"));
     std::optional<QByteArray> exact =
         withExactPageBox(buffer_.data(), pageSizePt_.width(), pageSizePt_.height());
-    if (!exact) throw Failure(QStringLiteral("PDF 文件写入失败"));
+    if (!exact) throw Failure::resource(QStringLiteral("PDF 文件写入失败"));
     return *exact;
 }
 

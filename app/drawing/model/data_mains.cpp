@@ -32,11 +32,14 @@ QList<StatRow> dataStatRows(const DrawModel& model) {
         const QString cardUnit = data->module.estimated
                                      ? QStringLiteral("张（按点距 %1mm 估算）").arg(fmt(model.params.pitch))
                                      : QStringLiteral("张");
-        rows << StatRow{QStringLiteral("接收卡数量"), QString::number(data->cards.size()), cardUnit}
-             << StatRow{QStringLiteral("网口数量"), QString::number(data->ports.size()), QStringLiteral("个")}
-             << StatRow{QStringLiteral("发送卡数量"), QString::number(data->senders), QStringLiteral("台")}
-             << StatRow{QStringLiteral("单网口带载"), groupedDigits(data->portCapacity),
-                        QStringLiteral("px")};
+        rows << StatRow{QStringLiteral("接收卡数量"), QString::number(data->cards.size()), cardUnit,
+                        StatId::cards}
+             << StatRow{QStringLiteral("网口数量"), QString::number(data->ports.size()), QStringLiteral("个"),
+                        StatId::ports}
+             << StatRow{QStringLiteral("发送卡数量"), QString::number(data->senders), QStringLiteral("台"),
+                        StatId::senders}
+             << StatRow{QStringLiteral("单网口带载"), groupedDigits(data->portCapacity), QStringLiteral("px"),
+                        StatId::portLoad};
     }
     if (const std::optional<MainsPlan>& mains = info.mains) {
         const bool three = mains->phases.size() == 3;
@@ -44,19 +47,21 @@ QList<StatRow> dataStatRows(const DrawModel& model) {
         for (const PhaseLoad& phase : mains->phases)
             amps << fixedDecimals(phase.amps, 1);
         rows << StatRow{QStringLiteral("市电回路"), QString::number(mains->circuits.size()),
-                        three ? QStringLiteral("路 · 三相") : QStringLiteral("路 · 单相")}
+                        three ? QStringLiteral("路 · 三相") : QStringLiteral("路 · 单相"), StatId::circuits}
              << StatRow{QStringLiteral("各相电流"), amps.join(QStringLiteral(" / ")),
                         three ? QStringLiteral("A（不平衡 %1）").arg(fixedDecimals(mains->imbalanceAmps, 1))
-                              : QStringLiteral("A")};
+                              : QStringLiteral("A"),
+                        StatId::phaseAmps};
     }
     const EnergyFigures& e = info.energy;
     rows << StatRow{QStringLiteral("平均功耗"), fixedDecimals(e.averageWatts, 0),
-                    QStringLiteral("W（最大 %1）").arg(fixedDecimals(e.maxWatts, 0))}
+                    QStringLiteral("W（最大 %1）").arg(fixedDecimals(e.maxWatts, 0)), StatId::averagePower}
          << StatRow{QStringLiteral("发热量"),
                     fixedDecimals(e.averageBtuPerHour, 0) + QStringLiteral(" / ") +
                         fixedDecimals(e.maxBtuPerHour, 0),
-                    QStringLiteral("BTU/h（平均 / 最大）")}
-         << StatRow{QStringLiteral("日耗电量"), fixedDecimals(e.kwhPerDay, 2), QStringLiteral("kWh")};
+                    QStringLiteral("BTU/h（平均 / 最大）"), StatId::heat}
+         << StatRow{QStringLiteral("日耗电量"), fixedDecimals(e.kwhPerDay, 2), QStringLiteral("kWh"),
+                    StatId::energyPerDay};
     return rows;
 }
 

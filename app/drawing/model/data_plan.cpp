@@ -33,19 +33,19 @@ DataPlan computeDataPlan(const DrawModel& model) {
     plan.module = modulePixels(model);
     const ModulePixels& m = plan.module;
     if (m.across > p.cardPxW || m.down > p.cardPxH)
-        throw Failure(QStringLiteral("单个模组 %1×%2 px 超过接收卡带载面积 %3×%4 px。")
-                          .arg(m.across)
-                          .arg(m.down)
-                          .arg(p.cardPxW)
-                          .arg(p.cardPxH));
+        throw Failure::badInput(QStringLiteral("单个模组 %1×%2 px 超过接收卡带载面积 %3×%4 px。")
+                                    .arg(m.across)
+                                    .arg(m.down)
+                                    .arg(p.cardPxW)
+                                    .arg(p.cardPxH));
     plan.portCapacity = portCapacity(p);
     plan.blockColumns = static_cast<int>(p.cardPxW / m.across);
     plan.blockRows = static_cast<int>(p.cardPxH / m.down);
     const qint64 blockPixels = plan.blockColumns * m.across * plan.blockRows * m.down;
     if (blockPixels > plan.portCapacity)
-        throw Failure(QStringLiteral("单张接收卡带载 %1 px，超过单网口容量 %2 px。")
-                          .arg(blockPixels)
-                          .arg(plan.portCapacity));
+        throw Failure::badInput(QStringLiteral("单张接收卡带载 %1 px，超过单网口容量 %2 px。")
+                                    .arg(blockPixels)
+                                    .arg(plan.portCapacity));
 
     const auto cols = static_cast<int>(p.cols);
     const auto rows = static_cast<int>(p.rows);

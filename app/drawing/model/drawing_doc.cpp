@@ -34,7 +34,8 @@ QByteArray encodePng(const QImage& image) {
     // Encoding is the slowest step of a large export. These drawings are mostly white, so zlib's
     // fast deflate (quality 60 is level 3) keeps the file small and saves about a sixth of the time.
     writer.setQuality(kPngQuality);
-    if (!writer.write(image)) throw Failure(QStringLiteral("PNG encoding failed: ") + writer.errorString());
+    if (!writer.write(image))
+        throw Failure::resource(QStringLiteral("PNG encoding failed: ") + writer.errorString());
     return bytes;
 }
 
@@ -78,9 +79,9 @@ QImage DrawDoc::rasterize(int size) const {
     QImage image;
     if (!pixels.isEmpty()) image = newRasterImage(pixels);
     if (image.isNull())
-        throw Failure(QStringLiteral("Cannot make a %1 px image of a %2 x %3 document")
-                          .arg(size)
-                          .arg(plainNumber(width()), plainNumber(height())));
+        throw Failure::resource(QStringLiteral("Cannot make a %1 px image of a %2 x %3 document")
+                                    .arg(size)
+                                    .arg(plainNumber(width()), plainNumber(height())));
     image.fill(Qt::white);
     {
         QPainter canvas(&image);

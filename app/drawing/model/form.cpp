@@ -9,60 +9,12 @@
 #include "app/drawing/model/data_diagram.h"
 #include "app/drawing/model/data_mains.h"
 #include "app/drawing/model/diagrams.h"
+#include "app/drawing/model/form_field.h"
 #include "app/drawing/model/power.h"
 
 namespace pavexa {
 
 namespace {
-
-// The DrawParams member a form field fills; its type is the field's kind: an integer, a real,
-// or an integer that may be left blank.
-using ParamMember =
-    std::variant<qint64 DrawParams::*, double DrawParams::*, std::optional<qint64> DrawParams::*>;
-
-struct FormField {
-    const char16_t* key;
-    QString FormTexts::*text;
-    ParamMember param;
-};
-
-// In the order of the form.
-constexpr std::array<FormField, 34> kFields = {{
-    {u"cols", &FormTexts::cols, &DrawParams::cols},
-    {u"rows", &FormTexts::rows, &DrawParams::rows},
-    {u"gap", &FormTexts::gap, &DrawParams::gap},
-    {u"moduleWatts", &FormTexts::moduleWatts, &DrawParams::moduleWatts},
-    {u"supplyWatts", &FormTexts::supplyWatts, &DrawParams::supplyWatts},
-    {u"voltage", &FormTexts::voltage, &DrawParams::voltage},
-    {u"loadPercent", &FormTexts::loadPercent, &DrawParams::loadPercent},
-    {u"modulesPerSupply", &FormTexts::modulesPerSupply, &DrawParams::modulesPerSupply},
-    {u"powerGroupColumns", &FormTexts::powerGroupColumns, &DrawParams::powerGroupColumns},
-    {u"mw", &FormTexts::mw, &DrawParams::mw},
-    {u"mh", &FormTexts::mh, &DrawParams::mh},
-    {u"tubeW", &FormTexts::tubeW, &DrawParams::tubeW},
-    {u"tubeH", &FormTexts::tubeH, &DrawParams::tubeH},
-    {u"wt", &FormTexts::wt, &DrawParams::wt},
-    {u"htubes", &FormTexts::htubes, &DrawParams::htubes},
-    {u"vtubes", &FormTexts::vtubes, &DrawParams::vtubes},
-    {u"frameW", &FormTexts::frameW, &DrawParams::frameW},
-    {u"frameH", &FormTexts::frameH, &DrawParams::frameH},
-    {u"wtFrame", &FormTexts::wtFrame, &DrawParams::wtFrame},
-    {u"cardPxW", &FormTexts::cardPxW, &DrawParams::cardPxW},
-    {u"cardPxH", &FormTexts::cardPxH, &DrawParams::cardPxH},
-    {u"portMbps", &FormTexts::portMbps, &DrawParams::portMbps},
-    {u"frameRate", &FormTexts::frameRate, &DrawParams::frameRate},
-    {u"bitDepth", &FormTexts::bitDepth, &DrawParams::bitDepth},
-    {u"portsPerSender", &FormTexts::portsPerSender, &DrawParams::portsPerSender},
-    {u"mainsVoltage", &FormTexts::mainsVoltage, &DrawParams::mainsVoltage},
-    {u"breakerAmps", &FormTexts::breakerAmps, &DrawParams::breakerAmps},
-    {u"derate", &FormTexts::derate, &DrawParams::derate},
-    {u"phases", &FormTexts::phases, &DrawParams::phases},
-    {u"averagePercent", &FormTexts::averagePercent, &DrawParams::averagePercent},
-    {u"hoursPerDay", &FormTexts::hoursPerDay, &DrawParams::hoursPerDay},
-    {u"spareRate", &FormTexts::spareRate, &DrawParams::spareRate},
-    {u"stockLength", &FormTexts::stockLength, &DrawParams::stockLength},
-    {u"kerf", &FormTexts::kerf, &DrawParams::kerf},
-}};
 
 // What an unreadable integer field becomes: far outside every range, so validation names it.
 constexpr qint64 kUnreadableInteger = -999999;
@@ -75,8 +27,9 @@ qint64 roundedInteger(const FormNumber& value, QStringView key) {
     if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
     const double real = std::get<double>(value);
     if (!std::isfinite(real))
-        throw Failure(QStringLiteral("参数 %1 应为整数，%2 不是有限的数。").arg(key, plainNumber(real)),
-                      key.toString());
+        throw Failure::badInput(
+            QStringLiteral("参数 %1 应为整数，%2 不是有限的数。").arg(key, plainNumber(real)),
+            key.toString());
     const double rounded = std::round(real);
     const double limit = std::ldexp(1.0, 63);
     if (rounded >= limit) return std::numeric_limits<qint64>::max();
@@ -131,7 +84,7 @@ QString viewLabel(const QString& view) {
 }  // namespace
 
 QString* FormTexts::find(QStringView key) {
-    for (const FormField& field : kFields)
+    for (const FormField& field : formFields())
         if (key == field.key) return &(this->*field.text);
     return nullptr;
 }
@@ -143,8 +96,8 @@ const QString* FormTexts::find(QStringView key) const {
 const QStringList& formKeys() {
     static const QStringList keys = [] {
         QStringList list;
-        for (const FormField& field : kFields)
-            list << QString::fromUtf16(field.key);
+        for (const FormField& field : formFields())
+            list << field.key;
         return list;
     }();
     return keys;
@@ -169,7 +122,7 @@ std::optional<DrawView> drawViewByKey(QStringView key) {
 
 void fillDefaults(DrawingState& state) {
     const DrawParams defaults;
-    for (const FormField& field : kFields)
+    for (const FormField& field : formFields())
         state.texts.*field.text =
             std::visit([&](auto param) { return fieldText(defaults.*param); }, field.param);
     state.preset = defaults.preset;
@@ -196,12 +149,18 @@ void setFormEntries(DrawingState& state, const FormEntries& entries) {
     markDirty(state);
 }
 
-bool editField(DrawingState& state, QStringView key, const QString& text) {
-    QString* field = state.texts.find(key);
+bool editEntry(FormEntries& entries, QStringView key, const QString& text) {
+    QString* field = entries.texts.find(key);
     if (!field) return false;
     *field = text;
-    if (key == u"mw" || key == u"mh") state.preset = kCustomPreset;
-    markDirty(state);
+    if (key == u"mw" || key == u"mh") entries.preset = kCustomPreset;
+    return true;
+}
+
+bool editField(DrawingState& state, QStringView key, const QString& text) {
+    FormEntries entries = formEntries(state);
+    if (!editEntry(entries, key, text)) return false;
+    setFormEntries(state, entries);
     return true;
 }
 
@@ -210,19 +169,23 @@ void setPortrait(DrawingState& state, bool portrait) {
     markDirty(state);
 }
 
-bool selectPreset(DrawingState& state, const QString& id) {
+bool choosePreset(FormEntries& entries, const QString& id) {
     const std::optional<Preset> preset = presetById(id);
     if (!preset && id != kCustomPreset) return false;
-    state.preset = id;
+    entries.preset = id;
     if (preset) {
-        state.pitchPreset = id;
         // Set by the program, so this does not count as typing a custom size.
-        state.texts.mw = plainNumber(preset->width);
-        state.texts.mh = plainNumber(preset->height);
-    } else {
-        state.advancedOpen = true;  // the module size fields come into view
+        entries.texts.mw = plainNumber(preset->width);
+        entries.texts.mh = plainNumber(preset->height);
     }
-    markDirty(state);
+    return true;
+}
+
+bool selectPreset(DrawingState& state, const QString& id) {
+    FormEntries entries = formEntries(state);
+    if (!choosePreset(entries, id)) return false;
+    setFormEntries(state, entries);
+    if (id == kCustomPreset) state.advancedOpen = true;  // the module size fields come into view
     return true;
 }
 
@@ -240,7 +203,7 @@ DrawParams readParams(const DrawingState& state) {
     p.preset = state.preset;
     p.portrait = state.portrait;
     if (const std::optional<Preset> pitchPreset = presetById(state.pitchPreset)) p.pitch = pitchPreset->pitch;
-    for (const FormField& field : kFields)
+    for (const FormField& field : formFields())
         std::visit([&](auto param) { readField(state.texts, field.key, p.*param); }, field.param);
     return p;
 }
@@ -260,14 +223,6 @@ GeneratedView generateView(const DrawParams& params, const QString& view) {
     return {std::move(model), std::move(doc)};
 }
 
-QString failureMessage(const std::exception& failure) {
-    if (const auto* parameter = dynamic_cast<const Failure*>(&failure)) return parameter->message();
-    QString description = QString::fromUtf8(failure.what());
-    const qsizetype prefix = description.indexOf(QStringLiteral("Exception: "));
-    if (prefix >= 0) description.remove(prefix, 11);
-    return description;
-}
-
 bool generate(DrawingState& state) {
     try {
         GeneratedView generated = generateView(readParams(state), state.view);
@@ -276,11 +231,11 @@ bool generate(DrawingState& state) {
         state.dirty = false;
         state.error.clear();
         return true;
-    } catch (const std::exception& failure) {
+    } catch (...) {
         state.model.reset();
         state.doc.reset();
         state.dirty = true;
-        state.error = failureMessage(failure);
+        state.error = failureText(std::current_exception());
         return false;
     }
 }
@@ -292,38 +247,51 @@ QList<StatRow> stats(const DrawModel& m, const QString& view) {
         try {
             const PowerInfo power = computePower(m);
             rows << StatRow{QStringLiteral("电源数量"), QString::number(power.groups.size()),
-                            QStringLiteral("台")}
-                 << StatRow{QStringLiteral("横向区域"), QString::number(power.regions), QStringLiteral("个")}
+                            QStringLiteral("台"), StatId::supplies}
+                 << StatRow{QStringLiteral("横向区域"), QString::number(power.regions), QStringLiteral("个"),
+                            StatId::regions}
                  << StatRow{QStringLiteral("每台实际容量上限"), QString::number(power.capacity),
-                            QStringLiteral("块")}
+                            QStringLiteral("块"), StatId::supplyCapacity}
                  << StatRow{QStringLiteral("每组横向最多"), QString::number(p.powerGroupColumns),
-                            QStringLiteral("列")}
+                            QStringLiteral("列"), StatId::groupColumns}
                  << StatRow{QStringLiteral("电源额定总功率"), plainNumber(power.totalSupplyWatts / 1000),
-                            QStringLiteral("kW")}
+                            QStringLiteral("kW"), StatId::supplyWatts}
                  << StatRow{QStringLiteral("模组标称总功耗"), plainNumber(power.totalModuleWatts),
-                            QStringLiteral("W")}
-                 << StatRow{QStringLiteral("输出电压"), plainNumber(p.voltage), QStringLiteral("V")};
+                            QStringLiteral("W"), StatId::moduleWatts}
+                 << StatRow{QStringLiteral("输出电压"), plainNumber(p.voltage), QStringLiteral("V"),
+                            StatId::voltage};
         } catch (const Failure&) {
             // Invalid power inputs: the diagram area shows the message; the structure rows stand.
         }
     }
     const bool custom = p.preset == kCustomPreset;
-    rows << StatRow{QStringLiteral("模组排列"), QStringLiteral("%1 列 × %2 行").arg(p.cols).arg(p.rows), {}}
-         << StatRow{QStringLiteral("显示区域"), fmt(m.width) + u'×' + fmt(m.height), QStringLiteral("mm")}
-         << StatRow{QStringLiteral("包框外尺寸"), fmt(m.outerW) + u'×' + fmt(m.outerH), QStringLiteral("mm")}
+    rows << StatRow{QStringLiteral("模组排列"),
+                    QStringLiteral("%1 列 × %2 行").arg(p.cols).arg(p.rows),
+                    {},
+                    StatId::layout}
+         << StatRow{QStringLiteral("显示区域"), fmt(m.width) + u'×' + fmt(m.height), QStringLiteral("mm"),
+                    StatId::displayArea}
+         << StatRow{QStringLiteral("包框外尺寸"), fmt(m.outerW) + u'×' + fmt(m.outerH), QStringLiteral("mm"),
+                    StatId::outerSize}
          << StatRow{QStringLiteral("竖管 / 横管"), QStringLiteral("%1 / %2").arg(m.vtubes).arg(p.htubes),
-                    QStringLiteral("根")}
+                    QStringLiteral("根"), StatId::tubeCounts}
          << StatRow{QStringLiteral("结构形式"),
                     m.embedded ? QStringLiteral("内嵌式") : QStringLiteral("外框式"),
-                    {}}
-         << StatRow{QStringLiteral("管材规格"), fmt(p.tubeW) + u'×' + fmt(p.tubeH), QStringLiteral("mm")}
-         << StatRow{QStringLiteral("每跨宽度"), fmt(m.span), QStringLiteral("mm")}
+                    {},
+                    StatId::structure}
+         << StatRow{QStringLiteral("管材规格"), fmt(p.tubeW) + u'×' + fmt(p.tubeH), QStringLiteral("mm"),
+                    StatId::tubeSize}
+         << StatRow{QStringLiteral("每跨宽度"), fmt(m.span), QStringLiteral("mm"), StatId::span}
          << StatRow{QStringLiteral("整屏分辨率"), custom ? QStringLiteral("自定义尺寸") : m.resolution,
-                    custom ? QString() : QStringLiteral("px")}
-         << StatRow{QStringLiteral("结构管重量"), fixedDecimals(m.tubeWeight, 1), QStringLiteral("kg")}
-         << StatRow{QStringLiteral("包边框重量"), fixedDecimals(m.frameWeight, 1), QStringLiteral("kg")}
-         << StatRow{QStringLiteral("结构管总长"), fixedDecimals(m.tubeLength, 2), QStringLiteral("m")}
-         << StatRow{QStringLiteral("包边框总长"), fixedDecimals(m.frameLength, 2), QStringLiteral("m")};
+                    custom ? QString() : QStringLiteral("px"), StatId::resolution}
+         << StatRow{QStringLiteral("结构管重量"), fixedDecimals(m.tubeWeight, 1), QStringLiteral("kg"),
+                    StatId::tubeWeight}
+         << StatRow{QStringLiteral("包边框重量"), fixedDecimals(m.frameWeight, 1), QStringLiteral("kg"),
+                    StatId::frameWeight}
+         << StatRow{QStringLiteral("结构管总长"), fixedDecimals(m.tubeLength, 2), QStringLiteral("m"),
+                    StatId::tubeLength}
+         << StatRow{QStringLiteral("包边框总长"), fixedDecimals(m.frameLength, 2), QStringLiteral("m"),
+                    StatId::frameLength};
     if (view == kDataView) rows << dataStatRows(m);
     return rows;
 }

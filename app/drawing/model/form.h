@@ -19,7 +19,7 @@
 // `pavexa draw` command both hold a DrawingState and call these functions on it.
 namespace pavexa {
 
-// The 34 form texts, one per form key, exactly as typed.
+// The form texts, one per row of formFields(), exactly as typed.
 struct FormTexts {
     QString cols, rows, gap;
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
@@ -35,7 +35,8 @@ struct FormTexts {
     bool operator==(const FormTexts&) const = default;
 };
 
-// The form keys in the order of the form: "cols", "rows", "gap", "moduleWatts", ...
+// The form keys in the order of the form: "cols", "rows", "gap", "moduleWatts", ... (the keys of
+// formFields()).
 const QStringList& formKeys();
 
 // The five views: key, the switch button's text, and the label of export hints and names.
@@ -92,6 +93,14 @@ void setFormEntries(DrawingState& state, const FormEntries& entries);
 // it names the job, not its parameters.
 void fillDefaults(DrawingState& state);
 
+// `text` typed into the field of `key`: stores it; "mw" and "mh" make the preset custom. False
+// (and nothing changed) for an unknown key.
+bool editEntry(FormEntries& entries, QStringView key, const QString& text);
+
+// A preset "0".."15" puts its module size into "mw" and "mh"; "custom" keeps the texts. False
+// (and nothing changed) for any other id.
+bool choosePreset(FormEntries& entries, const QString& id);
+
 // The user typed `text` into the field of `key`: stores it; "mw" and "mh" make the preset
 // custom; marks the inputs changed. False (and nothing changed) for an unknown key.
 bool editField(DrawingState& state, QStringView key, const QString& text);
@@ -131,13 +140,9 @@ struct GeneratedView {
 // Throws Failure (a message for the user) or another std::exception.
 GeneratedView generateView(const DrawParams& params, const QString& view);
 
-// The text a failed generation shows: a Failure's message exactly, else the failure's
-// description with its first "Exception: " removed.
-QString failureMessage(const std::exception& failure);
-
 // The generate button: reads the form, computes and draws the current view. On success stores
 // model and doc and clears `dirty` and `error`; on failure clears model and doc, sets `dirty`
-// and the failure's message. Returns whether it succeeded.
+// and the failure's text (failureText). Returns whether it succeeded.
 bool generate(DrawingState& state);
 
 // The statistics rows of a model. For the power view the seven supply rows come first; they

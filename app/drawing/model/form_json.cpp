@@ -11,7 +11,7 @@ const QString kPortraitKey = QStringLiteral("portrait");
 const QString kProjectKey = QStringLiteral("project");
 
 [[noreturn]] void refuse(const QString& key, const QString& problem) {
-    throw Failure(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
+    throw Failure::badInput(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
 }
 
 // The text under `key`, or `fallback` when the object has none (written before the field existed).

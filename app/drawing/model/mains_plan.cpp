@@ -21,8 +21,8 @@ MainsPlan computeMainsPlan(const DrawModel& model, const PowerInfo& power) {
     for (int i = 0; i < power.groups.size(); ++i) {
         const double load = power.groups[i].size() * p.moduleWatts;
         if (load > plan.circuitWatts)
-            throw Failure(QStringLiteral("单台电源负载 %1W 超过单个市电回路容量 %2W。")
-                              .arg(fmt(load), fmt(plan.circuitWatts)));
+            throw Failure::badInput(QStringLiteral("单台电源负载 %1W 超过单个市电回路容量 %2W。")
+                                        .arg(fmt(load), fmt(plan.circuitWatts)));
         if (plan.circuits.isEmpty() || plan.circuits.last().watts + load > plan.circuitWatts) {
             MainsCircuit circuit;
             circuit.phase = static_cast<int>(plan.circuits.size()) % phases + 1;

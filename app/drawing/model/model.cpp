@@ -7,15 +7,12 @@
 
 #include "app/core/number_text.h"
 #include "app/drawing/model/data_inputs.h"
+#include "app/drawing/model/form_field.h"
 
 namespace pavexa {
 
 namespace {
 
-const QString kCountMessage = QStringLiteral("行数、列数和横管数应为 1–200 的整数。");
-const QString kVtubesMessage = QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。");
-const QString kSizeMessage = QStringLiteral("尺寸与壁厚须大于 0，且不超过 10000mm。");
-const QString kGapMessage = QStringLiteral("包边尺寸应为 0–2000mm。");
 const QString kWallMessage = QStringLiteral("壁厚必须小于对应管材短边的一半。");
 const QString kTubeWidthMessage = QStringLiteral("内框管宽不能超过屏体宽或高。");
 const QString kDensityMessage = QStringLiteral("管材排列过密，请减少管数或管宽。");
@@ -26,14 +23,6 @@ constexpr double kFrameMinimumGap = 50;
 
 // Steel: 7850 kg/m3, so a tube of 1 mm2 section weighs 0.00785 kg per metre.
 constexpr double kSteelKgPerMetrePerMm2 = 0.00785;
-
-bool countInRange(qint64 n) {
-    return n >= 1 && n <= 200;
-}
-
-bool sizeInRange(double x) {
-    return std::isfinite(x) && x > 0 && x <= 10000;
-}
 
 double moduleWidthAsMounted(const DrawParams& p) {
     return p.portrait ? p.mh : p.mw;
@@ -49,6 +38,10 @@ double tubeWeight(double a, double b, double t, double metres) {
 }
 
 }  // namespace
+
+DrawParams::DrawParams() {
+    applyFieldDefaults(*this);
+}
 
 const std::array<Preset, kPresetCount>& presets() {
     static const std::array<Preset, kPresetCount> table = {{
@@ -80,11 +73,8 @@ std::optional<Preset> presetById(const QString& id) {
 }
 
 QString validate(const DrawParams& p) {
-    if (!countInRange(p.cols) || !countInRange(p.rows) || !countInRange(p.htubes)) return kCountMessage;
-    if (p.vtubes && !countInRange(*p.vtubes)) return kVtubesMessage;
-    for (double size : {p.mw, p.mh, p.tubeW, p.tubeH, p.frameW, p.frameH, p.wt, p.wtFrame})
-        if (!sizeInRange(size)) return kSizeMessage;
-    if (!std::isfinite(p.gap) || p.gap < 0 || p.gap > 2000) return kGapMessage;
+    for (FieldCheck check : {FieldCheck::counts, FieldCheck::sizes, FieldCheck::wrap})
+        if (QString refused = firstFieldRefusal(p, check); !refused.isEmpty()) return refused;
     if (!(2 * p.wt < std::min(p.tubeW, p.tubeH)) || !(2 * p.wtFrame < std::min(p.frameW, p.frameH)))
         return kWallMessage;
 
@@ -100,7 +90,7 @@ QString validate(const DrawParams& p) {
 }
 
 DrawModel computeModel(const DrawParams& params) {
-    if (const QString message = validate(params); !message.isEmpty()) throw Failure(message);
+    if (const QString message = validate(params); !message.isEmpty()) throw Failure::badInput(message);
     DrawModel m;
     m.params = params.copy();
     const DrawParams& p = m.params;

@@ -11,50 +11,53 @@
 namespace pavexa {
 
 // The inputs of the structure drawing. A default-constructed record is the workspace's default
-// record: preset "2" (P1.86, 320 x 160 mm) mounted horizontally. Lengths in millimetres.
-// Reals may hold NaN, which stands for an input the form could not read.
+// record: preset "2" (P1.86, 320 x 160 mm) mounted horizontally, every form field at the default
+// of its row in formFields(). Lengths in millimetres. Reals may hold NaN, which stands for an
+// input the form could not read.
 struct DrawParams {
+    DrawParams();
+
     QString preset = QStringLiteral("2");  // "0".."15" (index into `presets`) or "custom"
     bool portrait = false;                 // vertical mounting: the module turns by 90 degrees
-    qint64 cols = 22;
-    qint64 rows = 24;
-    double gap = 50;  // wrap on each side of the display area
-    double mw = 320;  // module width, as for horizontal mounting
-    double mh = 160;  // module height, as for horizontal mounting
-    double tubeW = 40;
-    double tubeH = 20;
-    double frameW = 50;
-    double frameH = 100;
-    qint64 htubes = 2;
+    qint64 cols;
+    qint64 rows;
+    double gap;  // wrap on each side of the display area
+    double mw;   // module width, as for horizontal mounting
+    double mh;   // module height, as for horizontal mounting
+    double tubeW;
+    double tubeH;
+    double frameW;
+    double frameH;
+    qint64 htubes;
     std::optional<qint64> vtubes;  // none: automatic, cols + 1
-    double wt = 1;
-    double wtFrame = 1;
+    double wt;
+    double wtFrame;
     // Power supply inputs; validated and used only by the power distribution.
-    double moduleWatts = 15;
-    double supplyWatts = 200;
-    double voltage = 5;
-    double loadPercent = 80;
-    qint64 modulesPerSupply = 6;
-    qint64 powerGroupColumns = 3;
+    double moduleWatts;
+    double supplyWatts;
+    double voltage;
+    double loadPercent;
+    qint64 modulesPerSupply;
+    qint64 powerGroupColumns;
     // Data and mains inputs; range-checked after the structure and used by the data and mains
     // plans.
-    qint64 cardPxW = 640;  // pixel area one receiving card drives
-    qint64 cardPxH = 480;
-    double portMbps = 936;  // usable rate of one sending-card port: a gigabit port
-    double frameRate = 60;  // Hz
-    qint64 bitDepth = 8;    // bits per colour
-    qint64 portsPerSender = 4;
-    double mainsVoltage = 220;  // V, phase to neutral
-    double breakerAmps = 16;
-    double derate = 80;          // % of a breaker's rating a circuit may carry
-    qint64 phases = 3;           // 1 or 3
-    double averagePercent = 35;  // average share of the maximum power
-    double hoursPerDay = 12;
+    qint64 cardPxW;  // pixel area one receiving card drives
+    qint64 cardPxH;
+    double portMbps;   // usable rate of one sending-card port: a gigabit port
+    double frameRate;  // Hz
+    qint64 bitDepth;   // bits per colour
+    qint64 portsPerSender;
+    double mainsVoltage;  // V, phase to neutral
+    double breakerAmps;
+    double derate;          // % of a breaker's rating a circuit may carry
+    qint64 phases;          // 1 or 3
+    double averagePercent;  // average share of the maximum power
+    double hoursPerDay;
     // Bill of materials and cut list inputs; checked only when those documents are made, so a
     // bad one never stops the drawings.
-    double spareRate = 3;       // % of each countable part ordered as spares
-    double stockLength = 6000;  // mm, one stock bar of tube
-    double kerf = 3;            // mm the saw takes with every cut
+    double spareRate;    // % of each countable part ordered as spares
+    double stockLength;  // mm, one stock bar of tube
+    double kerf;         // mm the saw takes with every cut
     // Not a form field: the pitch of the last chosen preset, from which a custom module's
     // pixels are estimated.
     double pitch = 1.86;

@@ -107,17 +107,17 @@ QSize pixelMapSize(const DrawModel& model) {
 QImage renderPixelMap(const DrawModel& model) {
     const QSize size = pixelMapSize(model);
     if (size.width() > kPixelMapMaxSide || size.height() > kPixelMapMaxSide)
-        throw Failure(QStringLiteral("整屏分辨率 %1×%2 超过像素图上限 %3 px，无法导出像素图。")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(kPixelMapMaxSide));
+        throw Failure::badInput(QStringLiteral("整屏分辨率 %1×%2 超过像素图上限 %3 px，无法导出像素图。")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(kPixelMapMaxSide));
     const DataPlan plan = computeDataPlan(model);
     // A 7680 x 4320 map is 130 MB, and faulting that in page by page took most of its time.
     QImage image = newRasterImage(size);
     // Every pixel is written opaque, so the premultiplied buffer holds the same bytes as RGB32.
     if (!image.isNull()) image.reinterpretAsFormat(QImage::Format_RGB32);
     if (image.isNull())
-        throw Failure(
+        throw Failure::resource(
             QStringLiteral("内存不足，无法生成 %1×%2 的像素图。").arg(size.width()).arg(size.height()));
     fillModules(image, plan.module.across, plan.module.down);
     outlineCards(image, plan);
@@ -132,7 +132,7 @@ QImage renderPixelMap(const DrawModel& model) {
 QFuture<QByteArray> pixelMapPng(const DrawModel& model) {
     return QtConcurrent::run([model] {
         const QByteArray png = encodeOpaquePngFast(renderPixelMap(model));
-        if (png.isEmpty()) throw Failure(QStringLiteral("像素图 PNG 编码失败。"));
+        if (png.isEmpty()) throw Failure::resource(QStringLiteral("像素图 PNG 编码失败。"));
         return png;
     });
 }

@@ -9,14 +9,12 @@
 #include <stdexcept>
 
 #include "app/core/number_text.h"
+#include "app/drawing/model/form_field.h"
 
 namespace pavexa {
 
 namespace {
 
-const QString kPowerValuesMessage = QStringLiteral("电源配置参数须大于 0。");
-const QString kLoadMessage = QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。");
-const QString kGroupColumnsMessage = QStringLiteral("每组横向最多列数应为1–3的整数。");
 const QString kCapacityMessage = QStringLiteral("当前电源可用功率不足以带载一个模组，请调整电源配置。");
 
 const QString kWire = QStringLiteral("#db19e9");
@@ -149,13 +147,11 @@ class PowerDiagram {
 
 PowerInfo computePower(const DrawModel& model) {
     const DrawParams& p = model.params;
-    for (double value : {p.moduleWatts, p.supplyWatts, p.voltage, p.loadPercent})
-        if (!std::isfinite(value) || !(value > 0)) throw Failure(kPowerValuesMessage);
-    if (p.loadPercent > 100 || p.modulesPerSupply < 1 || p.modulesPerSupply > 32) throw Failure(kLoadMessage);
-    if (p.powerGroupColumns < 1 || p.powerGroupColumns > 3) throw Failure(kGroupColumnsMessage);
+    if (const QString refused = firstFieldRefusal(p, FieldCheck::power); !refused.isEmpty())
+        throw Failure::badInput(refused);
     const double limit = std::floor(p.supplyWatts * p.loadPercent / 100 / p.moduleWatts);
     const double capacity = std::min(static_cast<double>(p.modulesPerSupply), limit);
-    if (!(capacity >= 1)) throw Failure(kCapacityMessage);
+    if (!(capacity >= 1)) throw Failure::badInput(kCapacityMessage);
 
     PowerInfo info;
     info.capacity = static_cast<int>(capacity);

@@ -1,11 +1,14 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/core/notifier.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/export/drawing_set.h"
 #include "app/drawing/model/pixel_map.h"
@@ -27,10 +30,20 @@ namespace {
 
 constexpr int kMaxContentWidth = 1600;
 
+// Ctrl+Z and its kin step the form outside text fields; a focused field keeps the key for its own
+// undo of what is being typed.
+void addUndoShortcut(QWidget* workspace, QKeyCombination keys, std::function<void()> step) {
+    addWorkspaceShortcut(workspace, keys, workspace, [step = std::move(step)] {
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return;
+        step();
+    });
+}
+
 }  // namespace
 
 DrawingWorkspace::DrawingWorkspace(QWidget* parent)
     : QWidget(parent),
+      notifier_(new Notifier(this)),
       projectFiles_(new ProjectFileFlow(*this)),
       exportJob_(new ExportJob(this)),
       linkId_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
@@ -44,8 +57,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
     form_ = new FormCard({
         [this](const QString& key, const QString& text) { edit(key, text); },
         [this](bool portrait) {
-            setPortrait(state_, portrait);
-            refresh();
+            if (document_.setPortrait(portrait)) showEntries();
         },
         [this](const QString& id) { selectPreset(id); },
         [this](bool open) {
@@ -91,14 +103,26 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildPage());
     layout->addWidget(scroll);
-    messageBar_ = new MessageBar(this, std::chrono::seconds(5));
+    // The notifier keeps the time; the bar only shows what it holds.
+    messageBar_ = new MessageBar(this, std::chrono::milliseconds(0));
     messageBar_->setObjectName(QStringLiteral("messageBar"));
+    connect(notifier_, &Notifier::changed, messageBar_, [this] {
+        const Notice& notice = notifier_->notice();
+        if (notice.text.isEmpty())
+            messageBar_->dismiss();
+        else
+            messageBar_->showMessage(notice.text, notice.error);
+    });
     connect(exportJob_, &ExportJob::finished, this, &DrawingWorkspace::exportFinished);
     connect(projectFiles_, &ProjectFileFlow::savedChanged, this, [this] { refresh(); });
     addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_S, projectFiles_, [this] { projectFiles_->saveProject(); });
     addWorkspaceShortcut(this, Qt::CTRL | Qt::Key_O, projectFiles_, [this] { projectFiles_->openProject(); });
+    addUndoShortcut(this, Qt::CTRL | Qt::Key_Z, [this] { undo(); });
+    addUndoShortcut(this, Qt::CTRL | Qt::Key_Y, [this] { redo(); });
+    addUndoShortcut(this, Qt::CTRL | Qt::SHIFT | Qt::Key_Z, [this] { redo(); });
 
     fillDefaults(state_);
+    setFormEntries(state_, document_.entries());
     generate();
 }
 
@@ -144,8 +168,31 @@ void DrawingWorkspace::refresh(bool results) {
 }
 
 void DrawingWorkspace::edit(const QString& key, const QString& text) {
-    editField(state_, key, text);
+    if (document_.editField(key, text)) showEntries();
+}
+
+void DrawingWorkspace::showEntries() {
+    setFormEntries(state_, document_.entries());
     refresh();
+}
+
+void DrawingWorkspace::markSaved(const FormEntries& entries) {
+    document_.markSaved(entries);
+    refresh();
+}
+
+bool DrawingWorkspace::undo() {
+    if (!document_.undo()) return false;
+    setFormEntries(state_, document_.entries());
+    generate();
+    return true;
+}
+
+bool DrawingWorkspace::redo() {
+    if (!document_.redo()) return false;
+    setFormEntries(state_, document_.entries());
+    generate();
+    return true;
 }
 
 bool DrawingWorkspace::generate() {
@@ -160,8 +207,9 @@ void DrawingWorkspace::switchView(const QString& view) {
 }
 
 void DrawingWorkspace::selectPreset(const QString& id) {
-    pavexa::selectPreset(state_, id);
-    refresh();
+    if (!document_.selectPreset(id)) return;
+    if (id == kCustomPreset) state_.advancedOpen = true;  // the module size fields come into view
+    showEntries();
 }
 
 void DrawingWorkspace::setZoom(int zoom) {
@@ -170,31 +218,32 @@ void DrawingWorkspace::setZoom(int zoom) {
 }
 
 void DrawingWorkspace::restoreDefaults() {
-    fillDefaults(state_);
+    // The project card names the job, not its parameters: it stays.
+    FormEntries defaults = defaultFormEntries();
+    defaults.project = document_.entries().project;
+    document_.replace(defaults);
+    setFormEntries(state_, document_.entries());
     state_.zoom = 100;
     generate();
-    toast(QStringLiteral("已恢复默认参数"));
+    notifier_->notify(QStringLiteral("已恢复默认参数"));
 }
 
 void DrawingWorkspace::putEntries(const FormEntries& entries) {
-    setFormEntries(state_, entries);
+    document_.replace(entries);
+    setFormEntries(state_, document_.entries());
     generate();
 }
 
 void DrawingWorkspace::restoreEntries(const FormEntries& entries) {
     putEntries(entries);
-    toast(QStringLiteral("已恢复上次未保存的结构参数"));
+    notifier_->notify(QStringLiteral("已恢复上次未保存的结构参数"));
 }
 
 void DrawingWorkspace::editProject(const QString& key, const QString& text) {
-    QString* field = state_.project.find(key);
-    if (!field) return;
-    *field = text;
+    if (!document_.editProject(key, text)) return;
+    // The project card is no drawing input: the drawing stays as generated.
+    state_.project = document_.entries().project;
     refresh();
-}
-
-bool DrawingWorkspace::modified() const {
-    return projectFiles_->modified();
 }
 
 void DrawingWorkspace::exportAs(const QString& format) {
@@ -242,14 +291,10 @@ void DrawingWorkspace::sendToEffect() {
     emit screenSent(screenToSend(*state_.model, linkId_));
 }
 
-void DrawingWorkspace::exportFinished(const QString& message, bool error) {
-    toast(message, error);
+void DrawingWorkspace::exportFinished(const Notice& notice) {
+    notifier_->notify(notice.text, notice.error);
     state_.exporting = false;
     refresh();
-}
-
-void DrawingWorkspace::toast(const QString& message, bool error) {
-    messageBar_->showMessage(message, error);
 }
 
 }  // namespace pavexa

@@ -5,6 +5,7 @@
 
 #include "app/core/sent_screen.h"
 #include "app/drawing/model/form.h"
+#include "app/drawing/model/form_document.h"
 
 class QScrollArea;
 
@@ -13,6 +14,8 @@ namespace pavexa {
 class ExportJob;
 class FormCard;
 class MessageBar;
+class Notifier;
+struct Notice;
 class PreviewCard;
 class ProjectCard;
 class ProjectFileFlow;
@@ -20,9 +23,11 @@ class StatsCard;
 
 // The structure drawing workspace: the project card over the parameter form on the left, the
 // preview with its view switch, zoom and exports on the right, the statistics under it, and a
-// message bar. It owns the form texts, the project card's fields, the last model and the shown
-// document (DrawingState); the cards only show that state and report the user's actions back
-// here. Ctrl+S and Ctrl+O save and open the project while the workspace is shown.
+// message bar. The form's entries live in a FormDocument, changed only through its named edits
+// with an undo history; the workspace shows them with the last model and the shown document
+// (DrawingState), and the cards only show that state and report the user's actions back here.
+// Ctrl+S and Ctrl+O save and open the project while the workspace is shown; Ctrl+Z and Ctrl+Y
+// (Ctrl+Shift+Z) undo and redo outside text fields, which keep their own undo.
 class DrawingWorkspace : public QWidget {
     Q_OBJECT
   public:
@@ -36,14 +41,20 @@ class DrawingWorkspace : public QWidget {
     void selectPreset(const QString& id);
     void setZoom(int zoom);
     void restoreDefaults();
-    // Puts entries into the form and the project card and generates.
+    // Puts entries into the form and the project card as one undo step and generates.
     void putEntries(const FormEntries& entries);
     // Puts entries a lost run left behind back into the form and generates; they stay unsaved.
     void restoreEntries(const FormEntries& entries);
     // The user typed `text` into the project card's field of `key` ("name", "customer", ...).
     void editProject(const QString& key, const QString& text);
     // The form differs from the project last saved or opened (or from a fresh form before either).
-    bool modified() const;
+    bool modified() const { return document_.modified(); }
+    const FormDocument& document() const { return document_; }
+    // `entries` are the project on disk now (after a save or an open).
+    void markSaved(const FormEntries& entries);
+    // Steps the form back or forth, shows the entries and generates; false when there is no step.
+    bool undo();
+    bool redo();
     // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.
@@ -58,7 +69,7 @@ class DrawingWorkspace : public QWidget {
     void sendToEffect();
     // The link every send of this workspace carries, made once per run.
     const QString& linkId() const { return linkId_; }
-    void toast(const QString& message, bool error = false);
+    Notifier* notifier() const { return notifier_; }
 
     ProjectFileFlow* projectFiles() const { return projectFiles_; }
     ProjectCard* projectCard() const { return project_; }
@@ -76,11 +87,15 @@ class DrawingWorkspace : public QWidget {
   private:
     QWidget* buildPage();
     void edit(const QString& key, const QString& text);
-    void exportFinished(const QString& message, bool error);
+    // Shows the document's entries in the form after one of its edits; marks the inputs changed.
+    void showEntries();
+    void exportFinished(const Notice& notice);
     // Shows the state again; the statistics only when the model or the view may have changed.
     void refresh(bool results = false);
 
     DrawingState state_;
+    FormDocument document_;
+    Notifier* notifier_;
     ProjectFileFlow* projectFiles_;
     ProjectCard* project_;
     FormCard* form_;

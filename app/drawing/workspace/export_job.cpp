@@ -7,6 +7,7 @@
 #include "app/core/async.h"
 #include "app/drawing/documents/table_file.h"
 #include "app/drawing/export/pdf_export.h"
+#include "app/services/dialogs/save_report.h"
 
 namespace pavexa {
 
@@ -35,7 +36,7 @@ bool ExportJob::start(const QFuture<QByteArray>& bytes, const QString& extension
     running_ = true;
     format_ = extension;
     baseName_ = baseName;
-    savedText_ = savedText;
+    words_ = {savedText, kFailurePrefix};
     whenDone(bytes, this, [this](QFuture<QByteArray> made) { bytesReady(made); });
     return true;
 }
@@ -44,25 +45,25 @@ bool ExportJob::startTables(const QFuture<QList<DocTable>>& tables, const QStrin
     if (running_) return false;
     running_ = true;
     baseName_ = baseName;
-    savedText_ = QStringLiteral("物料清单已保存：");
+    words_ = {QStringLiteral("物料清单已保存："), kFailurePrefix};
     whenDone(tables, this, [this](QFuture<QList<DocTable>> made) { tablesReady(made); });
     return true;
 }
 
 void ExportJob::bytesReady(const QFuture<QByteArray>& future) {
     if (const QString failure = failureText(future); !failure.isEmpty())
-        return finish(kFailurePrefix + failure, true);
+        return finish({kFailurePrefix + failure, true});
     if (future.isCanceled() || future.resultCount() == 0)
-        return finish(kFailurePrefix + QStringLiteral("已中断"), true);
+        return finish({kFailurePrefix + QStringLiteral("已中断"), true});
     whenDone(saveFileDialog(future.result(), format_, baseName_, false), this,
              [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
 }
 
 void ExportJob::tablesReady(const QFuture<QList<DocTable>>& future) {
     if (const QString failure = failureText(future); !failure.isEmpty())
-        return finish(kFailurePrefix + failure, true);
+        return finish({kFailurePrefix + failure, true});
     if (future.isCanceled() || future.resultCount() == 0)
-        return finish(kFailurePrefix + QStringLiteral("已中断"), true);
+        return finish({kFailurePrefix + QStringLiteral("已中断"), true});
     SaveDialogRequest request = saveDialogRequest(kTableFileExtensions.first(), baseName_, false);
     request.typeLabel = QStringLiteral("XLSX 表格");
     request.otherTypes = {{QStringLiteral("CSV 表格"), kTableFileExtensions.last()}};
@@ -73,18 +74,12 @@ void ExportJob::tablesReady(const QFuture<QList<DocTable>>& future) {
 }
 
 void ExportJob::saved(const QFuture<SaveOutcome>& future) {
-    if (const QString failure = failureText(future); !failure.isEmpty())
-        return finish(kFailurePrefix + failure, true);
-    if (future.isCanceled() || future.resultCount() == 0) return finish(QStringLiteral("已取消保存"), false);
-    const SaveOutcome outcome = future.result();
-    if (outcome.failed()) return finish(kFailurePrefix + outcome.error, true);
-    if (outcome.cancelled()) return finish(QStringLiteral("已取消保存"), false);
-    finish(savedText_ + *outcome.path, false);
+    finish(saveNotice(future, words_));
 }
 
-void ExportJob::finish(const QString& message, bool error) {
+void ExportJob::finish(const Notice& notice) {
     running_ = false;
-    emit finished(message, error);
+    emit finished(notice);
 }
 
 }  // namespace pavexa

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/core/failure.h"
+#include "app/core/notifier.h"
 #include "app/drawing/documents/doc_table.h"
 #include "app/drawing/model/drawing_doc.h"
 #include "app/services/dialogs/desktop.h"
@@ -40,19 +41,19 @@ class ExportJob : public QObject {
     bool startTables(const QFuture<QList<DocTable>>& tables, const QString& baseName);
 
   signals:
-    // The export ended: saved, cancelled or failed, with the message for the message bar.
-    void finished(const QString& message, bool error);
+    // The export ended: saved, cancelled or failed, with the notice for the message bar.
+    void finished(const pavexa::Notice& notice);
 
   private:
     void bytesReady(const QFuture<QByteArray>& future);
     void tablesReady(const QFuture<QList<DocTable>>& future);
     void saved(const QFuture<SaveOutcome>& future);
-    void finish(const QString& message, bool error);
+    void finish(const Notice& notice);
 
     bool running_ = false;
     QString format_;
     QString baseName_;
-    QString savedText_;  // the message before the saved file's path
+    SaveWords words_;  // the saved file's path comes after words_.savedPrefix
 };
 
 }  // namespace pavexa

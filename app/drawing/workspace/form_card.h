@@ -14,8 +14,11 @@ class QRadioButton;
 namespace pavexa {
 
 class CollapsibleSection;
+struct FormField;
+enum class FormSection;
 
-// "输入参数": the mounting, the preset, the 34 number fields in their sections, the error line
+// "输入参数": the mounting, the preset, a number field for each row of formFields() in its section,
+// the error line
 // and the two buttons. It shows what the workspace's state holds and hands every user action
 // back through `Actions`; it changes nothing itself.
 class FormCard : public PanelCard {
@@ -52,7 +55,11 @@ class FormCard : public PanelCard {
 
   private:
     NumberField* makeField(const QString& key, const QString& label, const NumberField::Options& options);
-    QWidget* row(std::initializer_list<const char*> keys);
+    // One line of fields side by side; a single field stands alone.
+    QWidget* row(const QList<const FormField*>& line);
+    // The fields of `section` in the order of the form, line by line, each line under its
+    // heading and over its note.
+    void addFields(FormSection section, const std::function<void(QWidget*)>& add);
     QWidget* mountingRow();
     CollapsibleSection* buildPowerSection();
     CollapsibleSection* buildAdvancedSection();

@@ -5,9 +5,11 @@
 
 #include "app/core/async.h"
 #include "app/core/failure.h"
+#include "app/core/notifier.h"
 #include "app/drawing/model/project_file.h"
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/services/dialogs/desktop.h"
+#include "app/services/dialogs/save_report.h"
 
 namespace pavexa {
 
@@ -21,15 +23,14 @@ QFuture<void> done() {
 
 }  // namespace
 
-ProjectFileFlow::ProjectFileFlow(DrawingWorkspace& workspace)
-    : QObject(&workspace), workspace_(workspace), saved_(defaultFormEntries()) {}
+ProjectFileFlow::ProjectFileFlow(DrawingWorkspace& workspace) : QObject(&workspace), workspace_(workspace) {}
 
 bool ProjectFileFlow::modified() const {
-    return formEntries(workspace_.state()) != saved_;
+    return workspace_.modified();
 }
 
 void ProjectFileFlow::markSaved(const FormEntries& entries, const QString& path) {
-    saved_ = entries;
+    workspace_.markSaved(entries);
     path_ = path;
     emit savedChanged();
 }
@@ -39,27 +40,16 @@ QFuture<bool> ProjectFileFlow::saveProject() {
     const FormEntries entries = formEntries(workspace_.state());
     const SaveDialogRequest request{documentsDirectory(), projectFileBaseName(entries) + u'.' + kExtension,
                                     QStringLiteral("JSON 项目"), kExtension, FileKind::Project};
-    return whenDone(askSavePath(request), this,
-                    [this, entries](QFuture<std::optional<QString>> chosen) {
-                        const std::optional<QString> path = chosenPath(chosen);
-                        if (!path) {
-                            workspace_.toast(QStringLiteral("已取消保存"));
-                            return QtFuture::makeReadyFuture(false);
-                        }
-                        QFuture<void> writing =
-                            QtConcurrent::run([path = *path, entries] { writeProjectFile(path, entries); });
-                        return whenDone(writing, this, [this, path = *path, entries](QFuture<void> written) {
-                            const QString failure = failureText(written);
-                            if (!failure.isEmpty()) {
-                                workspace_.toast(QStringLiteral("项目保存失败：") + failure, true);
-                                return false;
-                            }
-                            markSaved(entries, path);
-                            workspace_.toast(QStringLiteral("项目已保存：") + path);
-                            return true;
-                        });
-                    })
-        .unwrap();
+    QFuture<SaveOutcome> saving =
+        saveFileDialog(request, [entries](const QString&) { return projectFileJson(entries); });
+    return whenDone(saving, this, [this, entries](QFuture<SaveOutcome> saved) {
+        const Notice notice =
+            saveNotice(saved, {QStringLiteral("项目已保存："), QStringLiteral("项目保存失败：")});
+        workspace_.notifier()->notify(notice.text, notice.error);
+        const bool written = !notice.error && saved.resultCount() > 0 && saved.result().path;
+        if (written) markSaved(entries, *saved.result().path);
+        return written;
+    });
 }
 
 QFuture<bool> ProjectFileFlow::confirmDiscard() {
@@ -90,13 +80,13 @@ QFuture<void> ProjectFileFlow::readAndApply(const QString& path) {
     return whenDone(reading, this, [this, path](QFuture<FormEntries> read) {
         const QString failure = failureText(read);
         if (!failure.isEmpty()) {
-            workspace_.toast(QStringLiteral("打开项目失败：") + failure, true);
+            workspace_.notifier()->notify(QStringLiteral("打开项目失败：") + failure, true);
             return;
         }
         const FormEntries entries = read.result();
         workspace_.putEntries(entries);
         markSaved(entries, path);
-        workspace_.toast(QStringLiteral("已打开项目：") + QFileInfo(path).fileName());
+        workspace_.notifier()->notify(QStringLiteral("已打开项目：") + QFileInfo(path).fileName());
     });
 }
 

@@ -11,15 +11,16 @@ namespace pavexa {
 class DrawingWorkspace;
 
 // "保存项目" and "打开项目" (Ctrl+S, Ctrl+O in the drawing workspace): the form entries and the
-// project card as a structure project file, read and written off the UI thread. It remembers the
-// entries of the last save or open, against which the form counts as modified; a fresh form
-// counts as saved.
+// project card as a structure project file, read and written off the UI thread. A save or an open
+// marks the workspace's form document saved, against which the form counts as modified; a fresh
+// form counts as saved.
 class ProjectFileFlow : public QObject {
     Q_OBJECT
   public:
     explicit ProjectFileFlow(DrawingWorkspace& workspace);
 
-    // The form's entries differ from those last saved or opened (an edit back to them does not).
+    // The form's entries differ from those last saved or opened (an edit or undo back to them
+    // does not).
     bool modified() const;
     // The file last saved or opened; empty before either.
     const QString& path() const { return path_; }
@@ -43,7 +44,6 @@ class ProjectFileFlow : public QObject {
     void markSaved(const FormEntries& entries, const QString& path);
 
     DrawingWorkspace& workspace_;
-    FormEntries saved_;
     QString path_;
 };
 

@@ -212,13 +212,29 @@ TEST_F(Form, PowerInputs) {
     EXPECT_EQ(state.doc->height(), 24 * 48 + 240);  // the power diagram
 }
 
-// A parameter failure gives its message alone, any other failure its description.
-TEST(FailureMessage, Text) {
-    EXPECT_EQ(failureMessage(Failure(QStringLiteral("包边尺寸应为 0–2000mm。"))),
-              QStringLiteral("包边尺寸应为 0–2000mm。"));
-    EXPECT_EQ(failureMessage(std::runtime_error("FormatException: Invalid double")), "FormatInvalid double");
-    EXPECT_EQ(failureMessage(std::runtime_error("Exception: a Exception: b")), "a Exception: b");
-    EXPECT_EQ(failureMessage(std::runtime_error("disk full")), "disk full");
+// Every refusal of the inputs, by the structure, the power view or the data plan, is bad input:
+// the command line answers it with exit code 2.
+TEST(GenerateView, RefusalsAreBadInput) {
+    struct Case {
+        const char* view;
+        void (*change)(DrawParams&);
+    };
+    const Case cases[] = {
+        {"combined", [](DrawParams& p) { p.gap = -1; }},
+        {"power", [](DrawParams& p) { p.loadPercent = 120; }},
+        {"data", [](DrawParams& p) { p.cardPxW = 8; }},
+        {"data", [](DrawParams& p) { p.cardPxW = 16; }},  // a module wider than the card drives
+    };
+    for (const Case& c : cases) {
+        DrawParams params;
+        c.change(params);
+        try {
+            generateView(params, QString::fromUtf8(c.view));
+            ADD_FAILURE() << c.view << " generated";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), FailureKind::BadInput) << failure.message().toStdString();
+        }
+    }
 }
 
 // Presets write the module size.
@@ -248,23 +264,23 @@ TEST_F(Form, Presets) {
 TEST_F(Form, DefaultStatistics) {
     ASSERT_TRUE(generate(state));
     const QList<StatRow> expected = {
-        {"模组排列", "22 列 × 24 行", ""}, {"显示区域", "7040×3840", "mm"},
-        {"包框外尺寸", "7140×3940", "mm"}, {"竖管 / 横管", "23 / 2", "根"},
-        {"结构形式", "外框式", ""},        {"管材规格", "40×20", "mm"},
-        {"每跨宽度", "320", "mm"},         {"整屏分辨率", "3784×2064", "px"},
-        {"结构管重量", "93.2", "kg"},      {"包边框重量", "51.5", "kg"},
-        {"结构管总长", "102.40", "m"},     {"包边框总长", "22.16", "m"},
+        {"模组排列", "22 列 × 24 行", "", StatId::layout}, {"显示区域", "7040×3840", "mm", StatId::displayArea},
+        {"包框外尺寸", "7140×3940", "mm", StatId::outerSize}, {"竖管 / 横管", "23 / 2", "根", StatId::tubeCounts},
+        {"结构形式", "外框式", "", StatId::structure},        {"管材规格", "40×20", "mm", StatId::tubeSize},
+        {"每跨宽度", "320", "mm", StatId::span},         {"整屏分辨率", "3784×2064", "px", StatId::resolution},
+        {"结构管重量", "93.2", "kg", StatId::tubeWeight},      {"包边框重量", "51.5", "kg", StatId::frameWeight},
+        {"结构管总长", "102.40", "m", StatId::tubeLength},     {"包边框总长", "22.16", "m", StatId::frameLength},
     };
     EXPECT_EQ(stats(*state.model, "combined"), expected);
     const QList<StatRow> power = stats(*state.model, "power");
     ASSERT_EQ(power.size(), 19);
-    EXPECT_EQ(power.mid(0, 7), QList<StatRow>({{"电源数量", "88", "台"},
-                                               {"横向区域", "8", "个"},
-                                               {"每台实际容量上限", "6", "块"},
-                                               {"每组横向最多", "3", "列"},
-                                               {"电源额定总功率", "17.6", "kW"},
-                                               {"模组标称总功耗", "7920.0", "W"},
-                                               {"输出电压", "5.0", "V"}}));
+    EXPECT_EQ(power.mid(0, 7), QList<StatRow>({{"电源数量", "88", "台", StatId::supplies},
+                                               {"横向区域", "8", "个", StatId::regions},
+                                               {"每台实际容量上限", "6", "块", StatId::supplyCapacity},
+                                               {"每组横向最多", "3", "列", StatId::groupColumns},
+                                               {"电源额定总功率", "17.6", "kW", StatId::supplyWatts},
+                                               {"模组标称总功耗", "7920.0", "W", StatId::moduleWatts},
+                                               {"输出电压", "5.0", "V", StatId::voltage}}));
     EXPECT_EQ(power.mid(7), expected);
     const SteelTotals totals = steelTotals(*state.model);
     EXPECT_EQ(totals.weight, "144.7 kg");
@@ -279,8 +295,8 @@ TEST_F(Form, CustomStatistics) {
     ASSERT_TRUE(generate(state));
     const QList<StatRow> rows = stats(*state.model, "power");
     ASSERT_EQ(rows.size(), 12);  // no supply rows without valid power inputs
-    EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", ""}));
-    EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", ""}));
+    EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", "", StatId::structure}));
+    EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", "", StatId::resolution}));
 }
 
 // The data view's rows follow the structure rows; rows that cannot be computed are left out.
@@ -289,15 +305,15 @@ TEST_F(Form, DataStatistics) {
     const QList<StatRow> rows = stats(*state.model, "data");
     ASSERT_EQ(rows.size(), 21);
     EXPECT_EQ(rows.mid(0, 12), stats(*state.model, "combined"));
-    EXPECT_EQ(rows.mid(12), QList<StatRow>({{"接收卡数量", "40", "张"},
-                                            {"网口数量", "15", "个"},
-                                            {"发送卡数量", "4", "台"},
-                                            {"单网口带载", "650 000", "px"},
-                                            {"市电回路", "3", "路 · 三相"},
-                                            {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）"},
-                                            {"平均功耗", "2772", "W（最大 7920）"},
-                                            {"发热量", "9458 / 27023", "BTU/h（平均 / 最大）"},
-                                            {"日耗电量", "33.26", "kWh"}}));
+    EXPECT_EQ(rows.mid(12), QList<StatRow>({{"接收卡数量", "40", "张", StatId::cards},
+                                            {"网口数量", "15", "个", StatId::ports},
+                                            {"发送卡数量", "4", "台", StatId::senders},
+                                            {"单网口带载", "650 000", "px", StatId::portLoad},
+                                            {"市电回路", "3", "路 · 三相", StatId::circuits},
+                                            {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）", StatId::phaseAmps},
+                                            {"平均功耗", "2772", "W（最大 7920）", StatId::averagePower},
+                                            {"发热量", "9458 / 27023", "BTU/h（平均 / 最大）", StatId::heat},
+                                            {"日耗电量", "33.26", "kWh", StatId::energyPerDay}}));
 
     type("phases", "1");
     type("voltage", "0");     // no supplies, so no mains circuits
@@ -308,7 +324,7 @@ TEST_F(Form, DataStatistics) {
     EXPECT_EQ(partial[12].label, "平均功耗");
     type("voltage", "5");
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(stats(*state.model, "data")[13], (StatRow{"各相电流", "36.0", "A"}));
+    EXPECT_EQ(stats(*state.model, "data")[13], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
 }
 
 // A custom module's pixels rest on the pitch of the preset chosen last, and the count says so.

@@ -7,11 +7,13 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/drawing/model/form_field.h"
 #include "app/drawing/workspace/form_card.h"
 #include "app/drawing/workspace/preview_area.h"
 #include "app/drawing/workspace/preview_card.h"
 #include "app/drawing/workspace/stats_card.h"
 #include "app/widgets/collapsible_section.h"
+#include "testing/form_entries.h"
 #include "testing/test_support.h"
 #include "tests/drawing/workspace/workspace_driver.h"
 
@@ -49,11 +51,28 @@ TEST_F(Workspace, FirstShow) {
     EXPECT_EQ(ui.workspace().statsCard()->weightLabel()->text(), "144.7 kg");
 }
 
-// Every number field is found by its form key.
+// Every row of the form's table is shown: found by its key, labelled with its label and unit,
+// with its range as placeholder where the row shows it, holding its default, and what is typed
+// into it reaches the form's text of that row.
 TEST_F(Workspace, FieldsByKey) {
-    for (const QString& key : formKeys()) {
-        EXPECT_NE(ui.editor(key), nullptr) << key.toStdString();
-        EXPECT_NE(form()->field(key), nullptr) << key.toStdString();
+    for (const FormField& field : formFields()) {
+        SCOPED_TRACE(field.key.toStdString());
+        QLineEdit* editor = ui.editor(field.key);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(form()->field(field.key), nullptr);
+        EXPECT_NE(form()->field(field.key)->findChild<QLabel*>(), nullptr);
+        QStringList labels;
+        for (const QLabel* label : form()->field(field.key)->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(NumberField::labelWithUnit(field.label, field.unit)))
+            << labels.join(u'|').toStdString();
+        const bool shown = field.range && field.range->shown;
+        EXPECT_EQ(editor->placeholderText(),
+                  shown ? NumberField::rangePlaceholder(field.range->low, field.range->high) : QString());
+        EXPECT_EQ(editor->text(), ui.state().texts.*field.text);
+        const QString text = test::acceptedText(field);
+        ui.type(field.key, text);
+        EXPECT_EQ(ui.state().texts.*field.text, text);
     }
 }
 
@@ -269,7 +288,7 @@ TEST_F(Workspace, DataView) {
     EXPECT_EQ(preview()->exportHintLabel()->text(), "LED数据连接图 · 白色背景 · SVG 矢量图片");
     const QList<StatRow> rows = ui.workspace().statsCard()->rows();
     ASSERT_EQ(rows.size(), 21);
-    EXPECT_EQ(rows[12], (StatRow{"接收卡数量", "40", "张"}));
+    EXPECT_EQ(rows[12], (StatRow{"接收卡数量", "40", "张", StatId::cards}));
 
     ui.type("portMbps", "100");
     ui.pressGenerate();
