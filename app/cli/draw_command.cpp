@@ -187,7 +187,7 @@ int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out)
 // The bill of materials and the cut list, as the workspace's button writes them; CSV on standard
 // output.
 int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
-    const QList<DocTable> tables = bomTables(model);
+    const QList<DocTable> tables = bomTables(model, options.state.project);
     const QString path = options.output.value_or(exportBaseName(model, kBomLabel) + QStringLiteral(".xlsx"));
     return writeMade(options, path == u"-" ? csvBytes(tables) : tableFileBytes(tables, path), path, out);
 }

@@ -37,6 +37,11 @@ struct DocTable {
     QString title;  // the sheet name in a workbook, the page heading in the drawing set
     QList<DocColumn> columns;
     QList<QList<DocCell>> rows;  // every row has one cell per column
+    // Rows above the column headers (who and when: "项目名称", the name) and below the body (the
+    // totals), each of any length, its first cell a label. The drawing set has its own title
+    // block, so it shows only the totals.
+    QList<QList<DocCell>> header;
+    QList<QList<DocCell>> footer;
 
     bool operator==(const DocTable&) const = default;
 };
