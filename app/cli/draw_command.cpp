@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/cli/quote_options.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
@@ -18,6 +19,7 @@
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/project_file.h"
+#include "app/pricing/quotation.h"
 
 namespace pavexa {
 
@@ -30,7 +32,8 @@ constexpr int kExitUsage = 2;  // parameter and usage errors alike: the caller m
 const char kUsage[] =
     "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
     "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
-    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom] [-o <file>|-]\n"
+    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom | --quote]\n"
+    "                   [--prices <file>] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --project puts a saved project's\n"
@@ -56,6 +59,7 @@ struct DrawOptions {
     bool pixelMap = false;
     bool set = false;
     bool bom = false;
+    QuoteOptions quote;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -83,7 +87,8 @@ void write(QIODevice& device, const QString& text) {
 }
 
 QString usageText() {
-    return QString::fromUtf8(kUsage) + formKeys().join(u' ') + u'\n';
+    return QString::fromUtf8(kUsage) + formKeys().join(u' ') + QStringLiteral("\n\n") +
+           QString::fromUtf8(kQuoteUsage);
 }
 
 DrawOptions parseOptions(const QStringList& args) {
@@ -129,6 +134,7 @@ DrawOptions parseOptions(const QStringList& args) {
             options.set = true;
         } else if (option == u"--bom") {
             options.bom = true;
+        } else if (takeQuoteOption(options.quote, option, value)) {
         } else if (option == u"-o") {
             options.output = value();
         } else if (option.startsWith(QStringLiteral("--")) && formKeys().contains(option.mid(2))) {
@@ -139,6 +145,11 @@ DrawOptions parseOptions(const QStringList& args) {
     }
     if (int(options.stats) + int(options.pixelMap) + int(options.set) + int(options.bom) > 1)
         throw UsageError{QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个")};
+    if (options.quote.quote && (options.stats || options.pixelMap || options.set || options.bom))
+        throw UsageError{QStringLiteral("--quote 不能与 --stats、--pixel-map、--set 或 --bom 同用")};
+    if (options.quote.quote && options.output && *options.output != u"-")
+        if (const QString refusal = quoteOutputRefusal(*options.output); !refusal.isEmpty())
+            throw UsageError{refusal};
     // Checked once every option is read: --bom may follow -o.
     const QString output = options.output.value_or(QStringLiteral("-"));
     if (output == u"-") return options;
@@ -146,6 +157,7 @@ DrawOptions parseOptions(const QStringList& args) {
         throw UsageError{QStringLiteral("无法写入“%1”：物料清单文件名应以 .xlsx 或 .csv 结尾").arg(output)};
     if (options.pixelMap && !output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(output)};
+    if (options.quote.quote) return options;
     if (options.set && !output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(output)};
     if (!options.bom && !options.pixelMap && !options.set && !formatForFile(output))
@@ -192,6 +204,18 @@ int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out)
     return writeMade(options, path == u"-" ? csvBytes(tables) : tableFileBytes(tables, path), path, out);
 }
 
+// The quotation at the chosen prices, as the workspace's button writes it; never to standard
+// output, which cannot carry a workbook or a PDF.
+int writeQuote(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QString path = options.output.value_or(quotationBaseName(model) + QStringLiteral(".xlsx"));
+    if (path == u"-")
+        throw Failure::badInput(QStringLiteral("报价单不能写到标准输出，请用 -o 指定 .xlsx 或 .pdf 文件"));
+    const PriceList prices = chosenPrices(options.quote.prices);
+    writeFile(path, quotationFileBytes(model, prices, options.state.project, QDate::currentDate(), path),
+              out);
+    return kExitDone;
+}
+
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
     const QString view = options.state.view;
     if (options.stats) {
@@ -230,6 +254,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
         if (options.set) return writeSet(options, computeModel(params), out);
         if (options.bom) return writeBom(options, computeModel(params), out);
+        if (options.quote.quote) return writeQuote(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {

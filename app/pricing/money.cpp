@@ -65,6 +65,10 @@ QString Money::text() const {
            QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
 }
 
+qint64 scaledQuantity(double quantity, int decimals) {
+    return static_cast<qint64>(std::llround(quantity * static_cast<double>(powerOfTen(decimals))));
+}
+
 qint64 basisPoints(double percent) {
     return static_cast<qint64>(std::llround(percent * 100));
 }

@@ -48,6 +48,10 @@ class Money {
 // A percentage read as a real (12.5) in hundredths of a percent (1250), to the nearest.
 qint64 basisPoints(double percent);
 
+// A quantity in units of 10^-decimals (2.554 kg at 2 decimals = 255), to the nearest: the
+// quantity a document shows is the one it multiplies.
+qint64 scaledQuantity(double quantity, int decimals);
+
 // `numerator` / `denominator` to the nearest whole number, ties away from zero; the denominator
 // is positive.
 qint64 roundedQuotient(qint64 numerator, qint64 denominator);

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -377,13 +377,15 @@ TEST_F(DrawCommand, Bom) {
     EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
     EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
     const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
-    ASSERT_EQ(rows.size(), tables[0].rows.size() + 1);
+    // The header block and a blank row, the column headers, the lines, a blank row, the totals.
+    const qsizetype first = tables[0].header.size() + 2;
+    ASSERT_EQ(rows.size(), first + tables[0].rows.size() + 1 + tables[0].footer.size());
     // Numbers as numbers, to the 16 digits a workbook keeps.
     for (qsizetype r = 0; r < tables[0].rows.size(); ++r) {
         for (qsizetype c : {2, 4, 5}) {
             const std::optional<double> number = tables[0].rows[r][c].number;
             if (!number) continue;
-            const QJsonValue read = rows[r + 1].toArray()[c].toObject()["value"];
+            const QJsonValue read = rows[first + r].toArray()[c].toObject()["value"];
             ASSERT_TRUE(read.isDouble()) << r << ',' << c;
             EXPECT_NEAR(read.toDouble(), *number, 1e-15 * std::max(1.0, *number)) << r << ',' << c;
         }

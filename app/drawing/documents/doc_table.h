@@ -14,6 +14,7 @@ namespace pavexa {
 struct DocCell {
     QString text;
     std::optional<double> number;
+    bool money = false;  // an amount in yuan: a spreadsheet shows it in its money format
 
     static DocCell of(const QString& text) { return {text, std::nullopt}; }
     // `decimals` digits after the point in the text, rounded as the statistics round them; the

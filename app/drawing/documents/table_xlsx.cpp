@@ -85,6 +85,7 @@ class Workbook {
 
   private:
     static constexpr uint8_t kPaperA4 = 9;
+    static constexpr const char* kMoneyFormat = "\xC2\xA5#,##0.00";  // "¥#,##0.00"
 
     // A row of cells, its first cell bold when it labels a header or total.
     void writeRow(lxw_worksheet* sheet, lxw_row_t row, const QList<DocCell>& cells, bool labelled) {
@@ -92,12 +93,21 @@ class Workbook {
             const DocCell& cell = cells[c];
             const auto column = static_cast<lxw_col_t>(c);
             if (cell.number)
-                check(worksheet_write_number(sheet, row, column, *cell.number,
-                                             numberFormat(decimalsOf(cell.text))));
+                check(
+                    worksheet_write_number(sheet, row, column, *cell.number,
+                                           cell.money ? moneyFormat() : numberFormat(decimalsOf(cell.text))));
             else if (!cell.text.isEmpty())
                 check(worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(),
                                              labelled && c == 0 ? bold_ : nullptr));
         }
+    }
+
+    lxw_format* moneyFormat() {
+        if (!money_) {
+            money_ = workbook_add_format(workbook_);
+            format_set_num_format(money_, kMoneyFormat);
+        }
+        return money_;
     }
 
     lxw_format* numberFormat(int decimals) {
@@ -115,6 +125,7 @@ class Workbook {
     QByteArray scratch_;
     lxw_workbook* workbook_ = nullptr;
     lxw_format* bold_ = nullptr;
+    lxw_format* money_ = nullptr;
     std::map<int, lxw_format*> numberFormats_;
 };
 
