@@ -25,8 +25,19 @@ DocTable bodyOf(const DocTable& table) {
     return {table.title, table.columns, table.rows, {}, {}};
 }
 
+bool hasExampleMark(const DocTable& table) {
+    return table.header.size() > 1 && table.header[1][0].text == kExamplePricesMark;
+}
+
+// The lines of the header block under the title: the example mark alone, then the fields two
+// to a line.
+qsizetype headerLines(const DocTable& table) {
+    const qsizetype mark = hasExampleMark(table) ? 1 : 0;
+    return mark + (table.header.size() - 1 - mark + 1) / 2;
+}
+
 double headerHeight(const DocTable& table) {
-    return sheet::mm(14) + static_cast<double>(table.header.size() - 1) * sheet::mm(kLineMm) + sheet::mm(8);
+    return sheet::mm(16) + static_cast<double>(headerLines(table)) * sheet::mm(kLineMm) + sheet::mm(4);
 }
 
 double totalsHeight(const DocTable& table) {
@@ -38,16 +49,17 @@ void drawHeader(PageTextWriter& text, const DocTable& table, const QRectF& area)
     text.draw(table.header[0][0].text, QPointF(area.center().x(), area.top() + sheet::mm(9)), kTitleSizePt,
               Qt::AlignHCenter);
     const double half = area.width() / 2;
+    const qsizetype mark = hasExampleMark(table) ? 1 : 0;
     for (qsizetype i = 1; i < table.header.size(); ++i) {
         const QList<DocCell>& row = table.header[i];
-        const bool example = row[0].text == kExamplePricesMark;
-        const qsizetype slot = i - 1;
-        const double x = area.left() + (example ? 0 : (slot % 2) * half);
-        const double y = area.top() + sheet::mm(16) +
-                         static_cast<double>(example ? 0 : (slot + 1) / 2) * sheet::mm(kLineMm);
-        const QString line = row[0].text + QStringLiteral("：") + row.value(1).text;
+        const bool example = mark == 1 && i == 1;
+        const qsizetype field = i - 1 - mark;
+        const double x = area.left() + (example ? 0 : static_cast<double>(field % 2) * half);
+        const qsizetype line = example ? 0 : mark + field / 2;
+        const double y = area.top() + sheet::mm(16) + static_cast<double>(line) * sheet::mm(kLineMm);
+        const QString text_ = row[0].text + QStringLiteral("：") + row.value(1).text;
         const FittedText fitted =
-            text.fit(line, (example ? area.width() : half) - sheet::mm(4), kFieldSizePt, 7);
+            text.fit(text_, (example ? area.width() : half) - sheet::mm(4), kFieldSizePt, 7);
         text.draw(fitted.text, QPointF(x, y), fitted.sizePt, Qt::AlignLeft,
                   example ? kExampleInk : Qt::black);
     }
