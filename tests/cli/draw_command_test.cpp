@@ -520,9 +520,11 @@ TEST_F(PavexaProgram, BomWorkbook) {
     const QJsonArray sheets = test::readXlsx(file.readAll(), &error);
     ASSERT_EQ(sheets.size(), 2) << error.toStdString();
     const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
-    ASSERT_GT(rows.size(), 1);
-    EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString(), "LED模组");
-    EXPECT_EQ(rows[1].toArray()[2].toObject()["value"].toDouble(), 40000);
+    // The lines start under the header block (five rows), a blank row and the column headers.
+    ASSERT_GT(rows.size(), 7);
+    EXPECT_EQ(rows[0].toArray()[0].toObject()["value"].toString(), "项目名称");
+    EXPECT_EQ(rows[7].toArray()[0].toObject()["value"].toString(), "LED模组");
+    EXPECT_EQ(rows[7].toArray()[2].toObject()["value"].toDouble(), 40000);
 }
 
 // Writes the drawing set with the font embedded, without a display.
