@@ -57,9 +57,9 @@ void drawHeader(PageTextWriter& text, const DocTable& table, const QRectF& area)
         const double x = area.left() + (example ? 0 : static_cast<double>(field % 2) * half);
         const qsizetype line = example ? 0 : mark + field / 2;
         const double y = area.top() + sheet::mm(16) + static_cast<double>(line) * sheet::mm(kLineMm);
-        const QString text_ = row[0].text + QStringLiteral("：") + row.value(1).text;
+        const QString entry = row[0].text + QStringLiteral("：") + row.value(1).text;
         const FittedText fitted =
-            text.fit(text_, (example ? area.width() : half) - sheet::mm(4), kFieldSizePt, 7);
+            text.fit(entry, (example ? area.width() : half) - sheet::mm(4), kFieldSizePt, 7);
         text.draw(fitted.text, QPointF(x, y), fitted.sizePt, Qt::AlignLeft,
                   example ? kExampleInk : Qt::black);
     }
