@@ -21,7 +21,13 @@ for sheet in book.worksheets:
                       "bold": bool(c.font is not None and c.font.b),
                       "format": c.number_format} for c in row])
     widths = {key: dim.width for key, dim in sheet.column_dimensions.items()}
-    sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes, "widths": widths, "rows": rows})
+    setup = sheet.page_setup
+    fit = sheet.sheet_properties.pageSetUpPr
+    sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes, "widths": widths, "rows": rows,
+                   "paper": int(setup.paperSize or 0),
+                   "fitWidth": int(1 if setup.fitToWidth is None else setup.fitToWidth) if fit is not None and fit.fitToPage else 0,
+                   "fitHeight": int(1 if setup.fitToHeight is None else setup.fitToHeight) if fit is not None and fit.fitToPage else -1,
+                   "printTitles": sheet.print_title_rows or ""})
 print(json.dumps(sheets, ensure_ascii=False))
 )";
 

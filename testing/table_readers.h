@@ -11,7 +11,9 @@
 namespace pavexa::test {
 
 // The workbook as openpyxl sees it: an array of sheets, each {"name", "freeze" (the frozen
-// corner, "A2"), "widths" ({"A": 14, ...}), "rows"}, every row an array of cells {"value" (number,
+// corner, "A2"), "widths" ({"A": 14, ...}), "paper" (9 for A4), "fitWidth" and "fitHeight" (pages
+// the print is fitted to, 0 for any; fitWidth 0 and fitHeight -1 when not fitted), "printTitles"
+// (the rows repeated on every page, "$3:$3"), "rows"}, every row an array of cells {"value" (number,
 // text or null), "number" (stored as a number), "bold", "format" (the number format)}. An empty
 // array when openpyxl cannot read the bytes; its complaint goes to `error`.
 QJsonArray readXlsx(const QByteArray& xlsx, QString* error = nullptr);

@@ -4,7 +4,7 @@
 PAVEXA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libyuv-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libyuv-dev libxlsxwriter-dev libminizip-dev
   ffmpeg librsvg2-bin poppler-utils python3-openpyxl osslsigncode
   mingw-w64 xvfb xauth openbox xdotool x11-utils
 )

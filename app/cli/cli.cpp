@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/cli/draw_command.h"
+#include "app/cli/proposal_command.h"
 #include "app/cli/render_command.h"
 #include "app/core/failure.h"
 #include "app/core/fonts.h"
@@ -28,6 +29,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"draw", runDrawCommand, "draw a structure view as SVG or PNG, or print its statistics"},
     {"render", runRenderCommand, "render an effect scene file as PNG, MP4 or WebM"},
+    {"proposal", runProposalCommand, "write the proposal for the customer as one A4 PDF"},
     {nullptr, nullptr, nullptr},
 };
 

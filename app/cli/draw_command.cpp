@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/cli/quote_options.h"
 #include "app/core/failure.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
@@ -21,6 +22,7 @@
 #include "app/drawing/model/form_field.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/project_file.h"
+#include "app/pricing/quotation.h"
 
 namespace pavexa {
 
@@ -31,7 +33,8 @@ constexpr int kExitDone = 0;
 const char kUsage[] =
     "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
     "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
-    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom] [-o <file>|-]\n"
+    "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom | --quote]\n"
+    "                   [--prices <file>] [-o <file>|-]\n"
     "\n"
     "Draws one view of an LED screen structure. Starts from the default parameters and applies\n"
     "the options in the order given, as typed into the form; --project puts a saved project's\n"
@@ -58,6 +61,7 @@ struct DrawOptions {
     bool pixelMap = false;
     bool set = false;
     bool bom = false;
+    QuoteOptions quote;
     std::optional<QString> output;  // "-" for standard output
     bool help = false;
 };
@@ -109,7 +113,7 @@ QString usageText() {
         if (!field.hint.isEmpty()) line += QStringLiteral("  （") + field.hint + u'）';
         text += line + u'\n';
     }
-    return text;
+    return text + u'\n' + QString::fromUtf8(kQuoteUsage);
 }
 
 DrawOptions parseOptions(const QStringList& args) {
@@ -155,6 +159,7 @@ DrawOptions parseOptions(const QStringList& args) {
             options.set = true;
         } else if (option == u"--bom") {
             options.bom = true;
+        } else if (takeQuoteOption(options.quote, option, value)) {
         } else if (option == u"-o") {
             options.output = value();
         } else if (option.startsWith(QStringLiteral("--")) && formFieldByKey(QStringView(option).mid(2))) {
@@ -165,6 +170,11 @@ DrawOptions parseOptions(const QStringList& args) {
     }
     if (int(options.stats) + int(options.pixelMap) + int(options.set) + int(options.bom) > 1)
         throw UsageError{QStringLiteral("--stats、--pixel-map、--set 和 --bom 只能选一个")};
+    if (options.quote.quote && (options.stats || options.pixelMap || options.set || options.bom))
+        throw UsageError{QStringLiteral("--quote 不能与 --stats、--pixel-map、--set 或 --bom 同用")};
+    if (options.quote.quote && options.output && *options.output != u"-")
+        if (const QString refusal = quoteOutputRefusal(*options.output); !refusal.isEmpty())
+            throw UsageError{refusal};
     // Checked once every option is read: --bom may follow -o.
     const QString output = options.output.value_or(QStringLiteral("-"));
     if (output == u"-") return options;
@@ -172,6 +182,7 @@ DrawOptions parseOptions(const QStringList& args) {
         throw UsageError{QStringLiteral("无法写入“%1”：物料清单文件名应以 .xlsx 或 .csv 结尾").arg(output)};
     if (options.pixelMap && !output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("像素图只能写成 .png 文件：%1").arg(output)};
+    if (options.quote.quote) return options;
     if (options.set && !output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         throw UsageError{QStringLiteral("图纸集只能写成 .pdf 文件：%1").arg(output)};
     if (!options.bom && !options.pixelMap && !options.set && !formatForFile(output))
@@ -212,9 +223,21 @@ int writeSet(const DrawOptions& options, const DrawModel& model, QIODevice& out)
 // The bill of materials and the cut list, as the workspace's button writes them; CSV on standard
 // output.
 int writeBom(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
-    const QList<DocTable> tables = bomTables(model);
+    const QList<DocTable> tables = bomTables(model, options.state.project);
     const QString path = options.output.value_or(exportBaseName(model, kBomLabel) + QStringLiteral(".xlsx"));
     return writeMade(options, path == u"-" ? csvBytes(tables) : tableFileBytes(tables, path), path, out);
+}
+
+// The quotation at the chosen prices, as the workspace's button writes it; never to standard
+// output, which cannot carry a workbook or a PDF.
+int writeQuote(const DrawOptions& options, const DrawModel& model, QIODevice& out) {
+    const QString path = options.output.value_or(quotationBaseName(model) + QStringLiteral(".xlsx"));
+    if (path == u"-")
+        throw Failure::badInput(QStringLiteral("报价单不能写到标准输出，请用 -o 指定 .xlsx 或 .pdf 文件"));
+    const PriceList prices = chosenPrices(options.quote.prices);
+    writeFile(path, quotationFileBytes(model, prices, options.state.project, QDate::currentDate(), path),
+              out);
+    return kExitDone;
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
@@ -255,6 +278,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         if (options.pixelMap) return writePixelMap(options, computeModel(params), out);
         if (options.set) return writeSet(options, computeModel(params), out);
         if (options.bom) return writeBom(options, computeModel(params), out);
+        if (options.quote.quote) return writeQuote(options, computeModel(params), out);
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (...) {

@@ -379,13 +379,15 @@ TEST_F(DrawCommand, Bom) {
     EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
     EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
     const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
-    ASSERT_EQ(rows.size(), tables[0].rows.size() + 1);
+    // The header block and a blank row, the column headers, the lines, a blank row, the totals.
+    const qsizetype first = tables[0].header.size() + 2;
+    ASSERT_EQ(rows.size(), first + tables[0].rows.size() + 1 + tables[0].footer.size());
     // Numbers as numbers, to the 16 digits a workbook keeps.
     for (qsizetype r = 0; r < tables[0].rows.size(); ++r) {
         for (qsizetype c : {2, 4, 5}) {
             const std::optional<double> number = tables[0].rows[r][c].number;
             if (!number) continue;
-            const QJsonValue read = rows[r + 1].toArray()[c].toObject()["value"];
+            const QJsonValue read = rows[first + r].toArray()[c].toObject()["value"];
             ASSERT_TRUE(read.isDouble()) << r << ',' << c;
             EXPECT_NEAR(read.toDouble(), *number, 1e-15 * std::max(1.0, *number)) << r << ',' << c;
         }
@@ -546,9 +548,11 @@ TEST_F(PavexaProgram, BomWorkbook) {
     const QJsonArray sheets = test::readXlsx(file.readAll(), &error);
     ASSERT_EQ(sheets.size(), 2) << error.toStdString();
     const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
-    ASSERT_GT(rows.size(), 1);
-    EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString(), "LED模组");
-    EXPECT_EQ(rows[1].toArray()[2].toObject()["value"].toDouble(), 40000);
+    // The lines start under the header block (five rows), a blank row and the column headers.
+    ASSERT_GT(rows.size(), 7);
+    EXPECT_EQ(rows[0].toArray()[0].toObject()["value"].toString(), "项目名称");
+    EXPECT_EQ(rows[7].toArray()[0].toObject()["value"].toString(), "LED模组");
+    EXPECT_EQ(rows[7].toArray()[2].toObject()["value"].toDouble(), 40000);
 }
 
 // Writes the drawing set with the font embedded, without a display.

@@ -28,11 +28,35 @@ struct BomLine {
 // Spares of a countable part: `ratePercent` of the quantity, rounded up to whole pieces.
 qint64 spareCount(qint64 quantity, double ratePercent);
 
-// What the screen is built of, with the model's own figures: modules, receiving and sending
-// cards, power supplies, the inner and frame tubes (length, weight in the remark) and the total
-// steel weight, mains circuits, data cables (one per port and one per card link) and power
-// cables (one per supply). Throws Failure when the document inputs are out of range or the
-// power, data or mains layer cannot be planned, with that layer's message.
+// The names of the lines other documents look for (the quotation prices them).
+namespace bom {
+inline const QString kModule = QStringLiteral("LED模组");
+inline const QString kReceivingCard = QStringLiteral("接收卡");
+inline const QString kSendingCard = QStringLiteral("发送卡");
+inline const QString kPowerSupply = QStringLiteral("LED电源");
+inline const QString kSteel = QStringLiteral("钢管");
+inline const QString kMainsCircuit = QStringLiteral("市电回路");
+inline const QString kDistributionBox = QStringLiteral("配电箱");
+inline const QString kDataCable = QStringLiteral("网线");
+inline const QString kPowerCable = QStringLiteral("电源线");
+inline const QString kDcCable = QStringLiteral("直流电源线");
+inline const QString kRibbonCable = QStringLiteral("模组排线");
+inline const QString kNetWeight = QStringLiteral("钢材理论重量");
+inline const QString kOrderedWeight = QStringLiteral("原料管重量");
+}  // namespace bom
+
+// What a buyer orders to build the screen, with the model's own figures: modules, receiving and
+// sending cards, power supplies, the steel as stock bars of the cut list (one line per section,
+// its net length and theoretical weight in the remark), mains circuits and the distribution box,
+// data cables (one per port and one per card link), AC power cables (one per supply), DC power
+// cables and module ribbon cables (one per module). Spares go to the consumables only: modules,
+// receiving cards, supplies, DC and ribbon cables. Throws Failure when the document inputs are out
+// of range or the power, data or mains layer cannot be planned, with that layer's message.
 QList<BomLine> billOfMaterials(const DrawModel& model);
+
+// The totals under the lines: the net theoretical steel weight of the pieces and the weight of
+// the stock bars ordered (what steel is bought and priced by), both in kg. Throws as
+// billOfMaterials does.
+QList<BomLine> bomTotals(const DrawModel& model);
 
 }  // namespace pavexa

@@ -37,9 +37,20 @@ QList<DocCell> pieceRow(const TubePiece& piece, double stock, double kerf) {
             DocCell::of(remark)};
 }
 
+QList<DocCell> bomRow(const BomLine& line) {
+    const DocCell spares = line.spares ? countCell(*line.spares) : kEmpty;
+    return {DocCell::of(line.name),
+            DocCell::of(line.details),
+            DocCell::of(line.quantity, line.decimals),
+            DocCell::of(line.unit),
+            spares,
+            DocCell::of(line.total(), line.decimals),
+            DocCell::of(line.remark)};
+}
+
 }  // namespace
 
-DocTable bomTable(const DrawModel& model) {
+DocTable bomTable(const DrawModel& model, const std::optional<DocumentHeader>& header) {
     DocTable table{kBomLabel,
                    {{QStringLiteral("名称"), 14, false},
                     {QStringLiteral("规格"), 28, false},
@@ -49,16 +60,15 @@ DocTable bomTable(const DrawModel& model) {
                     {QStringLiteral("合计"), 10, true},
                     {QStringLiteral("备注"), 56, false}},
                    {}};
-    for (const BomLine& line : billOfMaterials(model)) {
-        const DocCell spares = line.spares ? countCell(*line.spares) : kEmpty;
-        table.rows.append({DocCell::of(line.name), DocCell::of(line.details),
-                           DocCell::of(line.quantity, line.decimals), DocCell::of(line.unit), spares,
-                           DocCell::of(line.total(), line.decimals), DocCell::of(line.remark)});
-    }
+    for (const BomLine& line : billOfMaterials(model))
+        table.rows.append(bomRow(line));
+    for (const BomLine& total : bomTotals(model))
+        table.footer.append(bomRow(total));
+    if (header) table.header = documentHeaderRows(*header);
     return table;
 }
 
-DocTable cutListTable(const DrawModel& model) {
+DocTable cutListTable(const DrawModel& model, const std::optional<DocumentHeader>& header) {
     const CutList list = computeCutList(model);
     DocTable table{kCutListLabel,
                    {{QStringLiteral("规格"), 14, false},
@@ -88,11 +98,13 @@ DocTable cutListTable(const DrawModel& model) {
              DocCell::of(QStringLiteral("余料为各根之和；锯口 ") + fmt(list.kerf) +
                          QStringLiteral("mm，损耗含余料与锯口"))});
     }
+    if (header) table.header = documentHeaderRows(*header);
     return table;
 }
 
-QList<DocTable> bomTables(const DrawModel& model) {
-    return {bomTable(model), cutListTable(model)};
+QList<DocTable> bomTables(const DrawModel& model, const ProjectInfo& project, const QDate& date) {
+    const DocumentHeader header{project, date};
+    return {bomTable(model, header), cutListTable(model, header)};
 }
 
 }  // namespace pavexa

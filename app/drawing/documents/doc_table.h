@@ -14,6 +14,7 @@ namespace pavexa {
 struct DocCell {
     QString text;
     std::optional<double> number;
+    bool money = false;  // an amount in yuan: a spreadsheet shows it in its money format
 
     static DocCell of(const QString& text) { return {text, std::nullopt}; }
     // `decimals` digits after the point in the text, rounded as the statistics round them; the
@@ -37,6 +38,11 @@ struct DocTable {
     QString title;  // the sheet name in a workbook, the page heading in the drawing set
     QList<DocColumn> columns;
     QList<QList<DocCell>> rows;  // every row has one cell per column
+    // Rows above the column headers (who and when: "项目名称", the name) and below the body (the
+    // totals), each of any length, its first cell a label. The drawing set has its own title
+    // block, so it shows only the totals.
+    QList<QList<DocCell>> header;
+    QList<QList<DocCell>> footer;
 
     bool operator==(const DocTable&) const = default;
 };

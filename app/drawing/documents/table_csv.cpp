@@ -23,6 +23,13 @@ QString record(const QStringList& texts) {
     return fields.join(u',') + kLineEnd;
 }
 
+QStringList cellTexts(const QList<DocCell>& row) {
+    QStringList texts;
+    for (const DocCell& cell : row)
+        texts << cell.text;
+    return texts;
+}
+
 }  // namespace
 
 QByteArray csvBytes(const QList<DocTable>& tables) {
@@ -31,16 +38,16 @@ QByteArray csvBytes(const QList<DocTable>& tables) {
         const DocTable& table = tables[t];
         if (t > 0) text += kLineEnd;
         text += record({table.title});
+        for (const QList<DocCell>& row : table.header)
+            text += record(cellTexts(row));
         QStringList headers;
         for (const DocColumn& column : table.columns)
             headers << column.header;
         text += record(headers);
-        for (const QList<DocCell>& row : table.rows) {
-            QStringList cells;
-            for (const DocCell& cell : row)
-                cells << cell.text;
-            text += record(cells);
-        }
+        for (const QList<DocCell>& row : table.rows)
+            text += record(cellTexts(row));
+        for (const QList<DocCell>& row : table.footer)
+            text += record(cellTexts(row));
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

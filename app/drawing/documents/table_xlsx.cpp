@@ -54,26 +54,28 @@ class Workbook {
             fail(table.title + QStringLiteral("：") + QString::fromUtf8(lxw_strerror(invalid)));
         lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.constData());
         if (!sheet) fail(table.title);
+        // Printed on A4, as wide as the page, the column headers on every page.
+        worksheet_set_paper(sheet, kPaperA4);
+        worksheet_fit_to_pages(sheet, 1, 0);
+        lxw_row_t row = 0;
+        for (const QList<DocCell>& cells : table.header)
+            writeRow(sheet, row++, cells, true);
+        if (!table.header.isEmpty()) ++row;
+        const lxw_row_t headerRow = row;
         for (qsizetype c = 0; c < table.columns.size(); ++c) {
             const auto column = static_cast<lxw_col_t>(c);
             check(worksheet_set_column(sheet, column, column, table.columns[c].widthChars, nullptr));
-            check(worksheet_write_string(sheet, 0, column, table.columns[c].header.toUtf8().constData(),
-                                         bold_));
+            check(worksheet_write_string(sheet, headerRow, column,
+                                         table.columns[c].header.toUtf8().constData(), bold_));
         }
-        worksheet_freeze_panes(sheet, 1, 0);
-        for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            const auto row = static_cast<lxw_row_t>(r + 1);
-            for (qsizetype c = 0; c < table.rows[r].size(); ++c) {
-                const DocCell& cell = table.rows[r][c];
-                const auto column = static_cast<lxw_col_t>(c);
-                if (cell.number)
-                    check(worksheet_write_number(sheet, row, column, *cell.number,
-                                                 numberFormat(decimalsOf(cell.text))));
-                else if (!cell.text.isEmpty())
-                    check(
-                        worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr));
-            }
-        }
+        worksheet_freeze_panes(sheet, headerRow + 1, 0);
+        check(worksheet_repeat_rows(sheet, headerRow, headerRow));
+        row = headerRow + 1;
+        for (const QList<DocCell>& cells : table.rows)
+            writeRow(sheet, row++, cells, false);
+        if (!table.footer.isEmpty()) ++row;
+        for (const QList<DocCell>& cells : table.footer)
+            writeRow(sheet, row++, cells, true);
     }
 
     void close() {
@@ -82,6 +84,32 @@ class Workbook {
     }
 
   private:
+    static constexpr uint8_t kPaperA4 = 9;
+    static constexpr const char* kMoneyFormat = "\xC2\xA5#,##0.00";  // "¥#,##0.00"
+
+    // A row of cells, its first cell bold when it labels a header or total.
+    void writeRow(lxw_worksheet* sheet, lxw_row_t row, const QList<DocCell>& cells, bool labelled) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const DocCell& cell = cells[c];
+            const auto column = static_cast<lxw_col_t>(c);
+            if (cell.number)
+                check(
+                    worksheet_write_number(sheet, row, column, *cell.number,
+                                           cell.money ? moneyFormat() : numberFormat(decimalsOf(cell.text))));
+            else if (!cell.text.isEmpty())
+                check(worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(),
+                                             labelled && c == 0 ? bold_ : nullptr));
+        }
+    }
+
+    lxw_format* moneyFormat() {
+        if (!money_) {
+            money_ = workbook_add_format(workbook_);
+            format_set_num_format(money_, kMoneyFormat);
+        }
+        return money_;
+    }
+
     lxw_format* numberFormat(int decimals) {
         lxw_format*& format = numberFormats_[decimals];
         if (!format) {
@@ -97,6 +125,7 @@ class Workbook {
     QByteArray scratch_;
     lxw_workbook* workbook_ = nullptr;
     lxw_format* bold_ = nullptr;
+    lxw_format* money_ = nullptr;
     std::map<int, lxw_format*> numberFormats_;
 };
 

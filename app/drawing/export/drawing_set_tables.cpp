@@ -1,6 +1,7 @@
 #include "app/drawing/export/drawing_set_tables.h"
 
 #include <functional>
+#include <utility>
 
 #include "app/core/failure.h"
 #include "app/drawing/documents/bom_tables.h"
@@ -19,11 +20,23 @@ DocTable tableOrReason(const QString& title, const std::function<DocTable()>& ma
     }
 }
 
+// The sheets of the set have a title block of their own, so they take the totals as the last rows
+// and leave the header block out.
+DocTable withTotalsAsRows(DocTable table) {
+    for (QList<DocCell> row : std::as_const(table.footer)) {
+        row.resize(table.columns.size());
+        table.rows.append(row);
+    }
+    table.footer.clear();
+    table.header.clear();
+    return table;
+}
+
 }  // namespace
 
 QList<DocTable> drawingSetTables(const DrawModel& model) {
-    return {tableOrReason(kBomLabel, [&] { return bomTable(model); }),
-            tableOrReason(kCutListLabel, [&] { return cutListTable(model); })};
+    return {tableOrReason(kBomLabel, [&] { return withTotalsAsRows(bomTable(model)); }),
+            tableOrReason(kCutListLabel, [&] { return withTotalsAsRows(cutListTable(model)); })};
 }
 
 }  // namespace pavexa

@@ -282,7 +282,9 @@ void DrawingWorkspace::exportBom() {
     state_.exporting = true;
     refresh();
     // The power, data and mains plans of a large screen take a moment; the model is copied.
-    exportJob_->startTables(QtConcurrent::run([model = *state_.model] { return bomTables(model); }),
+    exportJob_->startTables(QtConcurrent::run([model = *state_.model, project = state_.project] {
+                                return bomTables(model, project);
+                            }),
                             exportBaseName(*state_.model, kBomLabel));
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <cmath>
 
 #include "app/core/failure.h"
 #include "app/core/number_text.h"
 #include "app/drawing/documents/bom.h"
 #include "app/drawing/documents/bom_tables.h"
+#include "app/drawing/documents/cut_list.h"
 #include "app/drawing/model/form.h"
 #include "testing/case_names.h"
 #include "testing/drawing_documents.h"
@@ -53,40 +56,52 @@ TEST_P(BomOf, CountsAreTheStatistics) {
     EXPECT_EQ(quantity(lines, "网线", "发送卡至接收卡") + quantity(lines, "网线", "接收卡级联"),
               statistic(model, "data", "接收卡数量"));
     EXPECT_EQ(quantity(lines, "电源线"), statistic(model, "power", "电源数量"));
+    // One DC cable and one ribbon per module, one distribution box per screen.
+    EXPECT_EQ(quantity(lines, "直流电源线"), double(model.params.cols * model.params.rows));
+    EXPECT_EQ(quantity(lines, "模组排线"), double(model.params.cols * model.params.rows));
+    EXPECT_EQ(quantity(lines, "配电箱"), 1.0);
 }
 
-// The steel is the model's to the last bit, and shows as the statistics show it.
-TEST_P(BomOf, SteelIsTheModels) {
-    EXPECT_EQ(quantity(lines, "结构管"), model.tubeLength);
-    EXPECT_EQ(quantity(lines, "钢材理论重量"), model.totalWeight);
-    const QList<StatRow> rows = stats(model, "steel");
-    const auto shown = [&](const QString& label) {
-        for (const StatRow& row : rows)
-            if (row.label == label) return row.value;
-        return QString();
-    };
-    const DocTable table = bomTable(model);
-    const auto cell = [&](const QString& name, int column) {
-        for (const QList<DocCell>& row : table.rows)
-            if (row[0].text == name) return row[column];
-        return DocCell();
-    };
-    EXPECT_EQ(cell("结构管", 2).text, shown("结构管总长"));
-    EXPECT_TRUE(cell("结构管", 6).text.startsWith("理论重量 " + fixedDecimals(model.tubeWeight, 2) + "kg；"));
-    if (model.embedded) {
-        EXPECT_TRUE(cell("包边框管", 0).text.isEmpty());  // no such line
-    } else {
-        EXPECT_EQ(quantity(lines, "包边框管"), model.frameLength);
-        EXPECT_EQ(cell("包边框管", 2).text, shown("包边框总长"));
-        EXPECT_TRUE(
-            cell("包边框管", 6).text.startsWith("理论重量 " + fixedDecimals(model.frameWeight, 2) + "kg；"));
+// The steel is ordered as the cut list's stock bars, one line per section; the net weights are
+// the model's, and the totals block adds them up and weighs the bars bought.
+TEST_P(BomOf, SteelAsOrdered) {
+    const CutList cut = computeCutList(model);
+    QList<BomLine> steel;
+    for (const BomLine& line : lines)
+        if (line.name == "钢管") steel.append(line);
+    ASSERT_EQ(steel.size(), cut.sections.size());
+    double netKg = 0;
+    double orderedKg = 0;
+    for (qsizetype i = 0; i < steel.size(); ++i) {
+        const SectionCutting& section = cut.sections[i];
+        EXPECT_EQ(steel[i].details, section.section.text() + "mm 原料管 " + fmt(cut.stockLength) + "mm");
+        EXPECT_EQ(steel[i].quantity, double(section.bars));
+        EXPECT_EQ(steel[i].unit, "根");
+        EXPECT_TRUE(steel[i].remark.startsWith("净长 " + fixedDecimals(section.pieceLength / 1000, 2) +
+                                               "m，理论重量 "))
+            << steel[i].remark.toStdString();
+        const double kg = steel[i].remark.section("理论重量 ", 1).section("kg", 0, 0).toDouble();
+        netKg += kg;
+        // The bars bought weigh what their length weighs at the section's own kg per metre.
+        orderedKg += double(section.bars) * cut.stockLength * kg / section.pieceLength;
     }
+    EXPECT_NEAR(netKg, model.totalWeight, 0.011 * double(steel.size()));
+    const QList<BomLine> totals = bomTotals(model);
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_EQ(totals[0].name, "钢材理论重量");
+    EXPECT_EQ(totals[0].quantity, model.totalWeight);
+    EXPECT_EQ(totals[1].name, "原料管重量");
+    EXPECT_NEAR(totals[1].quantity, orderedKg, 0.01 * orderedKg / std::max(netKg, 1.0) + 1e-9);
+    EXPECT_GE(totals[1].quantity, totals[0].quantity);  // bars hold every piece and then some
+    // The weight total is no longer an item.
+    for (const BomLine& line : lines)
+        EXPECT_NE(line.unit, "kg") << line.name.toStdString();
 }
 
-// Countable parts get their spares and the total is quantity plus spares; steel, cables and
-// circuits get none.
+// The consumables get their spares and the total is quantity plus spares; the sending cards
+// (the controller), steel, network and AC cables, circuits and the distribution box get none.
 TEST_P(BomOf, Spares) {
-    const QStringList countable = {"LED模组", "接收卡", "发送卡", "LED电源"};
+    const QStringList countable = {"LED模组", "接收卡", "LED电源", "直流电源线", "模组排线"};
     for (const BomLine& line : lines) {
         if (countable.contains(line.name)) {
             ASSERT_TRUE(line.spares) << line.name.toStdString();
@@ -98,9 +113,11 @@ TEST_P(BomOf, Spares) {
     }
 }
 
-// The table has the seven columns, one row per line, numbers as numbers.
+// The table has the seven columns, one row per line, numbers as numbers, the totals in the
+// footer and the header block when one is given.
 TEST_P(BomOf, Table) {
-    const DocTable table = bomTable(model);
+    const DocTable table =
+        bomTable(model, DocumentHeader{{"广场", "客户甲", "王工", "C"}, QDate(2027, 1, 2)});
     EXPECT_EQ(table.title, "物料清单");
     QStringList headers;
     for (const DocColumn& column : table.columns)
@@ -116,6 +133,18 @@ TEST_P(BomOf, Table) {
         EXPECT_EQ(row[5].number, lines[i].total());
         EXPECT_FALSE(row[6].number);
     }
+    const QList<BomLine> totals = bomTotals(model);
+    ASSERT_EQ(table.footer.size(), totals.size());
+    for (qsizetype i = 0; i < totals.size(); ++i) {
+        EXPECT_EQ(table.footer[i][0].text, totals[i].name);
+        EXPECT_EQ(table.footer[i][2].number, totals[i].quantity);
+    }
+    ASSERT_EQ(table.header.size(), 5);
+    EXPECT_EQ(table.header[0], QList<DocCell>({DocCell::of("项目名称"), DocCell::of("广场")}));
+    EXPECT_EQ(table.header[2][1].text, "王工");
+    EXPECT_EQ(table.header[3][1].text, "C");
+    EXPECT_EQ(table.header[4], QList<DocCell>({DocCell::of("日期"), DocCell::of("2027-01-02")}));
+    EXPECT_TRUE(bomTable(model).header.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BomOf, testing::ValuesIn(test::kDocumentModels), test::ByName());
@@ -138,6 +167,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Spares,
                                          SpareCase{0, 3, 0}, SpareCase{7, 0, 0}, SpareCase{1, 0.1, 1},
                                          SpareCase{1000, 2.3, 23}, SpareCase{1000, 0.7, 7},
                                          SpareCase{300, 1.1, 4}, SpareCase{88, 100, 88}));
+
+// A sending card and a spare rate of 3 % make no spare controller; 3 % of 100 DC cables is 3.
+TEST(Bom, NoSpareController) {
+    const QList<BomLine> lines = billOfMaterials(modelWith([](DrawParams& p) {
+        p.cols = 10;
+        p.rows = 10;
+        p.spareRate = 3;
+    }));
+    for (const BomLine& line : lines) {
+        if (line.name == "发送卡" || line.name == "配电箱") {
+            EXPECT_FALSE(line.spares) << line.name.toStdString();
+        }
+        if (line.name == "直流电源线") {
+            EXPECT_EQ(line.spares, 3);
+        }
+    }
+}
 
 // The portrait custom module names its size and the estimate its cards rest on.
 TEST(Bom, CustomModuleTexts) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
 #include "testing/drawing_documents.h"
@@ -42,10 +44,13 @@ TEST(Csv, ReadBack) {
         << error.toStdString();
 }
 
-// The bill of materials file: the materials, an empty line, the cut list, each under its title,
-// in UTF-8 with the mark spreadsheet programs look for.
+// The bill of materials file: the materials, an empty line, the cut list, each under its title
+// and the project's header block, the totals under the materials, in UTF-8 with the mark
+// spreadsheet programs look for.
 TEST(Csv, BillOfMaterials) {
-    const QList<DocTable> tables = bomTables(test::modelWith());
+    const ProjectInfo project{QStringLiteral("东门广场"), QStringLiteral("星河传媒"), QStringLiteral("李工"),
+                              QStringLiteral("B")};
+    const QList<DocTable> tables = bomTables(test::modelWith(), project, QDate(2026, 3, 9));
     const QByteArray bytes = csvBytes(tables);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -57,20 +62,33 @@ TEST(Csv, BillOfMaterials) {
     for (const DocTable& table : tables) {
         if (!expected.isEmpty()) expected << QStringList{};
         expected << QStringList{table.title};
+        for (const QList<DocCell>& row : table.header)
+            expected << QStringList{row[0].text, row[1].text};
         QStringList headers;
         for (const DocColumn& column : table.columns)
             headers << column.header;
         expected << headers;
-        for (const QList<DocCell>& row : table.rows) {
-            QStringList texts;
-            for (const DocCell& cell : row)
-                texts << cell.text;
-            expected << texts;
+        for (const auto& rows : {table.rows, table.footer}) {
+            for (const QList<DocCell>& row : rows) {
+                QStringList texts;
+                for (const DocCell& cell : row)
+                    texts << cell.text;
+                expected << texts;
+            }
         }
     }
     EXPECT_EQ(records, expected) << error.toStdString();
     EXPECT_EQ(records[0], QStringList({"物料清单"}));
-    EXPECT_EQ(records[2][0], "LED模组");
+    EXPECT_EQ(records[1], QStringList({"项目名称", "东门广场"}));
+    EXPECT_EQ(records[2], QStringList({"客户", "星河传媒"}));
+    EXPECT_EQ(records[3], QStringList({"设计", "李工"}));
+    EXPECT_EQ(records[4], QStringList({"版本", "B"}));
+    EXPECT_EQ(records[5], QStringList({"日期", "2026-03-09"}));
+    EXPECT_EQ(records[7][0], "LED模组");
+    const qsizetype totals = 7 + tables[0].rows.size();
+    EXPECT_EQ(records[totals][0], "钢材理论重量");
+    EXPECT_EQ(records[totals + 1][0], "原料管重量");
+    EXPECT_EQ(records[totals + 3], QStringList({"钢管下料单"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -34,7 +35,11 @@ QJsonObject cellOf(const QJsonArray& rows, const QString& first, int column) {
 
 class XlsxOf : public testing::TestWithParam<test::DocumentModel> {
   protected:
-    XlsxOf() : model(test::modelWith(GetParam().change)), tables(bomTables(model)) {
+    XlsxOf()
+        : model(test::modelWith(GetParam().change)),
+          tables(bomTables(model,
+                           {QStringLiteral("东门广场"), QStringLiteral("星河传媒"), QStringLiteral("李工")},
+                           QDate(2026, 3, 9))) {
         sheets = test::readXlsx(xlsxBytes(tables), &error);
     }
 
@@ -44,33 +49,48 @@ class XlsxOf : public testing::TestWithParam<test::DocumentModel> {
     QString error;
 };
 
-// openpyxl finds both sheets by name, the header bold and frozen, the widths of the hints, and
-// every cell: numbers as numbers, shown with the decimals of their text, the rest as text.
+// openpyxl finds both sheets by name, the header block above the column headers, those bold and
+// frozen, the widths of the hints, every cell (numbers as numbers, shown with the decimals of
+// their text, the rest as text) and the totals after a blank row.
 TEST_P(XlsxOf, EveryCell) {
     ASSERT_EQ(sheets.size(), 2) << error.toStdString();
     for (qsizetype t = 0; t < tables.size(); ++t) {
         const DocTable& table = tables[t];
         const QJsonObject sheet = sheets[t].toObject();
         EXPECT_EQ(sheet["name"].toString(), table.title);
-        EXPECT_EQ(sheet["freeze"].toString(), "A2");
+        EXPECT_EQ(sheet["paper"].toInt(), 9);  // A4
+        EXPECT_EQ(sheet["fitWidth"].toInt(), 1);
+        EXPECT_EQ(sheet["fitHeight"].toInt(), 0);
+        const auto headerRow = table.header.size() + 1;  // after the block and a blank row
+        EXPECT_EQ(sheet["printTitles"].toString(), QStringLiteral("$%1:$%1").arg(headerRow + 1));
+        EXPECT_EQ(sheet["freeze"].toString(), "A" + QString::number(headerRow + 2));
         const QJsonArray rows = sheet["rows"].toArray();
-        ASSERT_EQ(rows.size(), table.rows.size() + 1);
+        ASSERT_EQ(rows.size(),
+                  headerRow + 1 + table.rows.size() + (table.footer.isEmpty() ? 0 : 1 + table.footer.size()));
+        for (qsizetype r = 0; r < table.header.size(); ++r) {
+            EXPECT_EQ(rows[r][0]["value"].toString(), table.header[r][0].text);
+            EXPECT_TRUE(rows[r][0]["bold"].toBool());
+            EXPECT_EQ(rows[r][1]["value"].toString(), table.header[r][1].text);
+        }
         for (qsizetype c = 0; c < table.columns.size(); ++c) {
-            const QJsonObject header = rows[0][c].toObject();
+            const QJsonObject header = rows[headerRow][c].toObject();
             EXPECT_EQ(header["value"].toString(), table.columns[c].header);
             EXPECT_TRUE(header["bold"].toBool()) << c;
             const double width = sheet["widths"][QString(QChar(char16_t(u'A' + c)))].toDouble();
             EXPECT_GE(width, table.columns[c].widthChars);
             EXPECT_LT(width, table.columns[c].widthChars + 1);
         }
-        for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            const QJsonArray row = rows[r + 1].toArray();
-            for (qsizetype c = 0; c < table.columns.size(); ++c) {
-                const DocCell& cell = table.rows[r][c];
+        QList<QList<DocCell>> body = table.rows;
+        if (!table.footer.isEmpty()) body << QList<DocCell>(table.columns.size()) << table.footer;
+        for (qsizetype r = 0; r < body.size(); ++r) {
+            const QJsonArray row = rows[headerRow + 1 + r].toArray();
+            for (qsizetype c = 0; c < body[r].size(); ++c) {
+                const DocCell& cell = body[r][c];
                 const QJsonObject read = row[c].toObject();
                 const std::string where = table.title.toStdString() + " " + std::to_string(r) + "," +
                                           std::to_string(c) + " " + cell.text.toStdString();
-                EXPECT_FALSE(read["bold"].toBool()) << where;
+                const bool footer = r >= table.rows.size();
+                EXPECT_EQ(read["bold"].toBool(), footer && c == 0 && !cell.text.isEmpty()) << where;
                 if (cell.number) {
                     ASSERT_TRUE(read["number"].toBool()) << where;
                     expectSameNumber(read["value"].toDouble(), *cell.number, where);
@@ -99,9 +119,8 @@ TEST_P(XlsxOf, TotalsAreTheModels) {
         return -1.0;
     };
     expectSameNumber(cellOf(rows, "钢材理论重量", 2)["value"].toDouble(), model.totalWeight, "weight");
-    expectSameNumber(cellOf(rows, "结构管", 2)["value"].toDouble(), model.tubeLength, "tubes");
-    if (!model.embedded)
-        expectSameNumber(cellOf(rows, "包边框管", 2)["value"].toDouble(), model.frameLength, "frame");
+    expectSameNumber(cellOf(rows, "原料管重量", 2)["value"].toDouble(), bomTotals(model)[1].quantity,
+                     "ordered");
     EXPECT_EQ(cellOf(rows, "LED电源", 2)["value"].toDouble(), statistic("power", "电源数量"));
     EXPECT_EQ(cellOf(rows, "接收卡", 2)["value"].toDouble(), statistic("data", "接收卡数量"));
     EXPECT_EQ(cellOf(rows, "发送卡", 2)["value"].toDouble(), statistic("data", "发送卡数量"));

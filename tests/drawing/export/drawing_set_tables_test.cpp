@@ -22,11 +22,19 @@ QList<DocTable> tablesOf(const DrawingState& state) {
 }
 
 // The set carries the bill of materials and the cut list of the form as it stands, generated or
-// not.
+// not, with the totals as the last rows (the sheets' title blocks stand for the header block).
 TEST(FormSetTables, FormsTables) {
     const DrawingState state = formWith("cols", "10");
     const DrawModel model = computeModel(readParams(state));
-    EXPECT_EQ(tablesOf(state), QList<DocTable>({bomTable(model), cutListTable(model)}));
+    DocTable bom = bomTable(model);
+    ASSERT_FALSE(bom.footer.isEmpty());
+    for (QList<DocCell> row : bom.footer) {
+        row.resize(bom.columns.size());
+        bom.rows.append(row);
+    }
+    bom.footer.clear();
+    EXPECT_EQ(tablesOf(state), QList<DocTable>({bom, cutListTable(model)}));
+    EXPECT_EQ(tablesOf(state)[0].rows.last()[0].text, "原料管重量");
 }
 
 // A table that cannot be made keeps its sheet with the reason; the other stands.

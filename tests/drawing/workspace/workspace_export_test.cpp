@@ -80,8 +80,11 @@ TEST_F(WorkspaceExport, BomWorkbook) {
     ASSERT_EQ(sheets.size(), 2) << error.toStdString();
     EXPECT_EQ(sheets[0].toObject()["name"].toString(), "物料清单");
     EXPECT_EQ(sheets[1].toObject()["name"].toString(), "钢管下料单");
-    // 528 modules and 10 % of them as spares: the form was generated before the export.
-    const QJsonArray modules = sheets[0].toObject()["rows"].toArray()[1].toArray();
+    // 528 modules and 10 % of them as spares: the form was generated before the export. The
+    // lines start under the project's header block.
+    QJsonArray modules;
+    for (const QJsonValue& row : sheets[0].toObject()["rows"].toArray())
+        if (row[0]["value"].toString() == "LED模组") modules = row.toArray();
     EXPECT_EQ(modules[4].toObject()["value"].toDouble(), 53);
     EXPECT_EQ(modules[5].toObject()["value"].toDouble(), 581);
 }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/core/failure.h"
+#include "app/pricing/price_sheet.h"
+#include "testing/case_names.h"
+#include "testing/printers.h"
+#include "testing/table_readers.h"
+
+namespace pavexa {
+namespace {
+
+PriceList someList() {
+    PriceList list = examplePrices();
+    list.example = false;
+    list.costs[PriceKind::module] = Money::fromCents(11850);
+    list.costs.erase(PriceKind::designLump);
+    list.terms.markupPercent = 25;
+    list.terms.payment = QStringLiteral("款到发货, 含 \"运费\"");
+    list.terms.validityDays = 15;
+    return list;
+}
+
+QString written(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+class PriceSheet : public testing::TestWithParam<const char*> {};
+
+// Exported as JSON, XLSX or CSV and imported again, the list is the same.
+TEST_P(PriceSheet, RoundTrip) {
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("价格.") + GetParam();
+    const PriceList list = someList();
+    const QString path = written(folder, name, exportPriceListBytes(list, name));
+    EXPECT_EQ(importPriceList(path), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PriceSheet, testing::Values("json", "xlsx", "csv"));
+
+// openpyxl reads the exported workbook as a spreadsheet user sees it: kinds with their costs as
+// numbers, then the terms.
+TEST(PriceSheetXlsx, ReadByOpenpyxl) {
+    QString error;
+    const QJsonArray sheets = test::readXlsx(exportPriceListBytes(someList(), "p.xlsx"), &error);
+    ASSERT_EQ(sheets.size(), 1) << error.toStdString();
+    EXPECT_EQ(sheets[0]["name"].toString(), "价格表");
+    const QJsonArray rows = sheets[0]["rows"].toArray();
+    EXPECT_EQ(rows[0][0]["value"].toString(), "种类");
+    EXPECT_EQ(rows[1][0]["value"].toString(), "module");
+    EXPECT_EQ(rows[1][1]["value"].toString(), "LED模组");
+    EXPECT_TRUE(rows[1][3]["number"].toBool());
+    EXPECT_EQ(rows[1][3]["value"].toDouble(), 118.5);
+    bool markup = false;
+    for (const QJsonValue& row : rows)
+        if (row[0]["value"].toString() == "加价率（%）") markup = row[1]["value"].toDouble() == 25;
+    EXPECT_TRUE(markup);
+}
+
+// A workbook a user typed in another program (inline strings, numbers as typed, rows out of
+// order of our own) is read by its cells.
+TEST(PriceSheetXlsx, ForeignWorkbook) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("foreign.xlsx");
+    QProcess python;
+    python.start(
+        "/usr/bin/python3",
+        {"-c",
+         "import openpyxl,sys\nb=openpyxl.Workbook()\ns=b.active\ns.title='报价用'\n"
+         "s.append(['种类','名称','单位','成本单价'])\ns.append(['sendingCard','发送卡','台',1999.9])\n"
+         "s.append([])\ns.append(['税率（%）',6])\ns.append(['module',None,None,'88'])\nb.save(sys.argv[1])",
+         path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const PriceList list = importPriceList(path);
+    EXPECT_EQ(list.cost(PriceKind::sendingCard).cents(), 199990);
+    EXPECT_EQ(list.cost(PriceKind::module).cents(), 8800);
+    EXPECT_EQ(list.terms.taxPercent, 6);
+    EXPECT_EQ(list.terms.markupPercent, PriceTerms().markupPercent);
+}
+
+struct SheetRefusal {
+    const char* name;
+    QList<QStringList> rows;
+    const char* says;
+};
+
+class PriceSheetRefused : public testing::TestWithParam<SheetRefusal> {};
+
+// A row it does not know, a cost that is no number and the file's own limits are refused.
+TEST_P(PriceSheetRefused, Says) {
+    try {
+        priceListFromRows(GetParam().rows);
+        ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::BadInput);
+        EXPECT_TRUE(failure.message().contains(QString::fromUtf8(GetParam().says)))
+            << failure.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PriceSheetRefused,
+    testing::Values(SheetRefusal{"unknown row", {{"种类"}, {"灯泡", "", "", "3"}}, "第 2 行无法识别"},
+                    SheetRefusal{"cost no number", {{"module", "LED模组", "块", "三"}}, "第 1 行应为数字"},
+                    SheetRefusal{"negative cost", {{"module", "LED模组", "块", "-3"}}, "成本单价"},
+                    SheetRefusal{"tax over 100", {{"税率（%）", "130"}}, "税率"}),
+    test::ByName());
+
+// Other extensions are refused for import and export alike.
+TEST(PriceSheetFiles, Extensions) {
+    QTemporaryDir folder;
+    EXPECT_THROW(exportPriceListBytes(someList(), "p.xls"), Failure);
+    EXPECT_THROW(importPriceList(written(folder, "p.txt", "x")), Failure);
+    EXPECT_THROW(importPriceList(written(folder, "p.xlsx", "not a zip")), Failure);
+}
+
+}  // namespace
+}  // namespace pavexa
