@@ -27,8 +27,11 @@ ensure_packages() {
 configure_build() {
   local dir=$1 type=$2
   shift 2
+  # A compiler cache, where the machine has one, makes a rebuild of a fresh clone quick.
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >"$dir.configure.log" 2>&1 \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 \
       || { cat "$dir.configure.log"; return 1; }
   fi
 }
