@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/core/display_text.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
@@ -217,7 +218,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     try {
         options = parseOptions(args);
     } catch (const UsageError& usage) {
-        write(err, QStringLiteral("pavexa draw: ") + usage.message +
+        write(err, QStringLiteral("pavexa draw: ") + displayMessage(usage.message) +
                        QStringLiteral("\n（pavexa draw --help 显示用法）\n"));
         return kExitUsage;
     }
