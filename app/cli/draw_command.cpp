@@ -162,11 +162,18 @@ void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
     write(out, QDir::toNativeSeparators(path) + u'\n');
 }
 
+// Standard output may be a file on a full disk or a closed pipe: a short write fails the command.
+void writeStandardOutput(QIODevice& out, const QByteArray& bytes) {
+    const QString failure = writeAll(out, bytes, {});
+    if (!failure.isEmpty())
+        throw std::runtime_error(QStringLiteral("无法写入标准输出（%1）").arg(failure).toStdString());
+}
+
 // Bytes made whole for standard output ("-"), the chosen file or the proposed name.
 int writeMade(const DrawOptions& options, const QByteArray& bytes, const QString& proposedName,
               QIODevice& out) {
     if (options.output == QStringLiteral("-")) {
-        out.write(bytes);
+        writeStandardOutput(out, bytes);
         return kExitDone;
     }
     writeFile(options.output.value_or(proposedName), bytes, out);
@@ -201,7 +208,7 @@ int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIO
         return kExitDone;
     }
     if (options.output == QStringLiteral("-")) {
-        out.write(generated.doc.toSvg().toUtf8());
+        writeStandardOutput(out, generated.doc.toSvg().toUtf8());
         return kExitDone;
     }
     const QString path =
@@ -234,10 +241,12 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         const GeneratedView generated = generateView(params, options.state.view);
         return writeDrawing(options, generated, out);
     } catch (const Failure& parameter) {
-        write(err, parameter.message() + u'\n');
-        return kExitUsage;
+        write(err, displayMessage(parameter.message()) + u'\n');
+        // A full disk or an unwritable file is not the call's fault.
+        const FailureKind kind = parameter.kind();
+        return kind == FailureKind::Resource || kind == FailureKind::File ? kExitFailure : kExitUsage;
     } catch (const std::exception& failure) {
-        write(err, failureMessage(failure) + u'\n');
+        write(err, displayMessage(failureMessage(failure)) + u'\n');
         return kExitFailure;
     }
 }
