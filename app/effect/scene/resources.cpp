@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QLocale>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -88,7 +87,7 @@ QImage decodeNow(const QByteArray& bytes, const std::function<void(double)>& onF
         throw Failure(QStringLiteral("图片尺寸过大：%1×%2，最大 %3 像素（如 %4×%4）")
                           .arg(size.width())
                           .arg(size.height())
-                          .arg(QLocale::c().toString(kMaxPixels))
+                          .arg(kMaxPixels)
                           .arg(side));
     }
     QImage image;

@@ -155,7 +155,7 @@ TEST(DecodeImage, TooLarge) {
     ASSERT_TRUE(picture.save(&buffer, "png"));
     const auto message = failureOf(decodeImageBytes(png));
     ASSERT_TRUE(message);
-    EXPECT_TRUE(message->startsWith(QStringLiteral("图片尺寸过大：16000×16000，最大 134,217,728 像素")))
+    EXPECT_TRUE(message->startsWith(QStringLiteral("图片尺寸过大：16000×16000，最大 134217728 像素（如 11585×11585）")))
         << message->toStdString();
 }
 
