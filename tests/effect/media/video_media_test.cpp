@@ -390,14 +390,13 @@ TEST_F(VideoMedia, UndeclaredLength) {
 TEST_F(VideoMedia, FolderFillsDuringExtraction) {
     QTemporaryDir sources;
     const QString path = sources.filePath(QStringLiteral("noise.mkv"));
+    // Random pixels, stored losslessly: each frame's PNG takes twice what the estimate allows.
     ASSERT_EQ(
-        test::runProgram(
-            QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"),
-             QStringLiteral("nullsrc=s=64x36:r=30:d=3,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255"),
-             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-qp"), QStringLiteral("0"),
-             QStringLiteral("-pix_fmt"), QStringLiteral("yuv444p"), path}),
+        test::runProgram(QStringLiteral("ffmpeg"),
+                         QStringLiteral("-v error -f rawvideo -pix_fmt rgb24 -s 64x36 -r 30 -i /dev/urandom "
+                                        "-t 3 -c:v libx264rgb -qp 0")
+                                 .split(u' ')
+                             << path),
         0);
     const test::FullDisk disk("512k");
     if (!disk.isMounted()) GTEST_SKIP() << disk.skipReason().toStdString();
