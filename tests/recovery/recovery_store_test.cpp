@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,12 +125,20 @@ TEST_F(RecoveryFolder, NewerVersionKept) {
 // a pipe, a folder, a file over the cap and a broken file. The good file behind them is offered.
 TEST_F(RecoveryFolder, BadEntriesSkipped) {
     const QString good = leave(QStringLiteral("unsaved-1-1"), recoveryJson("good"));
-    QThread::msleep(20);
+    // The oldest entry, so every bad one comes before it.
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        goodFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    goodFile.close();
     QTemporaryDir elsewhere;
     const test::Fifo fifo(elsewhere.filePath(QStringLiteral("pipe")));
     ASSERT_TRUE(fifo.isValid());
     ASSERT_TRUE(QFile::link(fifo.path(), folder.filePath(QStringLiteral("unsaved-2-2.json"))));
-    ASSERT_TRUE(QFile::link(good, folder.filePath(QStringLiteral("unsaved-3-3.json"))));
+    // A link to a readable recovery file elsewhere, newer than the good one here.
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.json"));
+    ASSERT_TRUE(QFile::copy(good, outside));
+    ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral("unsaved-3-3.json"))));
     const test::Fifo ownFifo(folder.filePath(QStringLiteral("unsaved-4-4.json")));
     ASSERT_TRUE(ownFifo.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("unsaved-5-5.json")));
