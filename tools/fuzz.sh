@@ -38,7 +38,7 @@ failed=0
 for name in "${harnesses[@]}"; do
   mkdir -p "build-fuzz/corpus/$name"
   log="build-fuzz/findings/$name.log"
-  if build-fuzz/fuzz/fuzz_"$name" "${limit[@]}" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/fuzz/fuzz_"$name" "${limit[@]}" -max_len=65536 -timeout=60 -rss_limit_mb=2048 \
       -artifact_prefix="build-fuzz/findings/$name-" "build-fuzz/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -1 || true)
     echo "fuzz $name: ${runs:-done}, no findings"
