@@ -38,7 +38,7 @@ TEST_P(FullDiskOutput, KeepsOldFile) {
     ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
     scene.write(
         QJsonDocument(
-            QJsonObject{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 160}, {"canvasH", 90}})
+            QJsonObject{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 320}, {"canvasH", 240}})
             .toJson());
     scene.close();
 
@@ -61,6 +61,9 @@ TEST_P(FullDiskOutput, KeepsOldFile) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), c.fullTemporaryFolder ? disk.root() : work.path());
+    // Qt would make its runtime folder in the temporary folder otherwise.
+    QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     program.setProcessEnvironment(environment);
     const bool toStandardOutput = args.contains(QStringLiteral("-"));
     if (toStandardOutput)
@@ -71,10 +74,11 @@ TEST_P(FullDiskOutput, KeepsOldFile) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1) << messages.toStdString();
     EXPECT_TRUE(messages.contains(QStringLiteral("磁盘空间不足"))) << messages.toStdString();
-    if (!toStandardOutput) EXPECT_EQ(disk.contents(), before);
+    if (toStandardOutput) return;
+    EXPECT_EQ(disk.contents(), before);
     QFile after(oldPath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    if (!toStandardOutput) EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(after.readAll(), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,12 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FullDiskCase{"BomCsv", {"draw", "--bom", "--rows", "20", "-o", "%out"}, "old.csv", 1836},
         FullDiskCase{"BomXlsx", {"draw", "--bom", "--rows", "20", "-o", "%out"}, "old.xlsx", 7797},
+        // libxlsxwriter writes the workbook into the temporary folder first.
+        FullDiskCase{"BomXlsxTemporaryFolder",
+                     {"draw", "--bom", "--rows", "20", "-o", "%out"},
+                     "old.xlsx",
+                     7797,
+                     true},
         FullDiskCase{"Svg", {"draw", "-o", "%out"}, "old.svg", 3000},
         FullDiskCase{"Png", {"draw", "-o", "%out"}, "old.png", 3000},
         FullDiskCase{"Pdf", {"draw", "-o", "%out"}, "old.pdf", 3000},
         FullDiskCase{"Set", {"draw", "--set", "-o", "%out"}, "set.pdf", 3000},
-        FullDiskCase{"RenderPng", {"render", "%scene", "-o", "%out"}, "old.png", 3000},
-        FullDiskCase{"RenderMp4", {"render", "%scene", "-o", "%out", "--duration", "5"}, "old.mp4", 3000},
+        FullDiskCase{
+            "RenderPng", {"render", "%scene", "-o", "%out", "--resolution", "scene"}, "old.png", 3000},
+        FullDiskCase{"RenderMp4",
+                     {"render", "%scene", "-o", "%out", "--resolution", "scene", "--duration", "5"},
+                     "old.mp4",
+                     3000},
         // Standard output onto a file of the full disk: only the failure is checked,
         // as appending to the file is the caller's doing.
         FullDiskCase{"StandardOutput", {"draw", "-o", "-"}, "out.svg", 10}),
