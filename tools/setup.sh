@@ -7,6 +7,7 @@ PAVEXA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libyuv-dev libxlsxwriter-dev libminizip-dev
   ffmpeg librsvg2-bin poppler-utils python3-openpyxl osslsigncode
   mingw-w64 xvfb xauth openbox xdotool x11-utils
+  clang libclang-rt-14-dev
 )
 
 ensure_packages() {

@@ -10,6 +10,7 @@
 #include "app/cli/draw_command.h"
 #include "app/cli/proposal_command.h"
 #include "app/cli/render_command.h"
+#include "app/core/display_text.h"
 #include "app/core/failure.h"
 #include "app/core/fonts.h"
 
@@ -68,7 +69,7 @@ int runCommandLine(int argc, char** argv) {
     } catch (...) {
         // An exception escaping main would abort the program with a core dump and no words.
         std::fprintf(stderr, "pavexa %s: %s\n", command->name,
-                     qUtf8Printable(failureText(std::current_exception())));
+                     qUtf8Printable(displayMessage(failureText(std::current_exception()))));
     }
     QThreadPool::globalInstance()->waitForDone();
     return code;

@@ -12,6 +12,7 @@
 
 #include "app/cli/quote_options.h"
 #include "app/core/failure.h"
+#include "app/core/display_text.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
@@ -197,11 +198,18 @@ void writeFile(const QString& path, const QByteArray& bytes, QIODevice& out) {
     write(out, QDir::toNativeSeparators(path) + u'\n');
 }
 
+// Standard output may be a file on a full disk or a closed pipe: a short write fails the command.
+void writeStandardOutput(QIODevice& out, const QByteArray& bytes) {
+    const QString failure = writeAll(out, bytes, {});
+    if (!failure.isEmpty())
+        throw std::runtime_error(QStringLiteral("无法写入标准输出（%1）").arg(failure).toStdString());
+}
+
 // Bytes made whole for standard output ("-"), the chosen file or the proposed name.
 int writeMade(const DrawOptions& options, const QByteArray& bytes, const QString& proposedName,
               QIODevice& out) {
     if (options.output == QStringLiteral("-")) {
-        out.write(bytes);
+        writeStandardOutput(out, bytes);
         return kExitDone;
     }
     writeFile(options.output.value_or(proposedName), bytes, out);
@@ -248,7 +256,7 @@ int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIO
         return kExitDone;
     }
     if (options.output == QStringLiteral("-")) {
-        out.write(generated.doc.toSvg().toUtf8());
+        writeStandardOutput(out, generated.doc.toSvg().toUtf8());
         return kExitDone;
     }
     const QString path =
@@ -265,7 +273,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
     try {
         options = parseOptions(args);
     } catch (const UsageError& usage) {
-        write(err, QStringLiteral("pavexa draw: ") + usage.message +
+        write(err, QStringLiteral("pavexa draw: ") + displayMessage(usage.message) +
                        QStringLiteral("\n（pavexa draw --help 显示用法）\n"));
         return exitCodeFor(FailureKind::BadInput);
     }
@@ -283,7 +291,7 @@ int runDrawCommand(const QStringList& args, QIODevice& out, QIODevice& err) {
         return writeDrawing(options, generated, out);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        write(err, failureText(failure) + u'\n');
+        write(err, displayMessage(failureText(failure)) + u'\n');
         return exitCodeFor(failureKind(failure));
     }
 }

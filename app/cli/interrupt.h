@@ -4,7 +4,8 @@
 
 namespace pavexa {
 
-// While it lives, an interrupt (Ctrl+C; SIGINT or SIGTERM) no longer ends the process at once.
+// While it lives, an interrupt (Ctrl+C; SIGINT, SIGTERM, SIGHUP or SIGQUIT) no longer ends the
+// process at once.
 // It ends every encoder run and refuses later ones (shutDownEncoding), so the futures a command
 // waits for fail soon, and it is remembered, so the command can delete its temporary folders
 // and end with exitCode(). A second interrupt ends the process the usual way. One guard at a

@@ -12,7 +12,9 @@ namespace pavexa {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// Ctrl+C, a kill, the terminal closing (a closed ssh session or terminal window) and Ctrl+\ all
+// end the command the same way: its temporary folders go first.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t received = 0;
 int wakeWrite = -1;
@@ -30,6 +32,7 @@ struct InterruptGuard::Handler {
     int wake[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier;
     struct sigaction previous[std::size(kSignals)] = {};
+    struct sigaction previousPipe = {};
 };
 
 InterruptGuard::InterruptGuard() : handler_(std::make_unique<Handler>()) {
@@ -50,12 +53,19 @@ InterruptGuard::InterruptGuard() : handler_(std::make_unique<Handler>()) {
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], &action, &handler_->previous[i]);
+    // With the terminal gone, saying why the command ended may write into a closed pipe: that
+    // write fails instead of ending the process before its folders are removed.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &handler_->previousPipe);
 }
 
 InterruptGuard::~InterruptGuard() {
     if (handler_->wake[1] < 0) return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], &handler_->previous[i], nullptr);
+    sigaction(SIGPIPE, &handler_->previousPipe, nullptr);
     wakeWrite = -1;
     handler_->notifier.reset();
     close(handler_->wake[0]);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/cli/interrupt.h"
+#include "app/core/display_text.h"
 #include "app/core/file_writing.h"
 #include "app/effect/export/video_export.h"
 #include "app/effect/export/video_format.h"
@@ -233,7 +234,9 @@ int runRenderCommand(const QStringList& args) {
         message = QStringLiteral("已中断，临时文件已删除");
         exitCode = interrupt.exitCode();
     }
-    if (!message.isEmpty()) printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(message));
+    // The message may quote a file's own texts (a field name, a media path): escaped.
+    if (!message.isEmpty())
+        printTo(stderr, QStringLiteral("pavexa render: %1\n").arg(displayMessage(message)));
     return exitCode;
 }
 

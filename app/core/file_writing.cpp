@@ -12,7 +12,9 @@ namespace pavexa {
 
 namespace {
 
+// In megabytes, or kilobytes where megabytes would read "0.0 MB".
 QString megabytes(qint64 bytes) {
+    if (bytes < 100 * 1024) return QString::number(double(bytes) / 1024, 'f', 1) + QStringLiteral(" KB");
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
 }
 
@@ -25,19 +27,26 @@ bool diskFull(int error) {
 
 }  // namespace
 
-QString writeAll(QFileDevice& file, const QByteArray& bytes, const QString& folder) {
+QString writeAll(QIODevice& device, const QByteArray& bytes, const QString& folder) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
     errno = 0;
-    const qint64 written = file.write(bytes);
+    const qint64 written = device.write(bytes);
+    // A buffered file takes small writes into memory and only meets the disk when flushed; a
+    // flush that fails there is the write failing.
+    const bool whole = written == bytes.size() && (!file || file->flush());
     // Taken at once: Qt leaves the error unset when a write stops short, which reads "Unknown
     // error", yet the reason is still in errno.
     const int error = errno;
-    if (written == bytes.size()) return {};
+    if (whole) return {};
     if (diskFull(error)) {
+        const QString needed = QStringLiteral("磁盘空间不足：需要 %1").arg(megabytes(bytes.size()));
+        // A pipe or standard output has no folder to measure.
+        if (folder.isEmpty()) return needed;
         const QStorageInfo disk(folder);
-        return QStringLiteral("磁盘空间不足：需要 %1，剩余 %2")
-            .arg(megabytes(bytes.size()), megabytes(disk.isValid() ? disk.bytesAvailable() : 0));
+        return needed +
+               QStringLiteral("，剩余 %1").arg(megabytes(disk.isValid() ? disk.bytesAvailable() : 0));
     }
-    if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (file && file->error() != QFileDevice::NoError) return file->errorString();
     return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("写入中断");
 }
 
@@ -47,7 +56,10 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
     const auto failure = [&](const QString& why) {
         return QStringLiteral("无法写入 %1（%2）").arg(QDir::toNativeSeparators(path), why);
     };
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    // Unbuffered: QSaveFile::commit() flushes its buffer while closing and does not look at the
+    // result, so a disk that fills during that flush would still have the temporary file
+    // renamed over the old one, empty or cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file.errorString());
     const QString why = writeAll(file, bytes, QFileInfo(path).absolutePath());
     if (!why.isEmpty()) {
         file.cancelWriting();

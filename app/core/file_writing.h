@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 
 namespace pavexa {
 
 // Writes all of `bytes` through `file`; answers an empty text on success, else why it failed in
 // the user's words: "磁盘空间不足：需要 1.2 MB，剩余 0.3 MB" when the disk holding `folder` is
-// full, the system's own description otherwise. A write that stops short counts as failed.
-QString writeAll(QFileDevice& file, const QByteArray& bytes, const QString& folder);
+// full (without the remainder when `folder` is empty), the system's own description otherwise. A write that
+// stops short counts as failed, and so does one that only reached the device's buffer and could not be
+// flushed from it.
+QString writeAll(QIODevice& file, const QByteArray& bytes, const QString& folder);
 
 // Writes `bytes` to `path` atomically: the content goes to a temporary file next to it, reaches
 // the disk, and only then replaces any old file, so a failed write leaves the old file as it was.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/display_text.h"
 #include "app/core/failure.h"
 #include "app/core/regular_file.h"
 
@@ -72,8 +73,9 @@ JsonFileRoot readJsonFile(const QString& path, const JsonFileFormat& format) {
 JsonObjectReader::JsonObjectReader(const QJsonValue& value, QString name, Refusal refusal)
     : name_(std::move(name)), refusal_(std::move(refusal)) {
     if (!value.isObject())
-        throw Failure::badInput(
-            refusal_(name_.isEmpty() ? QStringLiteral("(根)") : name_, QStringLiteral("应为对象")), name_);
+        throw Failure::badInput(refusal_(name_.isEmpty() ? QStringLiteral("(根)") : displayText(name_),
+                                         QStringLiteral("应为对象")),
+                                name_);
     object_ = value.toObject();
 }
 
@@ -127,7 +129,8 @@ void JsonObjectReader::read(const QString& key, QString& target) {
 }
 
 void JsonObjectReader::refuse(const QString& key, const QString& expectation) const {
-    throw Failure::badInput(refusal_(field(key), expectation), field(key));
+    // The key comes from the file: shown escaped and cut, kept whole in the detail for code.
+    throw Failure::badInput(refusal_(displayText(field(key)), expectation), field(key));
 }
 
 void JsonObjectReader::refuseUnknown() const {

@@ -79,23 +79,37 @@ void RecoveryFlow::keepNow() {
 }
 
 void RecoveryFlow::offerLeftWork() {
-    std::optional<LeftWork> found = store_.takeLeftWork();
-    if (!found) return;
-    auto left = std::make_shared<LeftWork>(std::move(*found));
+    LeftWorkSearch found = store_.findLeftWork();
+    // Said once per start; the entries stay where they are.
+    if (!found.unreadable.isEmpty())
+        tell(QStringLiteral("已跳过无法读取的恢复文件：") + found.unreadable.join(QStringLiteral("；")),
+             true);
+    const QString newer =
+        found.newerVersion > 0
+            ? QStringLiteral(
+                  "另有由更新版本的程序留下的未保存工作，本版本无法打开；文件已保留，可用新版本恢复。")
+            : QString();
+    if (!found.work) {
+        if (!newer.isEmpty()) tell(newer, true);
+        return;
+    }
+    auto left = std::make_shared<LeftWork>(std::move(*found.work));
     UnsavedWork work;
     try {
         work =
             parseUnsavedWork(left->json(), store_.folder(), app_.effectWorkspace()->state().nextResourceId);
     } catch (const Failure& failure) {
+        // Left for a later version or a closer look: the file stays.
         tell(QStringLiteral("无法恢复上次未保存的工作：") + failure.message(), true);
-        left->remove();
         return;
     }
     if (!work.scene && !work.form) {
         left->remove();
+        if (!newer.isEmpty()) tell(newer, true);
         return;
     }
-    whenDone(fileDialogs().askChoice(QStringLiteral("发现未保存的工作"), describe(work),
+    const QString offer = newer.isEmpty() ? describe(work) : describe(work) + u'\n' + newer;
+    whenDone(fileDialogs().askChoice(QStringLiteral("发现未保存的工作"), offer,
                                      QStringLiteral("恢复上次未保存的工作"), QStringLiteral("放弃")),
              this, [this, left](QFuture<std::optional<bool>> answered) {
                  const std::optional<bool> answer =

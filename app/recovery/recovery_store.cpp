@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/core/display_text.h"
 #include "app/core/failure.h"
 #include "app/core/file_writing.h"
+#include "app/recovery/unsaved_work.h"
 
 namespace pavexa {
 
@@ -16,7 +18,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("unsaved-");
 const QString kSuffix = QStringLiteral(".json");
-constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 QString lockPathOf(const QString& filePath) {
     return filePath.chopped(kSuffix.size()) + QStringLiteral(".lock");
@@ -61,20 +62,50 @@ void RecoveryStore::clear() {
     QFile::remove(path_);
 }
 
-std::optional<LeftWork> RecoveryStore::takeLeftWork() const {
-    const QFileInfoList files =
-        QDir(folder_).entryInfoList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Time);
-    for (const QFileInfo& file : files) {
-        if (file.absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) continue;
+LeftWorkSearch RecoveryStore::findLeftWork() const {
+    LeftWorkSearch found;
+    // Every kind of entry, so that a link or a pipe of our name is named rather than passed over
+    // in silence. Newest first by the entry's own time.
+    const QFileInfoList entries = QDir(folder_).entryInfoList(
+        {kPrefix + QLatin1Char('*') + kSuffix}, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Time);
+    for (const QFileInfo& entry : entries) {
+        if (entry.absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) continue;
         // A lock whose owner has ended is stale and taken over; a live owner keeps its file.
-        auto lock = std::make_unique<QLockFile>(lockPathOf(file.absoluteFilePath()));
+        auto lock = std::make_unique<QLockFile>(lockPathOf(entry.absoluteFilePath()));
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) continue;
-        QFile reading(file.absoluteFilePath());
-        if (!reading.open(QIODevice::ReadOnly)) continue;
-        return LeftWork(file.absoluteFilePath(), reading.read(kMaxFileBytes), std::move(lock));
+        const auto skip = [&](const QString& why) {
+            found.unreadable << QStringLiteral("%1（%2）").arg(displayText(entry.fileName()), why);
+        };
+        // Looked at, never followed: opening a pipe blocks until someone writes to it.
+        if (entry.isSymLink() || !entry.isFile()) {
+            skip(QStringLiteral("不是普通文件"));
+            continue;
+        }
+        if (entry.size() > kMaxUnsavedWorkBytes) {
+            skip(QStringLiteral("文件过大"));
+            continue;
+        }
+        QFile reading(entry.absoluteFilePath());
+        if (!reading.open(QIODevice::ReadOnly)) {
+            skip(reading.errorString());
+            continue;
+        }
+        const QByteArray json = reading.read(kMaxUnsavedWorkBytes + 1);
+        if (isNewerUnsavedWork(json)) {
+            ++found.newerVersion;
+            continue;
+        }
+        try {
+            parseUnsavedWork(json, folder_, 1);
+        } catch (const Failure& refused) {
+            skip(refused.message());
+            continue;
+        }
+        found.work.emplace(entry.absoluteFilePath(), json, std::move(lock));
+        break;
     }
-    return std::nullopt;
+    return found;
 }
 
 }  // namespace pavexa

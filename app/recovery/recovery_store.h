@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,18 @@ class LeftWork {
     std::unique_ptr<QLockFile> lock_;
 };
 
+// What a start finds in the recovery folder besides the files of running programs.
+struct LeftWorkSearch {
+    // The newest file of an ended run that this version reads, held until dropped.
+    std::optional<LeftWork> work;
+    // Files of ended runs written by a newer version: left where they are for that version.
+    int newerVersion = 0;
+    // Entries of ended runs that are not read and are left alone, each as "name（why）": not a
+    // regular file (a link, a pipe, a folder), larger than the cap, or not a recovery file we
+    // can read. The name is shown escaped.
+    QStringList unreadable;
+};
+
 // One file per running program, beside a lock the program holds for as long as it runs; a file
 // whose lock nobody holds was left by a run that crashed, was killed or lost its power. The
 // names carry the process id and the start time, so a later run that happens to get the same
@@ -47,8 +60,9 @@ class RecoveryStore {
     void write(const QByteArray& json);
     // Removes this run's file: nothing unsaved, or a normal exit.
     void clear();
-    // The newest file a run that has ended left behind, if any.
-    std::optional<LeftWork> takeLeftWork() const;
+    // Looks at what runs that have ended left behind; never blocks and never follows a link:
+    // only regular files of at most kMaxUnsavedWorkBytes are opened.
+    LeftWorkSearch findLeftWork() const;
 
   private:
     QString folder_;

@@ -3,22 +3,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 #include "app/core/failure.h"
+#include "app/core/json_file.h"
 #include "app/drawing/model/form_json.h"
 
 namespace pavexa {
 
 namespace {
 
-const QString kFormat = QStringLiteral("format");
-const QString kVersion = QStringLiteral("version");
 const QString kTab = QStringLiteral("tab");
 const QString kSavedAt = QStringLiteral("savedAt");
 const QString kScene = QStringLiteral("scene");
 const QString kForm = QStringLiteral("form");
 
-// A recovery file is never more than a scene and a form; anything far larger is not ours.
-constexpr qint64 kMaxBytes = 2 * kMaxSceneFileBytes;
+JsonFileFormat recoveryFormat(int newestVersion = kUnsavedWorkVersion) {
+    return {QLatin1String(kUnsavedWorkFormat), newestVersion, kMaxUnsavedWorkBytes,
+            QStringLiteral("恢复文件")};
+}
 
 [[noreturn]] void refuse(const QString& problem) {
     throw Failure(QStringLiteral("恢复文件无法读取：%1").arg(problem));
@@ -41,8 +44,8 @@ auto part(const QJsonObject& root, const QString& key, const QString& name, Read
 }  // namespace
 
 QByteArray unsavedWorkJson(const UnsavedWork& work, const QString& folder) {
-    QJsonObject root{{kFormat, QLatin1String(kUnsavedWorkFormat)},
-                     {kVersion, kUnsavedWorkVersion},
+    QJsonObject root{{QStringLiteral("format"), QLatin1String(kUnsavedWorkFormat)},
+                     {QStringLiteral("version"), kUnsavedWorkVersion},
                      {kTab, work.tab},
                      {kSavedAt, work.savedAt.toString(Qt::ISODateWithMs)}};
     if (work.scene) {
@@ -57,18 +60,12 @@ QByteArray unsavedWorkJson(const UnsavedWork& work, const QString& folder) {
 }
 
 UnsavedWork parseUnsavedWork(const QByteArray& json, const QString& folder, int firstMediaId) {
-    if (json.size() > kMaxBytes) refuse(QStringLiteral("文件过大"));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        refuse(QStringLiteral("不是有效的 JSON"));
-    const QJsonObject root = document.object();
-    if (root.value(kFormat).toString() != QLatin1String(kUnsavedWorkFormat))
-        refuse(QStringLiteral("不是 pavexa 的恢复文件"));
-    const QJsonValue version = root.value(kVersion);
-    if (!version.isDouble() || version.toDouble() != version.toInt() || version.toInt() < 1)
-        refuse(QStringLiteral("版本无效"));
-    if (version.toInt() > kUnsavedWorkVersion) refuse(QStringLiteral("由更新版本的程序写入"));
+    QJsonObject root;
+    try {
+        root = parseJsonFile(json, recoveryFormat()).object;
+    } catch (const Failure& failure) {
+        refuse(failure.message());
+    }
 
     UnsavedWork work;
     work.tab = root.value(kTab).toInt() == 1 ? 1 : 0;
@@ -78,6 +75,15 @@ UnsavedWork parseUnsavedWork(const QByteArray& json, const QString& folder, int 
     });
     work.form = part(root, kForm, QStringLiteral("表单"), formEntriesFromJson);
     return work;
+}
+
+bool isNewerUnsavedWork(const QByteArray& json) {
+    try {
+        return parseJsonFile(json, recoveryFormat(std::numeric_limits<int>::max())).version >
+               kUnsavedWorkVersion;
+    } catch (const Failure&) {
+        return false;
+    }
 }
 
 }  // namespace pavexa

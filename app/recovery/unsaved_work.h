@@ -14,6 +14,8 @@ namespace pavexa {
 
 inline constexpr char kUnsavedWorkFormat[] = "pavexa-recovery";
 inline constexpr int kUnsavedWorkVersion = 1;
+// The largest recovery file that is read; a larger one is not ours and is left alone.
+inline constexpr qint64 kMaxUnsavedWorkBytes = 1024 * 1024;
 
 // What a run had not saved: the effect scene with the files of its media, the drawing form, and
 // which workspace was shown. A part without unsaved changes is left out.
@@ -31,5 +33,9 @@ QByteArray unsavedWorkJson(const UnsavedWork& work, const QString& folder);
 // relative paths resolved against `folder`. Throws Failure for another format, a newer version
 // or a part that does not read.
 UnsavedWork parseUnsavedWork(const QByteArray& json, const QString& folder, int firstMediaId);
+
+// Whether `json` is a recovery file that a newer version of the program wrote: one to keep for
+// that version rather than refuse as broken.
+bool isNewerUnsavedWork(const QByteArray& json);
 
 }  // namespace pavexa

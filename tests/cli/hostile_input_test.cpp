@@ -53,7 +53,8 @@ class HostileInput : public testing::Test {
         return scenePath;
     }
 
-    void start(QProcess& program, const QString& scenePath) {
+    void start(QProcess& program, const QString& scenePath,
+               const QStringList& output = {QStringLiteral("out.png")}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tempRoot_.path());
         // Fewer malloc arenas keep the program's address space the same from machine to machine.
@@ -66,7 +67,8 @@ class HostileInput : public testing::Test {
         program.setStandardInputFile(QProcess::nullDevice());
         program.start(
             QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"),
-            {QStringLiteral("render"), scenePath, QStringLiteral("-o"), path(QStringLiteral("out.png"))});
+            QStringList{QStringLiteral("render"), scenePath, QStringLiteral("-o"), path(output.first())} +
+                output.mid(1));
     }
 
     Outcome render(const QString& scenePath) {
@@ -145,8 +147,9 @@ struct InterruptCase {
     int exitCode;  // -1: killed, with no chance to clean up
 };
 
-// Ctrl+C or a termination while the video is prepared ends the encoder and deletes the frame folder before
-// the command exits with 128 and the signal's number; even a kill leaves no encoder running.
+// Ctrl+C, a termination, the terminal closing or Ctrl+\ while the video is prepared ends the
+// encoder and deletes the frame folder before the command exits with 128 and the signal's
+// number; even a kill leaves no encoder running.
 TEST_F(HostileInput, Interrupted) {
     // Fifty minutes at 30 frames a second: longer to extract than the test waits.
     const QString video = path(QStringLiteral("50 minutes.mp4"));
@@ -154,6 +157,7 @@ TEST_F(HostileInput, Interrupted) {
     const QString scene = sceneWith(video, true);
     for (const InterruptCase& c :
          {InterruptCase{"Ctrl+C", SIGINT, 130}, InterruptCase{"terminate", SIGTERM, 143},
+          InterruptCase{"hang up", SIGHUP, 129}, InterruptCase{"quit", SIGQUIT, 131},
           InterruptCase{"kill", SIGKILL, -1}}) {
         QProcess program;
         start(program, scene);
@@ -182,6 +186,57 @@ TEST_F(HostileInput, Interrupted) {
         for (const QString& leftover : leftovers())
             QDir(tempRoot_.filePath(leftover)).removeRecursively();
     }
+}
+
+// A project file's key made of terminal escapes (a new window title, red text) is shown escaped
+// in the refusal, and a very long key is cut; nothing raw reaches the terminal.
+TEST_F(HostileInput, EscapesInRefusals) {
+    const QString project = path(QStringLiteral("evil.json"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"pavexa-structure","version":1,"]0;PWNED[31mRED":1,)"
+               R"("[2J)" +
+               QByteArray(5000, 'k') + R"(":2})");
+    file.close();
+    QProcess program;
+    program.start(QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"),
+                  {QStringLiteral("draw"), QStringLiteral("--project"), project});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QByteArray said = program.readAllStandardError() + program.readAllStandardOutput();
+    EXPECT_EQ(program.exitCode(), 2) << said.constData();
+    EXPECT_FALSE(said.contains('\x1b')) << said.toPercentEncoding().constData();
+    EXPECT_FALSE(said.contains('\x07')) << said.toPercentEncoding().constData();
+    EXPECT_TRUE(said.contains(R"(\u001b]0;PWNED\u0007\u001b[31mRED)") || said.contains(R"(\u001b[2Jkkk)"))
+        << said.constData();
+    EXPECT_LT(said.size(), 1000) << said.constData();
+}
+
+// The terminal closing while a video export renders its frames deletes the export folder too.
+TEST_F(HostileInput, HangUpDuringExport) {
+    QJsonObject scene{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 640}, {"canvasH", 360}};
+    const QString scenePath = path(QStringLiteral("export.json"));
+    QFile file(scenePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(scene).toJson());
+    file.close();
+    QProcess program;
+    start(program, scenePath,
+          {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
+           QStringLiteral("--resolution"), QStringLiteral("scene")});
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return leftovers().filter(QStringLiteral("led_export_")).size() == 1 &&
+                   !QDir(tempRoot_.filePath(leftovers().filter(QStringLiteral("led_export_")).first()))
+                        .entryList({QStringLiteral("frame_*")}, QDir::Files)
+                        .isEmpty();
+        },
+        std::chrono::seconds(60)));
+    ::kill(pid_t(program.processId()), SIGHUP);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 129);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.mp4"))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/file_writing.h"
+#include "testing/full_disk.h"
 
 namespace pavexa {
 namespace {
@@ -27,6 +28,22 @@ TEST(FileWriting, Atomically) {
 
     const QString missing = folder.filePath(QStringLiteral("no/such/a.svg"));
     EXPECT_TRUE(writeFileAtomically(missing, "x").startsWith(QStringLiteral("无法写入 ") + missing + u'（'));
+}
+
+// On a full disk the old file stays byte for byte and nothing else is left beside it, whether
+// the new content is small enough for a write buffer (where QSaveFile used to lose the error
+// and rename an empty file over the old one) or larger.
+TEST(FileWriting, FullDiskKeepsOldFile) {
+    const test::FullDisk disk;
+    if (!disk.isMounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    ASSERT_TRUE(disk.put(QStringLiteral("old.csv"), QByteArray(1836, 'o')));
+    disk.fill();
+    const auto before = disk.contents();
+    for (const qsizetype size : {qsizetype(100), qsizetype(7797), qsizetype(200 * 1024)}) {
+        const QString why = writeFileAtomically(disk.path(QStringLiteral("old.csv")), QByteArray(size, 'n'));
+        EXPECT_TRUE(why.contains(QStringLiteral("磁盘空间不足"))) << size << ": " << why.toStdString();
+        EXPECT_EQ(disk.contents(), before) << size;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +128,27 @@ TEST_F(Recovery, DiscardOrPostpone) {
     EXPECT_TRUE(keptFiles().isEmpty());
     EXPECT_EQ(scene().scene, Scene());
     EXPECT_EQ(formEntries(app->drawingWorkspace()->state()), defaultFormEntries());
+}
+
+// Work left by a newer version is kept for it: the offer of this run's own left work says it
+// exists and cannot be opened here, and neither answer deletes it.
+TEST_F(Recovery, NewerVersionKept) {
+    runChild("crash");
+    const QString newer = QDir(defaultRecoveryFolder()).filePath(QStringLiteral("unsaved-1-1.json"));
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"pavexa-recovery","version":2,"scene":{}})");
+    file.close();
+    dialogs.choiceAnswer = false;
+    start();
+    ASSERT_EQ(dialogs.choiceQuestions.size(), 1);
+    EXPECT_TRUE(dialogs.choiceQuestions[0].contains(QStringLiteral("更新版本")))
+        << dialogs.choiceQuestions[0].toStdString();
+    EXPECT_EQ(keptFiles(), QStringList{QStringLiteral("unsaved-1-1.json")});
+    app.reset();
+    start();
+    EXPECT_EQ(dialogs.choiceQuestions.size(), 1);
+    EXPECT_TRUE(QFile::exists(newer));
 }
 
 // A normal exit leaves nothing to offer.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -15,7 +16,13 @@ namespace pavexa {
 
 namespace {
 
+// libxlsxwriter writes the workbook into the temporary folder first; when that folder's disk is
+// full its own words ("Error creating output xlsx file") do not say so, and the user must know.
 [[noreturn]] void fail(const QString& why) {
+    const QStorageInfo disk(QDir::tempPath());
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        throw Failure::resource(QStringLiteral("无法生成 XLSX 表格（磁盘空间不足：临时文件夹 %1 已满）")
+                                    .arg(QDir::toNativeSeparators(QDir::tempPath())));
     throw Failure::resource(QStringLiteral("无法生成 XLSX 表格（%1）").arg(why));
 }
 
@@ -143,7 +150,14 @@ QByteArray xlsxBytes(const QList<DocTable>& tables) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) fail(file.errorString());
-    return file.readAll();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) fail(file.errorString());
+    // A workbook ends with its zip directory. One cut short (the temporary folder filled while
+    // libxlsxwriter wrote it) must not be saved as if whole.
+    constexpr qsizetype kEndRecordBytes = 22;
+    if (bytes.size() < kEndRecordBytes || bytes.lastIndexOf("PK\x05\x06") != bytes.size() - kEndRecordBytes)
+        fail(QStringLiteral("工作簿不完整"));
+    return bytes;
 }
 
 }  // namespace pavexa

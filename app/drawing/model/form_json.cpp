@@ -1,5 +1,6 @@
 #include "app/drawing/model/form_json.h"
 
+#include "app/core/display_text.h"
 #include "app/core/failure.h"
 
 namespace pavexa {
@@ -11,7 +12,8 @@ const QString kPortraitKey = QStringLiteral("portrait");
 const QString kProjectKey = QStringLiteral("project");
 
 [[noreturn]] void refuse(const QString& key, const QString& problem) {
-    throw Failure::badInput(QStringLiteral("表单字段“%1”%2").arg(key, problem), key);
+    // The key may be the file's own: shown escaped and cut.
+    throw Failure::badInput(QStringLiteral("表单字段“%1”%2").arg(displayText(key), problem), key);
 }
 
 // The text under `key`, or `fallback` when the object has none (written before the field existed).

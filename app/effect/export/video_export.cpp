@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPromise>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
@@ -116,14 +115,16 @@ FrameOutcome makeFrame(FrameTask task) {
 class VideoExportJob : public QObject {
   public:
     VideoExportJob(std::function<bool()> isCancelled, ExportReports reports, const ResourceTable& resources,
-                   const Scene& scene, QSize size, const ExportSettings& settings, QString folder)
+                   const Scene& scene, QSize size, const ExportSettings& settings,
+                   std::shared_ptr<FrameFolder> folder)
         : isCancelled_(std::move(isCancelled)),
           reports_(std::move(reports)),
           resources_(resources),
           scene_(scene.copy()),
           size_(size),
           format_(settings.format),
-          folder_(std::move(folder)),
+          folder_(folder->path()),
+          folderOwner_(std::move(folder)),
           seconds_(std::max(settings.durationSeconds, 0)),
           frameCount_(seconds_ * kVideoFps),
           done_(size_t(frameCount_), false),
@@ -300,7 +301,7 @@ class VideoExportJob : public QObject {
     void finish() {
         sourceFrames_.clear();
         workspaces_.reset();
-        QDir(folder_).removeRecursively();
+        folderOwner_.reset();
         if (failure_)
             promise_.setException(*failure_);
         else
@@ -323,6 +324,8 @@ class VideoExportJob : public QObject {
     const QSize size_;
     const QString format_;
     const QString folder_;
+    // Its lock tells a later start's sweep whether this run still needs the folder.
+    std::shared_ptr<FrameFolder> folderOwner_;
     const int seconds_;
     const int frameCount_;
     std::vector<bool> done_;
@@ -380,12 +383,15 @@ QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, Export
     const QSize size = scaledExportSize(scene.canvasW, scene.canvasH, settings.longSide);
     if (const std::optional<QString> problem = videoSizeProblem(size, settings.format))
         return failedExport(Failure::badInput(*problem));
-    QTemporaryDir folder(
-        QDir::temp().filePath(QLatin1String(kExportFolderPrefix) + QStringLiteral("XXXXXX")));
-    if (!folder.isValid()) return failedExport(Failure::file(folder.errorString()));
-    folder.setAutoRemove(false);  // the job removes it once its last worker is done with it
+    std::shared_ptr<FrameFolder> folder;
+    try {
+        // The job removes it once its last worker is done with it.
+        folder = FrameFolder::create(QDir::tempPath(), kExportFolderPrefix);
+    } catch (const Failure& failure) {
+        return failedExport(failure);
+    }
     auto* job = new VideoExportJob(std::move(isCancelled), std::move(reports), resources, scene, size,
-                                   settings, folder.path());
+                                   settings, std::move(folder));
     return job->start();
 }
 

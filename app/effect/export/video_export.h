@@ -10,12 +10,10 @@
 #include "app/core/failure.h"
 #include "app/effect/media/encoder.h"
 #include "app/effect/render/render.h"
+#include "app/effect/scene/frame_folder.h"
 #include "app/effect/scene/model.h"
 
 namespace pavexa {
-
-// Prefix of the temporary folder holding one video export's frame files.
-inline constexpr char kExportFolderPrefix[] = "led_export_";
 
 // What one video export makes.
 struct ExportSettings {

@@ -143,6 +143,14 @@ MediaResource loadExtractedFrames(MediaResource resource, const QString& folder)
 
 namespace {
 
+// Whether an extraction into `folder` failed for want of room: ffmpeg says so in its own words,
+// or the folder's volume has next to nothing left.
+bool temporaryFolderFull(const QString& folder, const QString& message) {
+    if (message.contains(QLatin1String("No space left on device"))) return true;
+    const QStorageInfo volume(folder);
+    return volume.isValid() && volume.bytesAvailable() < 64 * 1024;
+}
+
 int percentOf(double done, double total) {
     return int(std::clamp(done / total, 0.0, 1.0) * 100);
 }
@@ -172,8 +180,16 @@ QFuture<QStringList> extractFrameFiles(const QString& videoPath, const QString& 
                 promise->setProgressValue(100);
                 promise->addResult(paths);
             } catch (const Failure& error) {
+                // The estimate is only an estimate: frames that compress worse fill the folder,
+                // and ffmpeg's English would not tell the user what to do.
+                const bool full = temporaryFolderFull(folderPath, error.message());
                 QDir(folderPath).removeRecursively();
-                promise->setException(error);
+                promise->setException(
+                    full
+                        ? Failure::resource(
+                              QStringLiteral("临时文件夹空间不足：提取视频帧时 %1 已写满，请腾出空间后再试。")
+                                  .arg(QDir::toNativeSeparators(QDir::tempPath())))
+                        : error);
             } catch (...) {
                 QDir(folderPath).removeRecursively();
                 promise->setException(std::current_exception());
@@ -215,9 +231,7 @@ QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProb
 QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
                                   const std::function<void(int)>& onPercent, const CancelToken& cancel) {
     const int maxFrames = extractionFrameLimit(probe);
-    // Only the announced length can be checked; a video that announces none is cut at the
-    // frame limit, or fails when the disk fills.
-    if (probe.seconds) requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
+    requireFreeSpace(QDir::tempPath(), extractionBytesEstimate(probe, maxFrames));
     // Owned by the resource: the last copy to go removes the folder with its frames.
     resource.frameFolder = FrameFolder::create(QDir::tempPath());
     const QString folderPath = resource.frameFolder->path();
@@ -264,8 +278,17 @@ QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(i
     const QString path = resource.path;
     return probeVideo(path, cancel)
         .then([resource = std::move(resource), onPercent = std::move(onPercent),
-               cancel](const VideoProbe& probe) mutable {
-            return startVideo(std::move(resource), probe, onPercent, cancel);
+               cancel](VideoProbe probe) mutable -> QFuture<MediaResource> {
+            if (probe.seconds) return startVideo(std::move(resource), probe, onPercent, cancel);
+            // A clip that announces no length is measured before anything is written, so that
+            // the frame limit and the free space are checked against what it really holds.
+            const QString path = resource.path;
+            return measureVideoSeconds(path, kMaxVideoFrames + 1)
+                .then([resource = std::move(resource), onPercent, probe, cancel](double seconds) mutable {
+                    probe.seconds = seconds;
+                    return startVideo(std::move(resource), probe, onPercent, cancel);
+                })
+                .unwrap();
         })
         .unwrap();
 }

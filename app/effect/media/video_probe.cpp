@@ -52,6 +52,20 @@ QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel) {
     });
 }
 
+QFuture<double> measureVideoSeconds(const QString& videoPath, int maxFrames) {
+    const EncoderCommand command =
+        EncoderCommand()
+            .words(QStringLiteral("-hide_banner -i"))
+            .path(videoPath)
+            .words(QStringLiteral("-map 0:v:0 -vf fps=30 -frames:v %1 -an -f null -").arg(maxFrames));
+    return executeEncoder(command).then([](const EncoderRun& finished) {
+        if (!finished.errorCode.isEmpty() || finished.cancelled || finished.returnCode != 0)
+            throw Failure(runFailureMessage(finished), finished.errorCode);
+        // The statistics' last time is where the decoded frames end.
+        return statisticsTime(finished.log.join(u'\n')).value_or(0.0);
+    });
+}
+
 QString durationText(double seconds) {
     const qint64 whole = qint64(std::floor(std::max(seconds, 0.0)));
     return QStringLiteral("%1:%2:%3")

@@ -29,6 +29,11 @@ std::optional<VideoProbe> parseVideoProbe(const QStringList& log);
 // message when ffmpeg is missing or cannot read the file.
 QFuture<VideoProbe> probeVideo(const QString& videoPath, CancelToken cancel = {});
 
+// Decodes the first video stream at 30 frames per second, at most `maxFrames` frames, to learn
+// the length of a clip whose container announces none (a Matroska file written to a pipe, say).
+// Nothing is written; fails with Failure carrying the encoder's message like probeVideo.
+QFuture<double> measureVideoSeconds(const QString& videoPath, int maxFrames);
+
 // A length as "1:02:03" (hours, minutes, seconds), rounded down to the second.
 QString durationText(double seconds);
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/failure.h"
+#include "app/core/own_folder.h"
 
 namespace pavexa {
 
@@ -16,9 +17,8 @@ QString ownerPath(const QString& folder) {
 
 }  // namespace
 
-std::shared_ptr<FrameFolder> FrameFolder::create(const QString& tempRoot) {
-    QTemporaryDir folder(
-        QDir(tempRoot).filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("XXXXXX")));
+std::shared_ptr<FrameFolder> FrameFolder::create(const QString& tempRoot, const char* prefix) {
+    QTemporaryDir folder(QDir(tempRoot).filePath(QLatin1String(prefix) + QStringLiteral("XXXXXX")));
     if (!folder.isValid()) throw Failure(QStringLiteral("无法创建临时文件夹：%1").arg(folder.errorString()));
     folder.setAutoRemove(false);
     auto owned = std::shared_ptr<FrameFolder>(new FrameFolder(folder.path()));
@@ -34,18 +34,26 @@ FrameFolder::FrameFolder(QString path) : path_(std::move(path)), owner_(ownerPat
 
 FrameFolder::~FrameFolder() {
     owner_.unlock();
-    QDir(path_).removeRecursively();
+    removeFolderTree(path_);
 }
 
 int sweepLeftFrameFolders(const QString& tempRoot, qint64 unownedAgeSeconds) {
     int removed = 0;
-    const QFileInfoList folders = QDir(tempRoot).entryInfoList(
-        {QLatin1String(kVideoFolderPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& folder : folders) {
-        const QString owner = ownerPath(folder.absoluteFilePath());
-        if (!QFileInfo::exists(owner)) {
-            const bool old = folder.lastModified().secsTo(QDateTime::currentDateTime()) > unownedAgeSeconds;
-            if (old && QDir(folder.absoluteFilePath()).removeRecursively()) ++removed;
+    // Every kind of entry: a link or a file of our name is looked at, and left, by name alone.
+    const QStringList names =
+        QDir(tempRoot).entryList({QLatin1String(kVideoFolderPrefix) + QLatin1Char('*'),
+                                  QLatin1String(kExportFolderPrefix) + QLatin1Char('*')},
+                                 QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString folder = QDir(tempRoot).filePath(name);
+        if (!isOwnRealFolder(folder)) continue;
+        const QString owner = ownerPath(folder);
+        const QFileInfo ownerEntry(owner);
+        if (ownerEntry.isSymLink()) continue;
+        if (!ownerEntry.exists()) {
+            const bool old =
+                QFileInfo(folder).lastModified().secsTo(QDateTime::currentDateTime()) > unownedAgeSeconds;
+            if (old && removeFolderTree(folder)) ++removed;
             continue;
         }
         // Taken only when its owner has ended; held while the folder goes.
@@ -53,7 +61,7 @@ int sweepLeftFrameFolders(const QString& tempRoot, qint64 unownedAgeSeconds) {
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) continue;
         lock.unlock();
-        if (QDir(folder.absoluteFilePath()).removeRecursively()) ++removed;
+        if (removeFolderTree(folder)) ++removed;
     }
     return removed;
 }

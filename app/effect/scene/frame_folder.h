@@ -10,6 +10,8 @@ namespace pavexa {
 
 // Prefix of the temporary folder that keeps a prepared video's frame files.
 inline constexpr char kVideoFolderPrefix[] = "led_video_";
+// Prefix of the temporary folder a video export renders its frames into.
+inline constexpr char kExportFolderPrefix[] = "led_export_";
 
 // The temporary folder of one video's frame files, owned by this run: every resource copy that
 // shares it keeps it, and the last one to go removes it with its files. A lock inside names the
@@ -17,8 +19,9 @@ inline constexpr char kVideoFolderPrefix[] = "led_video_";
 // of programs still running.
 class FrameFolder {
   public:
-    // Makes a new "led_video_" folder in `tempRoot`. Throws Failure.
-    static std::shared_ptr<FrameFolder> create(const QString& tempRoot);
+    // Makes a new folder named `prefix` and six random characters in `tempRoot`. Throws Failure.
+    static std::shared_ptr<FrameFolder> create(const QString& tempRoot,
+                                               const char* prefix = kVideoFolderPrefix);
     ~FrameFolder();
     FrameFolder(const FrameFolder&) = delete;
     FrameFolder& operator=(const FrameFolder&) = delete;
@@ -35,9 +38,11 @@ class FrameFolder {
 // The lock file inside a frame folder that names its owner.
 inline constexpr char kFrameFolderOwnerFile[] = "owner.lock";
 
-// Removes the frame folders in `tempRoot` whose owner has ended, and those without an owner
-// (made by older versions) once they are older than `unownedAge`; never a folder of a program
-// still running. Answers how many were removed.
+// Removes the video and export folders in `tempRoot` whose owner has ended, and those without
+// an owner (made by older versions) once they are older than `unownedAge`; never a folder of a
+// program still running. Only real folders of this user on the temporary folder's own
+// filesystem are touched: a link, a link to a link, another user's folder or a file of that
+// name stays, and nothing is followed out of the folder. Answers how many were removed.
 int sweepLeftFrameFolders(const QString& tempRoot, qint64 unownedAgeSeconds = 24 * 3600);
 
 }  // namespace pavexa

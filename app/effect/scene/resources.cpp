@@ -78,6 +78,18 @@ QImage decodeNow(const QByteArray& bytes, const std::function<void(double)>& onF
     QImageReader reader(&device);
     // Phone photos store their orientation as a tag; without applying it they show sideways.
     reader.setAutoTransform(true);
+    // Measured from the header before decoding: past the limit Qt's reader calls the data
+    // damaged, when the picture is only too large.
+    const QSize size = reader.size();
+    constexpr qint64 kMaxPixels = qint64(kImageAllocationLimitMb) * 1024 * 1024 / 4;
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels) {
+        const int side = int(std::sqrt(double(kMaxPixels)));
+        throw Failure(QStringLiteral("图片尺寸过大：%1×%2，最大 %3 像素（如 %4×%4）")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(kMaxPixels)
+                          .arg(side));
+    }
     QImage image;
     if (!reader.read(&image)) throw Failure::badInput(readerFailureText(reader));
     const QImage::Format format =

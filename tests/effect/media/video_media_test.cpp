@@ -3,11 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <optional>
+
 #include "app/effect/media/encoder.h"
 #include "app/effect/media/video_media.h"
+#include "app/effect/media/video_probe.h"
+#include "testing/full_disk.h"
 #include "testing/hostile_files.h"
 #include "testing/media_fixtures.h"
 #include "testing/test_support.h"
@@ -324,6 +330,85 @@ TEST_F(VideoMedia, NoRoom) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("TB"))) << error.message().toStdString();
     }
     EXPECT_TRUE(videoFolders().isEmpty());
+}
+
+// Runs ffmpeg with its output piped into `path`: a Matroska file written to a pipe cannot go
+// back to fill in its length, so it announces none.
+bool makePipedVideo(const QString& path, const QString& source, double seconds) {
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(path);
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+         QStringLiteral("-i"), QStringLiteral("%1:d=%2").arg(source).arg(seconds), QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-f"), QStringLiteral("matroska"),
+         QStringLiteral("pipe:1")});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+// The failure a prepared video ends with, or none.
+std::optional<QString> preparationFailure(QFuture<MediaResource> prepared) {
+    if (!test::waitUntil([&] { return prepared.isFinished(); }, std::chrono::seconds(60))) {
+        cancelEncoding();
+        return QStringLiteral("(did not finish)");
+    }
+    try {
+        const MediaResource resource = prepared.result();
+        QFuture<QStringList>(resource.extraction).waitForFinished();
+    } catch (const Failure& error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+// A clip without a declared length is measured by decoding before anything is written: it
+// prepares with the frames it holds, and its frames are checked against the free space first,
+// so a small temporary folder refuses it in our words rather than filling up.
+TEST_F(VideoMedia, UndeclaredLength) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("piped.mkv"));
+    ASSERT_TRUE(makePipedVideo(path, QStringLiteral("testsrc=s=64x36:r=30"), 3));
+    EXPECT_FALSE(QFuture<VideoProbe>(probeVideo(path)).result().seconds);
+    EXPECT_NEAR(QFuture<double>(measureVideoSeconds(path, kMaxVideoFrames)).result(), 3, 0.1);
+
+    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
+    ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
+    const QStringList files = QFuture<QStringList>(prepared.result().extraction).result();
+    EXPECT_GE(files.size(), 89);
+    EXPECT_LE(files.size(), 91);
+
+    const test::FullDisk disk;
+    if (!disk.isMounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    const test::ScopedEnvironmentVariable small("TMPDIR", disk.root().toLocal8Bit());
+    const std::optional<QString> failure = preparationFailure(prepareVideo(videoResource(path)));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("临时文件夹空间不足：提取视频帧约需")))
+        << failure->toStdString();
+    EXPECT_TRUE(QDir(disk.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Frames that compress worse than estimated fill the temporary folder during the extraction:
+// the failure is ours ("临时文件夹空间不足…"), never ffmpeg's English, and no folder is left.
+TEST_F(VideoMedia, FolderFillsDuringExtraction) {
+    QTemporaryDir sources;
+    const QString path = sources.filePath(QStringLiteral("noise.mkv"));
+    // Random pixels, stored losslessly: each frame's PNG takes twice what the estimate allows.
+    ASSERT_EQ(
+        test::runProgram(QStringLiteral("ffmpeg"),
+                         QStringLiteral("-v error -f rawvideo -pix_fmt rgb24 -s 64x36 -r 30 -i /dev/urandom "
+                                        "-t 3 -c:v libx264rgb -qp 0")
+                                 .split(u' ')
+                             << path),
+        0);
+    const test::FullDisk disk("512k");
+    if (!disk.isMounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    const test::ScopedEnvironmentVariable small("TMPDIR", disk.root().toLocal8Bit());
+    const std::optional<QString> failure = preparationFailure(prepareVideo(videoResource(path)));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("临时文件夹空间不足"))) << failure->toStdString();
+    EXPECT_FALSE(failure->contains(QStringLiteral("Conversion"))) << failure->toStdString();
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return QDir(disk.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(); }));
 }
 
 }  // namespace

@@ -144,6 +144,21 @@ TEST(DecodeImage, HugeHeader) {
     EXPECT_EQ(waitFor(decodeImageBytes(pngClaiming(4, 4))).size(), QSize(4, 4));
 }
 
+// A large, sound picture past the decoding limit is called too large, with its size and the
+// limit, not damaged; the size comes from the header, so nothing is decoded.
+TEST(DecodeImage, TooLarge) {
+    QImage picture(16000, 16000, QImage::Format_Mono);
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "png"));
+    const auto message = failureOf(decodeImageBytes(png));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->startsWith(QStringLiteral("图片尺寸过大：16000×16000，最大 134217728 像素（如 11585×11585）")))
+        << message->toStdString();
+}
+
 class MediaFiles : public testing::Test {
   protected:
     QString write(const QString& name, const QByteArray& bytes) {
