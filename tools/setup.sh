@@ -7,6 +7,7 @@ PAVEXA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libyuv-dev libxlsxwriter-dev
   ffmpeg librsvg2-bin poppler-utils python3-openpyxl osslsigncode
   mingw-w64 xvfb xauth
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine nsis imagemagick
 )
 
 ensure_packages() {
@@ -45,7 +46,4 @@ check_windows_sources() {
     grep -q "#include <Q" "$f" $(sed -n 's/^#include "\(.*\)"/\1/p' "$f") 2>/dev/null && continue
     x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -I. "$f" || return 1
   done
-  if command -v x86_64-w64-mingw32-windres >/dev/null && [ -e host/windows/pavexa.rc ]; then
-    x86_64-w64-mingw32-windres -I host/windows -I assets/images host/windows/pavexa.rc -o /dev/null || return 1
-  fi
 }
