@@ -2,7 +2,7 @@
 ; user may) or the user's own programs folder (per user), a Start-menu shortcut and an
 ; uninstaller. /S installs without a window; /AllUsers and /CurrentUser choose the mode.
 ;   makensis -DVERSION=1.3.1 -DDIST=<dist folder> -DICON=<icon> -DOUTFILE=<installer> pavexa.nsi
-; -DSILENT makes an installer that is silent even without /S (the update test's, since the
+; -DALWAYS_SILENT makes an installer that is silent even without /S (the update test's, since the
 ; program starts the installer with no arguments).
 ; A 64-bit installer for a 64-bit program (and one Wine runs without its 32-bit half).
 Target amd64-unicode
@@ -30,7 +30,7 @@ SetCompressor /SOLID lzma
 Name "pavexa ${VERSION}"
 OutFile "${OUTFILE}"
 BrandingText "pavexa ${VERSION}"
-!ifdef SILENT
+!ifdef ALWAYS_SILENT
   SilentInstall silent
 !endif
 

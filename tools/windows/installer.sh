@@ -28,7 +28,7 @@ make_test_certificate() {
 # sign_executable IN OUT: an Authenticode signature (SHA-256) by the test signer, with its chain.
 sign_executable() {
   osslsigncode sign -certs "$PAVEXA_SIGNING/chain.pem" -key "$PAVEXA_SIGNING/signer.key" \
-    -n pavexa -h sha256 -in "$1" -out "$2" >/dev/null
+    -n pavexa -h sha256 -in "$1" -out "$2" >/dev/null 2>&1 || { echo "Could not sign $1" >&2; return 1; }
 }
 
 pavexa_version() {
@@ -56,7 +56,7 @@ make_installer() {
   # The update test offers version 1.3.2 to a program that says it runs 1.3.1, whatever this
   # build's version; the program starts the installer without arguments, so this one is silent.
   mkdir -p "$PAVEXA_WINDOWS_BUILD/update-test"
-  make_nsis_installer 1.3.2 "$PAVEXA_WINDOWS_BUILD/update-test/pavexa-setup-1.3.2.exe" -DSILENT
+  make_nsis_installer 1.3.2 "$PAVEXA_WINDOWS_BUILD/update-test/pavexa-setup-1.3.2.exe" -DALWAYS_SILENT
 }
 
 # Puts the test root among the trusted roots of the build's Wine prefix, as an organisation's own

@@ -4,14 +4,14 @@
 #   tools/windows/test.sh           every Windows test program
 #   tools/windows/test.sh --quick   the subset ./test.sh runs: the layers with Windows code of their
 #                                   own or at the system's edge (core, window controls, file dialogs,
-#                                   the update with its installer, the commands and the host)
+#                                   the update with its installer, the commands)
 # Cases that cannot hold on Windows or under Wine are skipped with their reason and counted by
 # CTest as "Not Run".
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/windows/common.sh
 
-QUICK_TESTS=(core_test services_window_test services_dialogs_test services_update_test cli_test host_test)
+QUICK_TESTS=(core_test services_window_test services_dialogs_test services_update_test cli_test)
 
 if [ "${1:-}" = "--quick" ]; then
   tools/windows/build.sh "${QUICK_TESTS[@]}"
