@@ -10,3 +10,6 @@ configure_build build Release
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# The Windows build, cross-compiled here with the SDK from ../shared, and a subset of its tests
+# under Wine; tools/windows/test.sh runs them all.
+tools/windows/test.sh --quick
