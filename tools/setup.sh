@@ -10,9 +10,16 @@ PAVEXA_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# What the Windows build (tools/windows/build.sh) needs beyond that: the POSIX-threads MinGW
+# compilers its SDK was made with, Wine to run its tests, NSIS for the installer.
+PAVEXA_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine nsis imagemagick
+)
+
+# ensure_packages [extra packages...]
 ensure_packages() {
   local missing=()
-  for pkg in "${PAVEXA_PACKAGES[@]}"; do
+  for pkg in "${PAVEXA_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -49,7 +56,4 @@ check_windows_sources() {
     grep -q "#include <Q" "$f" $(sed -n 's/^#include "\(.*\)"/\1/p' "$f") 2>/dev/null && continue
     x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -I. "$f" || return 1
   done
-  if command -v x86_64-w64-mingw32-windres >/dev/null && [ -e host/windows/pavexa.rc ]; then
-    x86_64-w64-mingw32-windres -I host/windows -I assets/images host/windows/pavexa.rc -o /dev/null || return 1
-  fi
 }

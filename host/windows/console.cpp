@@ -2,6 +2,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 #include <cstdio>
 #include <iostream>
@@ -20,16 +21,29 @@ void redirectStream(FILE* stream, int descriptor) {
     }
 }
 
+// A windowed program starts without standard streams unless they were redirected to a file or
+// a pipe; then they are left where they go.
+bool hasStream(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 void prepareConsole() {
-    // A parent console (started from a terminal) is used as it is; a new one only for a debugger.
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    if (!IsDebuggerPresent()) return;
-    if (!AllocConsole()) return;
-    redirectStream(stdout, 1);
-    redirectStream(stderr, 2);
-    std::ios::sync_with_stdio(true);
+    const bool hasOutput = hasStream(STD_OUTPUT_HANDLE);
+    const bool hasErrors = hasStream(STD_ERROR_HANDLE);
+    // A parent console (started from a terminal) takes what is not redirected, so `pavexa draw`
+    // typed in a console prints there; a new console only for a debugger.
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || (IsDebuggerPresent() && AllocConsole())) {
+        if (!hasOutput) redirectStream(stdout, 1);
+        if (!hasErrors) redirectStream(stderr, 2);
+        std::ios::sync_with_stdio(true);
+    }
+    // The commands write their output byte for byte, as on every other system (SVG or CSV to
+    // standard output, the statistics' lines): no carriage return put before each line feed.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 bool initializeCom() {

@@ -347,6 +347,7 @@ TEST_F(SceneFileTest, BadFiles) {
 // Refuses pipes, devices and folders by name before opening them, instead of blocking on a pipe
 // that nobody writes.
 TEST_F(SceneFileTest, NotRegularFiles) {
+    PAVEXA_SKIP_WITHOUT_PIPES_AND_DEVICES();
     const test::Fifo fifo(path(QStringLiteral("pipe.json")));
     ASSERT_TRUE(fifo.isValid());
     for (const QString& named : {fifo.path(), QStringLiteral("/dev/zero"), folder_.path()}) {

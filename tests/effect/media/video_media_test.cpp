@@ -268,6 +268,7 @@ struct RefusalCase {
 // Refuses pipes, devices and videos that announce more than the frame limit quickly and without
 // leaving a folder, with a message naming the path or the length; nothing is extracted.
 TEST_F(VideoMedia, Refusals) {
+    PAVEXA_SKIP_WITHOUT_PIPES_AND_DEVICES();
     QTemporaryDir sources;
     const test::Fifo fifo(sources.filePath(QStringLiteral("pipe.mp4")));
     ASSERT_TRUE(fifo.isValid());

@@ -166,6 +166,7 @@ TEST_F(SceneFileTest, MissingMedia) {
 
 // Opening a pipe as the scene file says why, naming it, instead of waiting on the pipe for good.
 TEST_F(SceneFileTest, OpenPipe) {
+    PAVEXA_SKIP_WITHOUT_PIPES_AND_DEVICES();
     const Fifo fifo(folder.filePath(QStringLiteral("pipe.json")));
     ASSERT_TRUE(fifo.isValid());
     dialogs.answer = fifo.path();

@@ -60,6 +60,7 @@ TEST_F(ScenePanelTest, ScreenPicture) {
 // What the user sees after picking a file that is no picture, or a pipe or device that would
 // block or never end: nothing new, a message naming the file and why, and the load is over.
 TEST_F(ScenePanelTest, UnreadableFiles) {
+    PAVEXA_SKIP_WITHOUT_PIPES_AND_DEVICES();
     state().setContent(ContentKind::Image);
     const QString fake = folder.filePath(QStringLiteral("坏图.png"));
     QFile file(fake);

@@ -193,6 +193,7 @@ struct HostileCase {
 // Refuses pipes, devices and files over the size cap before reading them, naming the path or
 // the cap, instead of blocking or reading without end.
 TEST_F(MediaFiles, HostileFiles) {
+    PAVEXA_SKIP_WITHOUT_PIPES_AND_DEVICES();
     const test::Fifo fifo(dir.filePath(QStringLiteral("pipe.png")));
     ASSERT_TRUE(fifo.isValid());
     const QString sparse = dir.filePath(QStringLiteral("sparse.png"));

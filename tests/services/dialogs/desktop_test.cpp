@@ -6,15 +6,11 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
-#include <sys/fsuid.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#include <csignal>
-
 #include "app/core/file_writing.h"
 #include "app/services/dialogs/desktop.h"
 #include "app/services/dialogs/native_file_dialogs.h"
 #include "testing/case_names.h"
+#include "testing/file_limits.h"
 #include "testing/scripted_file_dialogs.h"
 #include "testing/test_support.h"
 
@@ -230,36 +226,25 @@ TEST_F(SavingFiles, ImpossibleFolder) {
 // A write that runs out of room half-way (the file size limit stands in for a full disk) fails
 // and leaves the old file as it was.
 TEST_F(SavingFiles, FullDisk) {
+    PAVEXA_SKIP_WITHOUT_FILE_LIMITS();
     putFile(folder.filePath("plan.png"), "old drawing");
     dialogs.answer = folder.filePath("plan.png");
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SaveOutcome outcome = save(QByteArray(1024 * 1024, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    SaveOutcome outcome;
+    {
+        const test::FileSizeLimit small(64 * 1024);
+        ASSERT_TRUE(small.holds());
+        outcome = save(QByteArray(1024 * 1024, 'n'));
+    }
 
     EXPECT_TRUE(outcome.failed());
     EXPECT_EQ(contentOf(folder.filePath("plan.png")), "old drawing");
     EXPECT_EQ(entries(), QStringList{"plan.png"});
 }
 
-// Runs file access of this thread as an unprivileged user, so permissions apply even to root.
-class UnprivilegedFileAccess {
-  public:
-    UnprivilegedFileAccess() : saved_(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
-    ~UnprivilegedFileAccess() { setfsuid(saved_); }
-
-  private:
-    int saved_;
-};
-
 // A read-only folder fails, and keeps the old file.
 TEST_F(SavingFiles, ReadOnlyFolder) {
+    PAVEXA_SKIP_WITHOUT_FILE_LIMITS();
     const QString locked = folder.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(locked));
     putFile(locked + "/plan.png", "old drawing");
@@ -270,7 +255,7 @@ TEST_F(SavingFiles, ReadOnlyFolder) {
 
     QString error;
     {
-        UnprivilegedFileAccess unprivileged;
+        const test::UnprivilegedFileAccess unprivileged;
         error = writeFileAtomically(locked + "/plan.png", "new drawing");
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -28,16 +28,22 @@ QByteArray installerBytes(qsizetype size) {
 class UpdateDownload : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Downloads land in the system's temporary folder; point it at one of our own.
+        // Downloads land in the system's temporary folder; point it at one of our own (TMPDIR on
+        // POSIX systems, TMP and TEMP on Windows).
         ASSERT_TRUE(temp.isValid());
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        for (auto& [name, saved] : savedTmp) {
+            saved = qgetenv(name);
+            qputenv(name, QDir::toNativeSeparators(temp.path()).toUtf8());
+        }
         updater.setCurrentVersion(QStringLiteral("1.3.1"));
         updater.setOnProgress([this](double fraction) { progress.push_back(fraction); });
         QObject::connect(&updater, &Updater::results,
                          [this](const UpdateResult& r) { results.push_back(r); });
     }
-    void TearDown() override { qputenv("TMPDIR", savedTmp); }
+    void TearDown() override {
+        for (const auto& [name, saved] : savedTmp)
+            qputenv(name, saved);
+    }
 
     void offer(const QByteArray& version, const QByteArray& downloadUrl) {
         QByteArray manifest = "{\"version\":\"" + version + "\"";
@@ -82,7 +88,7 @@ class UpdateDownload : public ::testing::Test {
     }
 
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    std::pair<const char*, QByteArray> savedTmp[3] = {{"TMPDIR", {}}, {"TMP", {}}, {"TEMP", {}}};
     UpdateTestServer server;
     std::vector<UpdateResult> results;
     std::vector<double> progress;
