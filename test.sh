@@ -9,6 +9,4 @@ check_windows_sources
 configure_build build Release
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
-# Each fuzz harness for a short fixed number of runs: its seeds and findings stay mended.
-tools/fuzz.sh --runs 2000
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

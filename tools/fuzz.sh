@@ -22,6 +22,9 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   mapfile -t harnesses < <(sed -n 's/^pavexa_add_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 fi
 
+source tools/setup.sh
+ensure_packages "${PAVEXA_FUZZ_PACKAGES[@]}"
+
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAVEXA_FUZZ=ON \
     -DPAVEXA_BUILD_TESTS=OFF -DPAVEXA_BUILD_BENCH=OFF \

@@ -7,8 +7,11 @@ PAVEXA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libisal-dev libyuv-dev libxlsxwriter-dev libminizip-dev
   ffmpeg librsvg2-bin poppler-utils python3-openpyxl osslsigncode
   mingw-w64 xvfb xauth openbox xdotool x11-utils
-  clang libclang-rt-14-dev
 )
+
+# What the fuzzing harnesses (tools/fuzz.sh) need beyond that: clang with libFuzzer and the
+# sanitizers' runtime.
+PAVEXA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # What the Windows build (tools/windows/build.sh) needs beyond that: the POSIX-threads MinGW
 # compilers its SDK was made with, Wine to run its tests, NSIS for the installer.
