@@ -208,6 +208,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         ErrorCase{
             "PhasesTwo", {"--phases", "2", "--stats"}, 2, QStringLiteral("市电相数应为 1 或 3。"), true},
+        ErrorCase{"EfficiencyLow",
+                  {"--psuEfficiency", "40", "--stats"},
+                  2,
+                  QStringLiteral("电源效率应为 50–100%。"),
+                  true},
+        ErrorCase{"PowerFactorHigh",
+                  {"--powerFactor", "1.2", "--stats"},
+                  2,
+                  QStringLiteral("功率因数应为 0.5–1。"),
+                  true},
         ErrorCase{"PixelMapTooLarge",
                   {"--pixel-map", "--cols", "200", "--rows", "200", "-o", "map.png"},
                   2,
@@ -269,9 +279,15 @@ TEST_F(DrawCommand, DataLayer) {
     EXPECT_EQ(QString::fromUtf8(svg.out), renderDataPlan(model).toSvg());
 
     const QStringList rows = lines(draw({"--view", "data", "--stats"}).out);
-    ASSERT_EQ(rows.size(), 21);
+    ASSERT_EQ(rows.size(), 22);
     EXPECT_EQ(rows[12], QStringLiteral("接收卡数量\t40\t张"));
-    EXPECT_EQ(rows[20], QStringLiteral("日耗电量\t33.26\tkWh"));
+    EXPECT_EQ(rows[16], QStringLiteral("电源效率 / 功率因数\t88% / 0.95\t"));
+    EXPECT_EQ(rows[21], QStringLiteral("日耗电量\t37.80\tkWh"));
+    // Lossless supplies draw exactly the modules' power.
+    const QStringList lossless =
+        lines(draw({"--view", "data", "--stats", "--psuEfficiency", "100", "--powerFactor", "1"}).out);
+    ASSERT_EQ(lossless.size(), 22);
+    EXPECT_EQ(lossless[21], QStringLiteral("日耗电量\t33.26\tkWh"));
 
     const Outcome map = draw({"--pixel-map", "--cols", "4", "--rows", "3"});
     ASSERT_EQ(map.code, 0) << map.err.toStdString();

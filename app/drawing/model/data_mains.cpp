@@ -41,6 +41,10 @@ QList<StatRow> dataStatRows(const DrawModel& model) {
              << StatRow{QStringLiteral("单网口带载"), groupedDigits(data->portCapacity), QStringLiteral("px"),
                         StatId::portLoad};
     }
+    const DrawParams& p = model.params;
+    rows << StatRow{QStringLiteral("电源效率 / 功率因数"),
+                    fmt(p.psuEfficiency) + QStringLiteral("% / ") + fmt(p.powerFactor), QString(),
+                    StatId::supplyLosses};
     if (const std::optional<MainsPlan>& mains = info.mains) {
         const bool three = mains->phases.size() == 3;
         QStringList amps;

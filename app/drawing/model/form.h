@@ -25,7 +25,8 @@ struct FormTexts {
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
     QString mw, mh, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
     QString cardPxW, cardPxH, portMbps, frameRate, bitDepth, portsPerSender;
-    QString mainsVoltage, breakerAmps, derate, phases, averagePercent, hoursPerDay;
+    QString mainsVoltage, breakerAmps, derate, phases, psuEfficiency, powerFactor, averagePercent,
+        hoursPerDay;
     QString spareRate, stockLength, kerf;
 
     // The text of a form key; nullptr when `key` is not one of formKeys().

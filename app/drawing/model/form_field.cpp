@@ -128,6 +128,12 @@ QList<FormField> makeFields() {
         {.key = "phases", .label = "相数", .hint = "1 或 3", .param = &DrawParams::phases,
          .text = &FormTexts::phases, .defaultValue = 3, .check = C::data, .choices = {1, 3},
          .message = "市电相数应为 1 或 3。", .section = S::data, .startsLine = false},
+        {.key = "psuEfficiency", .label = "电源效率", .unit = "%", .param = &DrawParams::psuEfficiency,
+         .text = &FormTexts::psuEfficiency, .defaultValue = 88, .check = C::data, .range = FieldRange{50, 100},
+         .message = "电源效率应为 50–100%。", .section = S::data},
+        {.key = "powerFactor", .label = "功率因数", .param = &DrawParams::powerFactor,
+         .text = &FormTexts::powerFactor, .defaultValue = 0.95, .check = C::data, .range = FieldRange{0.5, 1},
+         .message = "功率因数应为 0.5–1。", .section = S::data, .startsLine = false},
         {.key = "averagePercent", .label = "平均功耗", .unit = "%", .hint = "占最大功耗的比例",
          .param = &DrawParams::averagePercent, .text = &FormTexts::averagePercent, .defaultValue = 35,
          .check = C::data, .range = FieldRange{0, 100}, .message = "平均功耗比例应为 0–100%。",
@@ -135,7 +141,8 @@ QList<FormField> makeFields() {
         {.key = "hoursPerDay", .label = "每日使用", .unit = "小时", .param = &DrawParams::hoursPerDay,
          .text = &FormTexts::hoursPerDay, .defaultValue = 12, .check = C::data, .range = FieldRange{0, 24},
          .message = "每日使用时长应为 0–24 小时。", .section = S::data, .startsLine = false,
-         .noteAfter = "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；发热量按 1W = 3.412 BTU/h。"},
+         .noteAfter = "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；回路按视在功率 = 模组功率 ÷ 电源效率 ÷ "
+                      "功率因数计算；平均功耗与发热量按模组功率 ÷ 电源效率，1W = 3.412 BTU/h。"},
 
         {.key = "spareRate", .label = "备品率", .unit = "%", .hint = "按数量向上取整到整件",
          .param = &DrawParams::spareRate, .text = &FormTexts::spareRate, .defaultValue = 3,

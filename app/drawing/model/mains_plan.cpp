@@ -19,9 +19,9 @@ MainsPlan computeMainsPlan(const DrawModel& model, const PowerInfo& power) {
     plan.circuitWatts = p.mainsVoltage * p.breakerAmps * p.derate / 100;
     const auto phases = static_cast<int>(p.phases);
     for (int i = 0; i < power.groups.size(); ++i) {
-        const double load = power.groups[i].size() * p.moduleWatts;
+        const double load = mainsVoltAmperes(p, power.groups[i].size() * p.moduleWatts);
         if (load > plan.circuitWatts)
-            throw Failure::badInput(QStringLiteral("单台电源负载 %1W 超过单个市电回路容量 %2W。")
+            throw Failure::badInput(QStringLiteral("单台电源负载 %1VA 超过单个市电回路容量 %2VA。")
                                         .arg(fmt(load), fmt(plan.circuitWatts)));
         if (plan.circuits.isEmpty() || plan.circuits.last().watts + load > plan.circuitWatts) {
             MainsCircuit circuit;
@@ -53,12 +53,20 @@ MainsPlan computeMainsPlan(const DrawModel& model, const PowerInfo& power) {
 EnergyFigures computeEnergy(const DrawModel& model) {
     const DrawParams& p = model.params;
     EnergyFigures e;
-    e.maxWatts = static_cast<double>(p.cols) * p.rows * p.moduleWatts;
+    e.maxWatts = mainsWatts(p, static_cast<double>(p.cols) * p.rows * p.moduleWatts);
     e.averageWatts = e.maxWatts * p.averagePercent / 100;
     e.maxBtuPerHour = e.maxWatts * kBtuPerHourPerWatt;
     e.averageBtuPerHour = e.averageWatts * kBtuPerHourPerWatt;
     e.kwhPerDay = e.averageWatts * p.hoursPerDay / 1000;
     return e;
+}
+
+double mainsWatts(const DrawParams& params, double moduleWatts) {
+    return moduleWatts / (params.psuEfficiency / 100);
+}
+
+double mainsVoltAmperes(const DrawParams& params, double moduleWatts) {
+    return mainsWatts(params, moduleWatts) / params.powerFactor;
 }
 
 }  // namespace pavexa

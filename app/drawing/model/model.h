@@ -51,6 +51,8 @@ struct DrawParams {
     double breakerAmps;
     double derate;          // % of a breaker's rating a circuit may carry
     qint64 phases;          // 1 or 3
+    double psuEfficiency;   // % of the mains power the supplies hand on to the modules
+    double powerFactor;     // real over apparent power the supplies draw
     double averagePercent;  // average share of the maximum power
     double hoursPerDay;
     // Bill of materials and cut list inputs; checked only when those documents are made, so a

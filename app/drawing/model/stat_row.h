@@ -30,6 +30,7 @@ enum class StatId {
     ports,
     senders,
     portLoad,
+    supplyLosses,
     circuits,
     phaseAmps,
     averagePower,

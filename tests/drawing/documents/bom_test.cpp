@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"module over card", [](DrawParams& p) { p.cardPxW = 100; },
                     "单个模组 172×86 px 超过接收卡带载面积 100×480 px。"},
         FailureCase{"supply over circuit", [](DrawParams& p) { p.breakerAmps = 0.1; },
-                    "单台电源负载 90W 超过单个市电回路容量 17.6W。"}),
+                    "单台电源负载 107.66VA 超过单个市电回路容量 17.6VA。"}),
     test::ByName());
 
 // A bad document input stops the documents, never the drawings.

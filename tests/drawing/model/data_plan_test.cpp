@@ -198,6 +198,8 @@ const QString kMains = QStringLiteral("市电电压应为 100–480V。");
 const QString kBreaker = QStringLiteral("空开额定电流须大于 0，且不超过 250A。");
 const QString kDerate = QStringLiteral("回路负载上限须大于 0，且不超过 100%。");
 const QString kPhases = QStringLiteral("市电相数应为 1 或 3。");
+const QString kEfficiency = QStringLiteral("电源效率应为 50–100%。");
+const QString kPowerFactor = QStringLiteral("功率因数应为 0.5–1。");
 const QString kAverage = QStringLiteral("平均功耗比例应为 0–100%。");
 const QString kHours = QStringLiteral("每日使用时长应为 0–24 小时。");
 
@@ -228,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"Derate101", [](DrawParams& p) { p.derate = 100.5; }, kDerate},
                     InputCase{"Phases2", [](DrawParams& p) { p.phases = 2; }, kPhases},
                     InputCase{"Phases1", [](DrawParams& p) { p.phases = 1; }, {}},
+                    InputCase{"Efficiency50", [](DrawParams& p) { p.psuEfficiency = 50; }, {}},
+                    InputCase{"Efficiency49", [](DrawParams& p) { p.psuEfficiency = 49.9; }, kEfficiency},
+                    InputCase{"Efficiency100", [](DrawParams& p) { p.psuEfficiency = 100; }, {}},
+                    InputCase{"Efficiency101", [](DrawParams& p) { p.psuEfficiency = 100.1; }, kEfficiency},
+                    InputCase{"EfficiencyNaN", [](DrawParams& p) { p.psuEfficiency = kNaN; }, kEfficiency},
+                    InputCase{"FactorHalf", [](DrawParams& p) { p.powerFactor = 0.5; }, {}},
+                    InputCase{"FactorLow", [](DrawParams& p) { p.powerFactor = 0.49; }, kPowerFactor},
+                    InputCase{"FactorOne", [](DrawParams& p) { p.powerFactor = 1; }, {}},
+                    InputCase{"FactorHigh", [](DrawParams& p) { p.powerFactor = 1.01; }, kPowerFactor},
                     InputCase{"AverageZero", [](DrawParams& p) { p.averagePercent = 0; }, {}},
                     InputCase{"Average101", [](DrawParams& p) { p.averagePercent = 101; }, kAverage},
                     InputCase{"Hours25", [](DrawParams& p) { p.hoursPerDay = 25; }, kHours},

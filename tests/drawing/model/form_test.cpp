@@ -48,16 +48,17 @@ TEST_F(Form, DefaultsAsTexts) {
                                        "frameW",
                                        "frameH",
                                        "wtFrame"};
-    const QStringList dataKeys = {"cardPxW",  "cardPxH",        "portMbps",       "frameRate",
-                                  "bitDepth", "portsPerSender", "mainsVoltage",   "breakerAmps",
-                                  "derate",   "phases",         "averagePercent", "hoursPerDay"};
+    const QStringList dataKeys = {"cardPxW",        "cardPxH",        "portMbps",      "frameRate",
+                                  "bitDepth",       "portsPerSender", "mainsVoltage",  "breakerAmps",
+                                  "derate",         "phases",         "psuEfficiency", "powerFactor",
+                                  "averagePercent", "hoursPerDay"};
     const QStringList materialKeys = {"spareRate", "stockLength", "kerf"};
     EXPECT_EQ(formKeys(), structureKeys + dataKeys + materialKeys);
     const QStringList structureTexts = {"22", "24", "50.0",  "15.0",  "200.0", "5.0",  "80.0",
                                         "6",  "3",  "320.0", "160.0", "40.0",  "20.0", "1.0",
                                         "2",  "",   "50.0",  "100.0", "1.0"};
-    const QStringList dataTexts = {"640",   "480",  "936.0", "60.0", "8",    "4",
-                                   "220.0", "16.0", "80.0",  "3",    "35.0", "12.0"};
+    const QStringList dataTexts = {"640",  "480",  "936.0", "60.0", "8",    "4",    "220.0",
+                                   "16.0", "80.0", "3",     "88.0", "0.95", "35.0", "12.0"};
     const QStringList materialTexts = {"3.0", "6000.0", "3.0"};
     EXPECT_EQ(texts, structureTexts + dataTexts + materialTexts);
     EXPECT_EQ(state.preset, "2");
@@ -303,28 +304,44 @@ TEST_F(Form, CustomStatistics) {
 TEST_F(Form, DataStatistics) {
     ASSERT_TRUE(generate(state));
     const QList<StatRow> rows = stats(*state.model, "data");
-    ASSERT_EQ(rows.size(), 21);
+    ASSERT_EQ(rows.size(), 22);
     EXPECT_EQ(rows.mid(0, 12), stats(*state.model, "combined"));
-    EXPECT_EQ(rows.mid(12), QList<StatRow>({{"接收卡数量", "40", "张", StatId::cards},
-                                            {"网口数量", "15", "个", StatId::ports},
-                                            {"发送卡数量", "4", "台", StatId::senders},
-                                            {"单网口带载", "650 000", "px", StatId::portLoad},
-                                            {"市电回路", "3", "路 · 三相", StatId::circuits},
-                                            {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）", StatId::phaseAmps},
-                                            {"平均功耗", "2772", "W（最大 7920）", StatId::averagePower},
-                                            {"发热量", "9458 / 27023", "BTU/h（平均 / 最大）", StatId::heat},
-                                            {"日耗电量", "33.26", "kWh", StatId::energyPerDay}}));
+    // 90 W supplies draw 107.66 VA at 88 % and 0.95, so a 2816 VA circuit takes 26 of the 88.
+    EXPECT_EQ(rows.mid(12),
+              QList<StatRow>({{"接收卡数量", "40", "张", StatId::cards},
+                              {"网口数量", "15", "个", StatId::ports},
+                              {"发送卡数量", "4", "台", StatId::senders},
+                              {"单网口带载", "650 000", "px", StatId::portLoad},
+                              {"电源效率 / 功率因数", "88% / 0.95", "", StatId::supplyLosses},
+                              {"市电回路", "4", "路 · 三相", StatId::circuits},
+                              {"各相电流", "17.6 / 12.7 / 12.7", "A（不平衡 4.9）", StatId::phaseAmps},
+                              {"平均功耗", "3150", "W（最大 9000）", StatId::averagePower},
+                              {"发热量", "10748 / 30708", "BTU/h（平均 / 最大）", StatId::heat},
+                              {"日耗电量", "37.80", "kWh", StatId::energyPerDay}}));
+
+    // Lossless supplies give the modules' own figures.
+    type("psuEfficiency", "100");
+    type("powerFactor", "1");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(stats(*state.model, "data").mid(16),
+              QList<StatRow>({{"电源效率 / 功率因数", "100% / 1", "", StatId::supplyLosses},
+                              {"市电回路", "3", "路 · 三相", StatId::circuits},
+                              {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）", StatId::phaseAmps},
+                              {"平均功耗", "2772", "W（最大 7920）", StatId::averagePower},
+                              {"发热量", "9458 / 27023", "BTU/h（平均 / 最大）", StatId::heat},
+                              {"日耗电量", "33.26", "kWh", StatId::energyPerDay}}));
 
     type("phases", "1");
     type("voltage", "0");     // no supplies, so no mains circuits
     type("portMbps", "100");  // a card's block no longer fits on a port
     ASSERT_TRUE(generate(state));
     const QList<StatRow> partial = stats(*state.model, "data");
-    ASSERT_EQ(partial.size(), 15);
-    EXPECT_EQ(partial[12].label, "平均功耗");
+    ASSERT_EQ(partial.size(), 16);
+    EXPECT_EQ(partial[12].label, "电源效率 / 功率因数");
+    EXPECT_EQ(partial[13].label, "平均功耗");
     type("voltage", "5");
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(stats(*state.model, "data")[13], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
+    EXPECT_EQ(stats(*state.model, "data")[14], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
 }
 
 // A custom module's pixels rest on the pitch of the preset chosen last, and the count says so.

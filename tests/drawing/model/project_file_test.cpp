@@ -59,9 +59,13 @@ TEST_F(ProjectFile, Layout) {
 TEST_F(ProjectFile, MissingKeepsDefault) {
     QJsonObject root = projectObject(test::validChangedEntries());
     root.remove("hoursPerDay");
+    root.remove("psuEfficiency");
+    root.remove("powerFactor");
     root.remove("project");
     const FormEntries read = parseProjectFile(QJsonDocument(root).toJson());
     EXPECT_EQ(read.texts.hoursPerDay, defaultFormEntries().texts.hoursPerDay);
+    EXPECT_EQ(read.texts.psuEfficiency, "88.0");
+    EXPECT_EQ(read.texts.powerFactor, "0.95");
     EXPECT_EQ(read.texts.cols, "30");
     EXPECT_EQ(read.project, ProjectInfo());
 }
