@@ -80,8 +80,6 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
     const auto cards = static_cast<qint64>(data.cards.size());
     const auto ports = static_cast<qint64>(data.ports.size());
     const auto supplies = static_cast<qint64>(power.groups.size());
-    const QString estimate =
-        data.module.estimated ? QStringLiteral("；像素按点距 %1mm 估算").arg(fmt(p.pitch)) : QString();
     QList<BomLine> lines = {
         part(QStringLiteral("LED模组"), moduleDetails(p), p.cols * p.rows, QStringLiteral("块"),
              QStringLiteral("%1 列 × %2 行，").arg(p.cols).arg(p.rows) +
@@ -89,7 +87,7 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
         part(
             QStringLiteral("接收卡"), QStringLiteral("带载 %1×%2px").arg(p.cardPxW).arg(p.cardPxH), cards,
             QStringLiteral("张"),
-            QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows) + estimate),
+            QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows)),
         part(QStringLiteral("发送卡"), QStringLiteral("%1 网口").arg(p.portsPerSender), data.senders,
              QStringLiteral("台"),
              QStringLiteral("网口 %1 个，单网口带载 ").arg(ports) + groupedDigits(data.portCapacity) +

@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Spares,
                                          SpareCase{1000, 2.3, 23}, SpareCase{1000, 0.7, 7},
                                          SpareCase{300, 1.1, 4}, SpareCase{88, 100, 88}));
 
-// The portrait custom module names its size and the estimate its cards rest on.
+// The portrait custom module names its size; its own pixels need no estimate.
 TEST(Bom, CustomModuleTexts) {
     const QList<BomLine> lines = billOfMaterials(modelWith(test::kDocumentModels[3].change));
     EXPECT_EQ(lines[0].details, "自定义 500×250mm");
     EXPECT_EQ(lines[0].remark, "8 列 × 6 行，竖装");
-    EXPECT_TRUE(lines[1].remark.endsWith("；像素按点距 1.86mm 估算"));
+    EXPECT_FALSE(lines[1].remark.contains("估算"));
     EXPECT_EQ(billOfMaterials(modelWith())[0].details, "P1.86 — 320×160mm");
 }
 
