@@ -134,14 +134,17 @@ TEST_P(DrawOptions, LikeFormEdits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawOptions,
     testing::Values(
-        OrderCase{
-            "PresetThenWidth", {"--preset", "8", "--mw", "330"}, "7260×6144", QStringLiteral("自定义尺寸\t")},
+        OrderCase{"PresetThenWidth", {"--preset", "8", "--mw", "330"}, "7260×6144", "1826×1536\tpx"},
         OrderCase{"WidthThenPreset", {"--mw", "330", "--preset", "8"}, "5632×6144", "1408×1536\tpx"},
         OrderCase{"Portrait", {"--portrait"}, "3520×7680", "1892×4128\tpx"},
-        OrderCase{"HexColumns",
-                  {"--preset", "custom", "--cols", "0x0A"},
-                  "3200×3840",
-                  QStringLiteral("自定义尺寸\t")},
+        OrderCase{"HexColumns", {"--preset", "custom", "--cols", "0x0A"}, "3200×3840", "1720×2064\tpx"},
+        // A custom module's pixels, or its pitch, which sets the pixels from its size.
+        OrderCase{
+            "CustomPixels",
+            {"--mw", "500", "--mh", "500", "--pxW", "128", "--pxH", "128", "--cols", "4", "--rows", "2"},
+            "2000×1000",
+            "512×256\tpx"},
+        OrderCase{"CustomPitch", {"--preset", "custom", "--pitch", "2.5"}, "7040×3840", "2816×1536\tpx"},
         OrderCase{"VtubesCleared", {"--vtubes", "5", "--vtubes", ""}, "7040×3840", "3784×2064\tpx"}),
     test::ByName());
 

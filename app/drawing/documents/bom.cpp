@@ -111,8 +111,6 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
     const auto cards = static_cast<qint64>(data.cards.size());
     const auto ports = static_cast<qint64>(data.ports.size());
     const auto supplies = static_cast<qint64>(power.groups.size());
-    const QString estimate =
-        data.module.estimated ? QStringLiteral("；像素按点距 %1mm 估算").arg(fmt(p.pitch)) : QString();
     QList<BomLine> lines = {
         part(bom::kModule, moduleDetails(p), static_cast<qint64>(p.cols) * p.rows, QStringLiteral("块"),
              QStringLiteral("%1 列 × %2 行，").arg(p.cols).arg(p.rows) +
@@ -120,7 +118,7 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
         part(
             bom::kReceivingCard, QStringLiteral("带载 %1×%2px").arg(p.cardPxW).arg(p.cardPxH), cards,
             QStringLiteral("张"),
-            QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows) + estimate),
+            QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows)),
         // The controller is no consumable: no spares.
         unspared(bom::kSendingCard, QStringLiteral("%1 网口").arg(p.portsPerSender), data.senders,
                  QStringLiteral("台"),

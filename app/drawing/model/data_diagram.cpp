@@ -102,8 +102,6 @@ class DataDiagram {
                             .arg(module.down)
                             .arg(plan_.screenPxW)
                             .arg(plan_.screenPxH);
-        if (module.estimated)
-            sizes += QStringLiteral("（按点距 ") + fmt(p_.pitch) + QStringLiteral("mm 估算）");
         text(centre, 62, 14, sizes);
         text(centre, 88, 14,
              QStringLiteral("接收卡带载 %1×%2 px（%3×%4 块模组）　网口 ")

@@ -28,12 +28,8 @@ QList<StatRow> dataStatRows(const DrawModel& model) {
     const DataMainsInfo info = computeDataMains(model);
     QList<StatRow> rows;
     if (const std::optional<DataPlan>& data = info.data) {
-        // A custom module's pixels are only an estimate; the count says on what it rests.
-        const QString cardUnit = data->module.estimated
-                                     ? QStringLiteral("张（按点距 %1mm 估算）").arg(fmt(model.params.pitch))
-                                     : QStringLiteral("张");
-        rows << StatRow{QStringLiteral("接收卡数量"), QString::number(data->cards.size()), cardUnit,
-                        StatId::cards}
+        rows << StatRow{QStringLiteral("接收卡数量"), QString::number(data->cards.size()),
+                        QStringLiteral("张"), StatId::cards}
              << StatRow{QStringLiteral("网口数量"), QString::number(data->ports.size()), QStringLiteral("个"),
                         StatId::ports}
              << StatRow{QStringLiteral("发送卡数量"), QString::number(data->senders), QStringLiteral("台"),

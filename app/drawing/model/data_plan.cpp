@@ -7,20 +7,8 @@
 
 namespace pavexa {
 
-namespace {
-
-qint64 pixelsFromPitch(double millimetres, double pitch) {
-    return std::max<qint64>(1, std::llround(millimetres / pitch));
-}
-
-}  // namespace
-
 ModulePixels modulePixels(const DrawModel& model) {
-    const DrawParams& p = model.params;
-    if (const std::optional<Preset> preset = presetById(p.preset))
-        return p.portrait ? ModulePixels{preset->resY, preset->resX, false}
-                          : ModulePixels{preset->resX, preset->resY, false};
-    return {pixelsFromPitch(model.moduleW, p.pitch), pixelsFromPitch(model.moduleH, p.pitch), true};
+    return {model.modulePxW, model.modulePxH};
 }
 
 qint64 portCapacity(const DrawParams& p) {

@@ -7,12 +7,10 @@
 
 namespace pavexa {
 
-// Pixels of one module as mounted. A custom module has none of its own: they are estimated from
-// its size and the pitch of the last chosen preset.
+// Pixels of one module as mounted: a preset's, or a custom module's own.
 struct ModulePixels {
     qint64 across = 0;
     qint64 down = 0;
-    bool estimated = false;
 };
 
 ModulePixels modulePixels(const DrawModel& model);

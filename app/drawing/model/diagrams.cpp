@@ -90,7 +90,7 @@ class StructureDiagram {
     void header() {
         QString first =
             QStringLiteral("整屏尺寸 ") + fmt(m_.width) + u'×' + fmt(m_.height) + QStringLiteral("mm");
-        if (p_.preset != kCustomPreset) first += QStringLiteral("　 分辨率 ") + m_.resolution;
+        first += QStringLiteral("　 分辨率 ") + m_.resolution;
         first += QStringLiteral("　 理论用钢量 ") + fixedDecimals(m_.totalWeight, 1) + QStringLiteral("kg");
         text(pageWidth_ / 2, 34, first, 14);
 

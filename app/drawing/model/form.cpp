@@ -1,5 +1,6 @@
 #include "app/drawing/model/form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -71,6 +72,38 @@ QString fieldText(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
+// The fields that describe the module; typing one makes it a custom module.
+const QList<QStringView> kModuleKeys = {u"mw", u"mh", u"pxW", u"pxH", u"pitch"};
+
+// A field read as a real for the module's arithmetic; NaN when unreadable or not above zero.
+double positive(const FormTexts& texts, QStringView key) {
+    double value = 0;
+    readField(texts, key, value);
+    return value > 0 && std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Keeps a module's pixels and pitch in step after `key` was typed: a pitch or a size sets the
+// pixels along it, typed pixels set the pitch. Unreadable entries change nothing, so the range
+// checks name them.
+void followModuleEdit(FormTexts& texts, QStringView key) {
+    if (key == u"pxW" || key == u"pxH") {
+        const double size = positive(texts, key == u"pxW" ? u"mw" : u"mh");
+        const double pixels = positive(texts, key);
+        if (!std::isnan(size) && !std::isnan(pixels)) texts.pitch = fmt(size / pixels);
+        return;
+    }
+    const double pitch = positive(texts, u"pitch");
+    if (std::isnan(pitch)) return;
+    // Far beyond the pixels' range when the pitch is tiny; the range check refuses it.
+    const auto pixelsAlong = [&](double millimetres) {
+        return QString::number(std::llround(std::min(millimetres / pitch, 1e9)));
+    };
+    const double width = positive(texts, u"mw");
+    const double height = positive(texts, u"mh");
+    if (key != u"mh" && !std::isnan(width)) texts.pxW = pixelsAlong(width);
+    if (key != u"mw" && !std::isnan(height)) texts.pxH = pixelsAlong(height);
+}
+
 void markDirty(DrawingState& state) {
     state.dirty = true;
     state.error.clear();
@@ -126,7 +159,6 @@ void fillDefaults(DrawingState& state) {
         state.texts.*field.text =
             std::visit([&](auto param) { return fieldText(defaults.*param); }, field.param);
     state.preset = defaults.preset;
-    state.pitchPreset = defaults.preset;
     state.portrait = defaults.portrait;
 }
 
@@ -143,7 +175,6 @@ FormEntries defaultFormEntries() {
 void setFormEntries(DrawingState& state, const FormEntries& entries) {
     state.texts = entries.texts;
     state.preset = entries.preset;
-    if (presetById(entries.preset)) state.pitchPreset = entries.preset;
     state.portrait = entries.portrait;
     state.project = entries.project;
     markDirty(state);
@@ -153,7 +184,10 @@ bool editEntry(FormEntries& entries, QStringView key, const QString& text) {
     QString* field = entries.texts.find(key);
     if (!field) return false;
     *field = text;
-    if (key == u"mw" || key == u"mh") entries.preset = kCustomPreset;
+    if (kModuleKeys.contains(key)) {
+        entries.preset = kCustomPreset;
+        followModuleEdit(entries.texts, key);
+    }
     return true;
 }
 
@@ -177,6 +211,9 @@ bool choosePreset(FormEntries& entries, const QString& id) {
         // Set by the program, so this does not count as typing a custom size.
         entries.texts.mw = plainNumber(preset->width);
         entries.texts.mh = plainNumber(preset->height);
+        entries.texts.pxW = QString::number(preset->resX);
+        entries.texts.pxH = QString::number(preset->resY);
+        entries.texts.pitch = plainNumber(preset->pitch);
     }
     return true;
 }
@@ -202,7 +239,6 @@ DrawParams readParams(const DrawingState& state) {
     DrawParams p;
     p.preset = state.preset;
     p.portrait = state.portrait;
-    if (const std::optional<Preset> pitchPreset = presetById(state.pitchPreset)) p.pitch = pitchPreset->pitch;
     for (const FormField& field : formFields())
         std::visit([&](auto param) { readField(state.texts, field.key, p.*param); }, field.param);
     return p;
@@ -264,7 +300,6 @@ QList<StatRow> stats(const DrawModel& m, const QString& view) {
             // Invalid power inputs: the diagram area shows the message; the structure rows stand.
         }
     }
-    const bool custom = p.preset == kCustomPreset;
     rows << StatRow{QStringLiteral("模组排列"),
                     QStringLiteral("%1 列 × %2 行").arg(p.cols).arg(p.rows),
                     {},
@@ -282,8 +317,7 @@ QList<StatRow> stats(const DrawModel& m, const QString& view) {
          << StatRow{QStringLiteral("管材规格"), fmt(p.tubeW) + u'×' + fmt(p.tubeH), QStringLiteral("mm"),
                     StatId::tubeSize}
          << StatRow{QStringLiteral("每跨宽度"), fmt(m.span), QStringLiteral("mm"), StatId::span}
-         << StatRow{QStringLiteral("整屏分辨率"), custom ? QStringLiteral("自定义尺寸") : m.resolution,
-                    custom ? QString() : QStringLiteral("px"), StatId::resolution}
+         << StatRow{QStringLiteral("整屏分辨率"), m.resolution, QStringLiteral("px"), StatId::resolution}
          << StatRow{QStringLiteral("结构管重量"), fixedDecimals(m.tubeWeight, 1), QStringLiteral("kg"),
                     StatId::tubeWeight}
          << StatRow{QStringLiteral("包边框重量"), fixedDecimals(m.frameWeight, 1), QStringLiteral("kg"),

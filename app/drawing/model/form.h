@@ -23,7 +23,7 @@ namespace pavexa {
 struct FormTexts {
     QString cols, rows, gap;
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
-    QString mw, mh, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
+    QString mw, mh, pxW, pxH, pitch, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
     QString cardPxW, cardPxH, portMbps, frameRate, bitDepth, portsPerSender;
     QString mainsVoltage, breakerAmps, derate, phases, psuEfficiency, powerFactor, averagePercent,
         hoursPerDay;
@@ -59,8 +59,6 @@ struct DrawingState {
     bool powerOpen = false;      // the power section is open
     bool dataOpen = false;       // the data and mains section is open
     bool materialsOpen = false;  // the materials and cutting section is open
-    // The preset chosen last; a custom module's pixels are estimated from its pitch.
-    QString pitchPreset = QStringLiteral("2");
     QString view = QStringLiteral("combined");
     int zoom = 100;                  // preview zoom, percent
     std::optional<DrawModel> model;  // last successfully computed model
@@ -94,22 +92,25 @@ void setFormEntries(DrawingState& state, const FormEntries& entries);
 // it names the job, not its parameters.
 void fillDefaults(DrawingState& state);
 
-// `text` typed into the field of `key`: stores it; "mw" and "mh" make the preset custom. False
-// (and nothing changed) for an unknown key.
+// `text` typed into the field of `key`: stores it; the module's size, pixels and pitch make the
+// preset custom. A typed pitch or module size sets the pixels along it (size / pitch, rounded);
+// typed pixels set the pitch. False (and nothing changed) for an unknown key.
 bool editEntry(FormEntries& entries, QStringView key, const QString& text);
 
-// A preset "0".."15" puts its module size into "mw" and "mh"; "custom" keeps the texts. False
+// A preset "0".."15" puts its module size, pixels and pitch into the form; "custom" keeps the
+// texts. False
 // (and nothing changed) for any other id.
 bool choosePreset(FormEntries& entries, const QString& id);
 
-// The user typed `text` into the field of `key`: stores it; "mw" and "mh" make the preset
-// custom; marks the inputs changed. False (and nothing changed) for an unknown key.
+// The user typed `text` into the field of `key`: stores it as editEntry does and marks the inputs
+// changed. False (and nothing changed) for an unknown key.
 bool editField(DrawingState& state, QStringView key, const QString& text);
 
 // Chooses the mounting and marks the inputs changed.
 void setPortrait(DrawingState& state, bool portrait);
 
-// Chooses a preset "0".."15": its module size goes into "mw" and "mh" ("600.0", "337.5").
+// Chooses a preset "0".."15": its module size goes into "mw" and "mh" ("600.0", "337.5"), its
+// pixels and pitch into "pxW", "pxH" and "pitch".
 // "custom" keeps the texts and opens the advanced section. Either way marks the inputs
 // changed. False (and nothing changed) for any other id.
 bool selectPreset(DrawingState& state, const QString& id);

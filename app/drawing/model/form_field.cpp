@@ -17,6 +17,7 @@ const QString kCountMessage = QStringLiteral("行数、列数和横管数应为 
 const QString kSizeMessage = QStringLiteral("尺寸与壁厚须大于 0，且不超过 10000mm。");
 const QString kPowerValuesMessage = QStringLiteral("电源配置参数须大于 0。");
 const QString kLoadMessage = QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。");
+const QString kModulePixelsMessage = QStringLiteral("模组像素应为 1–4096 的整数。");
 const QString kCardAreaMessage = QStringLiteral("接收卡带载宽高应为 16–4096 的整数。");
 
 // A size of the steel: above zero, at most 10000 mm, no placeholder.
@@ -67,6 +68,17 @@ QList<FormField> makeFields() {
         {.key = "mh", .label = "模组高度", .unit = "mm", .param = &DrawParams::mh, .text = &FormTexts::mh,
          .defaultValue = 160, .check = C::sizes, .range = kSteelSize, .message = kSizeMessage,
          .section = S::advanced, .startsLine = false, .noteAfter = "填写横装尺寸，竖装时自动交换宽高"},
+        // A module's LEDs: its pixels, or its pitch, from which the form works out the pixels.
+        {.key = "pxW", .label = "横向像素", .unit = "px", .param = &DrawParams::pxW, .text = &FormTexts::pxW,
+         .defaultValue = 172, .check = C::sizes, .range = FieldRange{1, 4096, false, false},
+         .message = kModulePixelsMessage, .section = S::advanced},
+        {.key = "pxH", .label = "纵向像素", .unit = "px", .param = &DrawParams::pxH, .text = &FormTexts::pxH,
+         .defaultValue = 86, .check = C::sizes, .range = FieldRange{1, 4096, false, false},
+         .message = kModulePixelsMessage, .section = S::advanced, .startsLine = false},
+        {.key = "pitch", .label = "点间距", .unit = "mm", .param = &DrawParams::pitch, .text = &FormTexts::pitch,
+         .defaultValue = 1.86, .check = C::sizes, .range = FieldRange{0, 100, true, false},
+         .message = "点间距须大于 0，且不超过 100mm。", .section = S::advanced, .startsLine = false,
+         .noteAfter = "选择预设时自动填写；填写点间距按模组尺寸算出像素，填写像素则算出点间距"},
         {.key = "tubeW", .label = "管宽", .unit = "mm", .param = &DrawParams::tubeW, .text = &FormTexts::tubeW,
          .defaultValue = 40, .check = C::sizes, .range = kSteelSize, .message = kSizeMessage,
          .section = S::advanced, .heading = "内框管"},

@@ -110,13 +110,12 @@ DrawModel computeModel(const DrawParams& params) {
     m.totalWeight = m.tubeWeight + m.frameWeight;
     m.span = m.vtubes < 2 ? m.width : m.width / (m.vtubes - 1);
 
-    // A custom module has no known pixel count; its resolution is 0x0, which no view shows.
     const std::optional<Preset> preset = presetById(p.preset);
-    const qint64 resX = preset ? preset->resX : 0;
-    const qint64 resY = preset ? preset->resY : 0;
-    m.resolution = QStringLiteral("%1×%2")
-                       .arg(p.cols * (p.portrait ? resY : resX))
-                       .arg(p.rows * (p.portrait ? resX : resY));
+    const qint64 resX = preset ? preset->resX : p.pxW;
+    const qint64 resY = preset ? preset->resY : p.pxH;
+    m.modulePxW = p.portrait ? resY : resX;
+    m.modulePxH = p.portrait ? resX : resY;
+    m.resolution = QStringLiteral("%1×%2").arg(p.cols * m.modulePxW).arg(p.rows * m.modulePxH);
     return m;
 }
 

@@ -60,9 +60,12 @@ struct DrawParams {
     double spareRate;    // % of each countable part ordered as spares
     double stockLength;  // mm, one stock bar of tube
     double kerf;         // mm the saw takes with every cut
-    // Not a form field: the pitch of the last chosen preset, from which a custom module's
-    // pixels are estimated.
-    double pitch = 1.86;
+    // A module's LEDs, as for horizontal mounting; a preset's own table row wins over them, so
+    // they count only for a custom module. The pitch goes with the pixels (the form keeps them
+    // in step) and names the screen sent to the effect tool.
+    qint64 pxW;
+    qint64 pxH;
+    double pitch;  // mm
 
     DrawParams copy() const { return *this; }
 };
@@ -102,7 +105,9 @@ struct DrawModel {
     double tubeWeight = 0;   // kg
     double frameWeight = 0;  // kg
     double totalWeight = 0;  // kg
-    QString resolution;      // "3784×2064"; "0×0" for a custom module
+    qint64 modulePxW = 0;    // a module's pixels as mounted (after the portrait swap)
+    qint64 modulePxH = 0;
+    QString resolution;  // "3784×2064"
 };
 
 // The first message that applies to the inputs, or an empty text when they are valid.

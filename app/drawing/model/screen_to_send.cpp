@@ -15,12 +15,12 @@ SentScreen screenToSend(const DrawModel& model, const QString& linkId) {
     SentScreen screen;
     screen.linkId = linkId;
     screen.name = fmt(model.width) + QStringLiteral("×") + fmt(model.height) + QStringLiteral("mm");
-    if (preset) screen.name += QLatin1Char(' ') + pitchText(preset->pitch);
+    screen.pitchMm = preset ? preset->pitch : model.params.pitch;
+    screen.name += QLatin1Char(' ') + pitchText(screen.pitchMm);
     screen.physicalW = model.width;
     screen.physicalH = model.height;
     screen.ledW = model.params.cols * module.across;
     screen.ledH = model.params.rows * module.down;
-    screen.pitchMm = preset ? preset->pitch : model.params.pitch;
     return screen;
 }
 

@@ -11,9 +11,7 @@ namespace pavexa {
 QString pitchText(double pitch);
 
 // The model's screen for the effect workspace: the display area as its physical size, its LED
-// pixels (as the pixel map counts them) and pitch, and a name of its size and pitch. A custom
-// module's pixels are estimated from the pitch of the last chosen preset, which the name leaves
-// out since it is not the module's own.
+// pixels (as the pixel map counts them) and pitch, and a name of its size and pitch.
 SentScreen screenToSend(const DrawModel& model, const QString& linkId);
 
 }  // namespace pavexa

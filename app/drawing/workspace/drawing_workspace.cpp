@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,6 +38,27 @@ void addUndoShortcut(QWidget* workspace, QKeyCombination keys, std::function<voi
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return;
         step();
     });
+}
+
+// A column of cards that scrolls on its own, so scrolling one column never moves the other.
+SteadyScrollArea* column(const QString& name, const QList<QWidget*>& cards) {
+    auto* inner = new QWidget;
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 16, 0, 40);
+    layout->setSpacing(18);
+    // The cards keep their own height; the column's spare height stays below them.
+    for (QWidget* card : cards) {
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        layout->addWidget(card);
+    }
+    layout->addStretch(1);
+    auto* scroll = new SteadyScrollArea;
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 }  // namespace
@@ -96,13 +118,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new SteadyScrollArea;
-    scroll->setObjectName(QStringLiteral("drawingPage"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildPage());
-    layout->addWidget(scroll);
+    layout->addWidget(buildPage());
     // The notifier keeps the time; the bar only shows what it holds.
     messageBar_ = new MessageBar(this, std::chrono::milliseconds(0));
     messageBar_->setObjectName(QStringLiteral("messageBar"));
@@ -130,31 +146,22 @@ QWidget* DrawingWorkspace::buildPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("drawingContent"));
     auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(36, 16, 36, 40);
+    outer->setContentsMargins(36, 0, 36, 0);
     auto* content = new QWidget;
     content->setMaximumWidth(kMaxContentWidth);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(22);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(18);
-    left->addWidget(project_);
-    left->addWidget(form_);
-    left->addStretch(1);
-    columns->addLayout(left, 0);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(18);
-    // The cards keep their own height; the column's spare height stays below them.
-    for (QWidget* card : {static_cast<QWidget*>(preview_), static_cast<QWidget*>(stats_)}) {
-        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        right->addWidget(card);
-    }
-    right->addStretch(1);
-    columns->addLayout(right, 1);
+    // The form scrolls in its own column while the preview beside it stays in view.
+    SteadyScrollArea* form = column(QStringLiteral("drawingForm"), {project_, form_});
+    form->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    form->setFixedWidth(form->widget()->sizeHint().width() + form->verticalScrollBar()->sizeHint().width());
+    columns->addWidget(form, 0);
+    columns->addWidget(column(QStringLiteral("drawingResults"), {preview_, stats_}), 1);
     // Wider than the content's limit, the spare width goes to both sides: the content is centred.
     outer->addStretch(0);
-    outer->addWidget(content, 1, Qt::AlignTop);
+    outer->addWidget(content, 1);
     outer->addStretch(0);
     return page;
 }

@@ -185,12 +185,12 @@ TEST(Bom, NoSpareController) {
     }
 }
 
-// The portrait custom module names its size and the estimate its cards rest on.
+// The portrait custom module names its size; its own pixels need no estimate.
 TEST(Bom, CustomModuleTexts) {
     const QList<BomLine> lines = billOfMaterials(modelWith(test::kDocumentModels[3].change));
     EXPECT_EQ(lines[0].details, "自定义 500×250mm");
     EXPECT_EQ(lines[0].remark, "8 列 × 6 行，竖装");
-    EXPECT_TRUE(lines[1].remark.endsWith("；像素按点距 1.86mm 估算"));
+    EXPECT_FALSE(lines[1].remark.contains("估算"));
     EXPECT_EQ(billOfMaterials(modelWith())[0].details, "P1.86 — 320×160mm");
 }
 

@@ -63,15 +63,14 @@ TEST(DataDiagram, DefaultPage) {
     EXPECT_EQ(opsOf<RectOp>(doc).size(), plan.cards.size());
 }
 
-// A custom module's estimate is stated in the header.
-TEST(DataDiagram, CustomEstimate) {
+// A custom module's own pixels are stated in the header as they are, no estimate.
+TEST(DataDiagram, CustomPixels) {
     const DrawDoc doc = renderDataPlan(modelWith([](DrawParams& p) {
         p.preset = kCustomPreset;
-        p.pitch = 2.5;
-        p.mw = 320;
+        p.pxW = 128;
+        p.pxH = 64;
     }));
-    EXPECT_EQ(textsOf(doc)[1],
-              QStringLiteral("22列 × 24行　模组 128×64 px　整屏 2816×1536 px（按点距 2.5mm 估算）"));
+    EXPECT_EQ(textsOf(doc)[1], QStringLiteral("22列 × 24行　模组 128×64 px　整屏 2816×1536 px"));
 }
 
 struct LegibleCase {

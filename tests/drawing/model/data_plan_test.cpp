@@ -20,7 +20,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // port that carries exactly two of them: 36 Mbit/s / 48 Hz / 24 bit = 31 250 px.
 void twoCardsPerPort(DrawParams& p) {
     p.preset = kCustomPreset;
-    p.pitch = 2;
+    p.pxW = 125;
+    p.pxH = 125;
     p.mw = 250;
     p.mh = 250;
     p.cols = 1;
@@ -124,19 +125,16 @@ TEST(DataPlan, Serpentine) {
     EXPECT_EQ(plan.screenPxH, 602);
 }
 
-// A custom module's pixels come from its size and the last chosen preset's pitch, rounded.
+// A custom module's pixels are its own, turned with it when mounted vertically.
 TEST(DataPlan, CustomPixels) {
     const ModulePixels pixels = modulePixels(modelWith([](DrawParams& p) {
         p.preset = kCustomPreset;
-        p.pitch = 4;
-        p.mw = 330;  // 82.5 rounds away from zero
-        p.mh = 158;  // 39.5 likewise
+        p.pxW = 83;
+        p.pxH = 40;
         p.portrait = true;
     }));
     EXPECT_EQ(pixels.across, 40);
     EXPECT_EQ(pixels.down, 83);
-    EXPECT_TRUE(pixels.estimated);
-    EXPECT_FALSE(modulePixels(modelWith([](DrawParams&) {})).estimated);
 }
 
 struct RefusalCase {

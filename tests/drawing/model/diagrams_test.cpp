@@ -243,15 +243,16 @@ TEST(StructureDiagram, ModulePanel) {
     EXPECT_EQ(texts[9], QStringLiteral("3 列 × 2 行 · 模组 320×160mm"));
 }
 
-// A custom module leaves the resolution out of the header.
+// A custom module's header names the resolution of its own pixels.
 TEST(StructureDiagram, CustomModule) {
     const DrawModel model = modelWith([](DrawParams& p) {
         p.preset = "custom";
         p.mw = 330;
+        p.pxW = 100;
     });
     EXPECT_EQ(textsOf(renderDrawing(model, "combined"))[0],
-              QStringLiteral("整屏尺寸 7260×3840mm　 理论用钢量 ") + fixedDecimals(model.totalWeight, 1) +
-                  QStringLiteral("kg"));
+              QStringLiteral("整屏尺寸 7260×3840mm　 分辨率 2200×2064　 理论用钢量 ") +
+                  fixedDecimals(model.totalWeight, 1) + QStringLiteral("kg"));
 }
 
 TEST(StructureDiagram, PortraitTitles) {

@@ -22,6 +22,9 @@ TEST(FormJson, RoundTrip) {
     entries.texts.spareRate = QStringLiteral("2,5%");
     entries.texts.stockLength = QStringLiteral("12000");
     entries.texts.kerf = QStringLiteral("0");
+    entries.texts.pxW = QStringLiteral("128");
+    entries.texts.pxH = QStringLiteral("96");
+    entries.texts.pitch = QStringLiteral("3.91");
     entries.preset = kCustomPreset;
     entries.portrait = true;
     entries.project = {QStringLiteral("展厅"), QStringLiteral("客户"), QString(), QStringLiteral("B")};
@@ -36,11 +39,12 @@ TEST(FormJson, MissingKeepsDefault) {
     QJsonObject object = formEntriesJson(entries);
     object.remove("rows");
     object.remove("portrait");
-    // Written before the materials fields existed.
-    for (const char* key : {"spareRate", "stockLength", "kerf"})
+    // Written before the materials fields and the module's pixels and pitch existed.
+    for (const char* key : {"spareRate", "stockLength", "kerf", "pxW", "pxH", "pitch"})
         object.remove(key);
     EXPECT_EQ(formEntriesFromJson(object), entries);
     EXPECT_EQ(formEntriesFromJson(object).texts.stockLength, "6000.0");
+    EXPECT_EQ(formEntriesFromJson(object).texts.pitch, "1.86");
 
     entries.project.name = QStringLiteral("展厅");
     object = formEntriesJson(entries);

@@ -40,6 +40,9 @@ TEST_F(Form, DefaultsAsTexts) {
                                        "powerGroupColumns",
                                        "mw",
                                        "mh",
+                                       "pxW",
+                                       "pxH",
+                                       "pitch",
                                        "tubeW",
                                        "tubeH",
                                        "wt",
@@ -54,9 +57,9 @@ TEST_F(Form, DefaultsAsTexts) {
                                   "averagePercent", "hoursPerDay"};
     const QStringList materialKeys = {"spareRate", "stockLength", "kerf"};
     EXPECT_EQ(formKeys(), structureKeys + dataKeys + materialKeys);
-    const QStringList structureTexts = {"22", "24", "50.0",  "15.0",  "200.0", "5.0",  "80.0",
-                                        "6",  "3",  "320.0", "160.0", "40.0",  "20.0", "1.0",
-                                        "2",  "",   "50.0",  "100.0", "1.0"};
+    const QStringList structureTexts = {"22",  "24",    "50.0",  "15.0", "200.0", "5.0",  "80.0", "6",
+                                        "3",   "320.0", "160.0", "172",  "86",    "1.86", "40.0", "20.0",
+                                        "1.0", "2",     "",      "50.0", "100.0", "1.0"};
     const QStringList dataTexts = {"640",  "480",  "936.0", "60.0", "8",    "4",    "220.0",
                                    "16.0", "80.0", "3",     "88.0", "0.95", "35.0", "12.0"};
     const QStringList materialTexts = {"3.0", "6000.0", "3.0"};
@@ -265,12 +268,18 @@ TEST_F(Form, Presets) {
 TEST_F(Form, DefaultStatistics) {
     ASSERT_TRUE(generate(state));
     const QList<StatRow> expected = {
-        {"模组排列", "22 列 × 24 行", "", StatId::layout}, {"显示区域", "7040×3840", "mm", StatId::displayArea},
-        {"包框外尺寸", "7140×3940", "mm", StatId::outerSize}, {"竖管 / 横管", "23 / 2", "根", StatId::tubeCounts},
-        {"结构形式", "外框式", "", StatId::structure},        {"管材规格", "40×20", "mm", StatId::tubeSize},
-        {"每跨宽度", "320", "mm", StatId::span},         {"整屏分辨率", "3784×2064", "px", StatId::resolution},
-        {"结构管重量", "93.2", "kg", StatId::tubeWeight},      {"包边框重量", "51.5", "kg", StatId::frameWeight},
-        {"结构管总长", "102.40", "m", StatId::tubeLength},     {"包边框总长", "22.16", "m", StatId::frameLength},
+        {"模组排列", "22 列 × 24 行", "", StatId::layout},
+        {"显示区域", "7040×3840", "mm", StatId::displayArea},
+        {"包框外尺寸", "7140×3940", "mm", StatId::outerSize},
+        {"竖管 / 横管", "23 / 2", "根", StatId::tubeCounts},
+        {"结构形式", "外框式", "", StatId::structure},
+        {"管材规格", "40×20", "mm", StatId::tubeSize},
+        {"每跨宽度", "320", "mm", StatId::span},
+        {"整屏分辨率", "3784×2064", "px", StatId::resolution},
+        {"结构管重量", "93.2", "kg", StatId::tubeWeight},
+        {"包边框重量", "51.5", "kg", StatId::frameWeight},
+        {"结构管总长", "102.40", "m", StatId::tubeLength},
+        {"包边框总长", "22.16", "m", StatId::frameLength},
     };
     EXPECT_EQ(stats(*state.model, "combined"), expected);
     const QList<StatRow> power = stats(*state.model, "power");
@@ -297,7 +306,8 @@ TEST_F(Form, CustomStatistics) {
     const QList<StatRow> rows = stats(*state.model, "power");
     ASSERT_EQ(rows.size(), 12);  // no supply rows without valid power inputs
     EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", "", StatId::structure}));
-    EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "自定义尺寸", "", StatId::resolution}));
+    // 330 mm at the preset's 1.86 mm pitch: 177 pixels across, the 86 down unchanged.
+    EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "3894×2064", "px", StatId::resolution}));
 }
 
 // The data view's rows follow the structure rows; rows that cannot be computed are left out.
@@ -344,16 +354,35 @@ TEST_F(Form, DataStatistics) {
     EXPECT_EQ(stats(*state.model, "data")[14], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
 }
 
-// A custom module's pixels rest on the pitch of the preset chosen last, and the count says so.
+// A preset fills the module's pixels and pitch; a typed size or pitch sets the pixels along it,
+// typed pixels set the pitch, and each of them makes the module custom.
 TEST_F(Form, CustomModulePitch) {
     ASSERT_TRUE(selectPreset(state, "8"));
-    type("mw", "330");
+    EXPECT_EQ(state.texts.pxW, "64");
+    EXPECT_EQ(state.texts.pxH, "64");
+    EXPECT_EQ(state.texts.pitch, "4.0");
+    type("mw", "330");  // 82.5 rounds away from zero
+    EXPECT_EQ(state.preset, "custom");
+    EXPECT_EQ(state.texts.pxW, "83");
+    EXPECT_EQ(state.texts.pxH, "64");
     ASSERT_TRUE(generate(state));
     EXPECT_EQ(state.model->params.pitch, 4.0);
-    EXPECT_EQ(stats(*state.model, "data")[12].unit, QStringLiteral("张（按点距 4mm 估算）"));
+    EXPECT_EQ(stats(*state.model, "data")[12].unit, QStringLiteral("张"));
+    type("pitch", "2");
+    EXPECT_EQ(state.texts.pxW, "165");
+    EXPECT_EQ(state.texts.pxH, "128");
+    type("pxH", "100");
+    EXPECT_EQ(state.texts.pitch, "2.56");
+    EXPECT_EQ(state.texts.pxW, "165");
+    // Unreadable entries leave the others alone; the range check names them.
+    type("pitch", "x");
+    EXPECT_EQ(state.texts.pxW, "165");
+    type("pxW", "0");
+    EXPECT_EQ(state.texts.pitch, "x");
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, "模组像素应为 1–4096 的整数。");
     ASSERT_TRUE(selectPreset(state, "custom"));
-    ASSERT_TRUE(generate(state));
-    EXPECT_EQ(state.model->params.pitch, 4.0);
+    EXPECT_EQ(state.texts.pxW, "0");
 }
 
 TEST_F(Form, ExportFileNames) {

@@ -192,13 +192,21 @@ TEST(ComputeModel, EmbeddedBelow50) {
     EXPECT_FALSE(computeModel(p).embedded);
 }
 
-// A custom module has no resolution.
+// A custom module's resolution comes from its own pixels, turned with the module when mounted
+// vertically; a preset's pixels win over the fields.
 TEST(ComputeModel, CustomModule) {
     DrawParams p;
     p.preset = "custom";
     p.mw = 330;
-    EXPECT_EQ(computeModel(p).resolution, QStringLiteral("0×0"));
+    p.pxW = 100;
+    p.pxH = 50;
+    EXPECT_EQ(computeModel(p).resolution, QStringLiteral("2200×1200"));
     EXPECT_EQ(computeModel(p).width, 22 * 330);
+    p.portrait = true;
+    EXPECT_EQ(computeModel(p).resolution, QStringLiteral("1100×2400"));
+    p.portrait = false;
+    p.preset = "2";
+    EXPECT_EQ(computeModel(p).resolution, QStringLiteral("3784×2064"));
 }
 
 // The table's rows as listed.

@@ -41,44 +41,45 @@ TEST_P(ScreenToSend, Fields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenToSend,
-    testing::Values(
-        SendCase{"default", {}, "7040×3840mm P1.86", 7040, 3840, 3784, 2064, 1.86},
-        SendCase{"portrait",
-                 [](DrawParams& p) {
-                     p.portrait = true;
-                     p.cols = 10;
-                     p.rows = 10;
-                 },
-                 "1600×3200mm P1.86", 1600, 3200, 860, 1720, 1.86},
-        // The list writes a whole pitch with its decimal.
-        SendCase{"whole pitch",
-                 [](DrawParams& p) {
-                     p.preset = "3";
-                     p.pitch = 2;
-                 },
-                 "7040×3840mm P2.0", 7040, 3840, 3520, 1920, 2},
-        // A cabinet of 337.5 mm: the height keeps its decimal, the pitch is the preset's whatever
-        // the parameters carry.
-        SendCase{"cabinet",
-                 [](DrawParams& p) {
-                     p.preset = "11";
-                     p.mw = 600;
-                     p.mh = 337.5;
-                     p.cols = 3;
-                     p.rows = 3;
-                 },
-                 "1800×1012.5mm P1.56", 1800, 1012.5, 1152, 648, 1.56},
-        // A custom module: pixels estimated from the last preset's pitch, which the name leaves out.
-        SendCase{"custom",
-                 [](DrawParams& p) {
-                     p.preset = kCustomPreset;
-                     p.pitch = 2.5;
-                     p.mw = 500;
-                     p.mh = 250;
-                     p.cols = 4;
-                     p.rows = 2;
-                 },
-                 "2000×500mm", 2000, 500, 800, 200, 2.5}),
+    testing::Values(SendCase{"default", {}, "7040×3840mm P1.86", 7040, 3840, 3784, 2064, 1.86},
+                    SendCase{"portrait",
+                             [](DrawParams& p) {
+                                 p.portrait = true;
+                                 p.cols = 10;
+                                 p.rows = 10;
+                             },
+                             "1600×3200mm P1.86", 1600, 3200, 860, 1720, 1.86},
+                    // The list writes a whole pitch with its decimal.
+                    SendCase{"whole pitch",
+                             [](DrawParams& p) {
+                                 p.preset = "3";
+                                 p.pitch = 2;
+                             },
+                             "7040×3840mm P2.0", 7040, 3840, 3520, 1920, 2},
+                    // A cabinet of 337.5 mm: the height keeps its decimal, the pitch is the preset's whatever
+                    // the parameters carry.
+                    SendCase{"cabinet",
+                             [](DrawParams& p) {
+                                 p.preset = "11";
+                                 p.mw = 600;
+                                 p.mh = 337.5;
+                                 p.cols = 3;
+                                 p.rows = 3;
+                             },
+                             "1800×1012.5mm P1.56", 1800, 1012.5, 1152, 648, 1.56},
+                    // A custom module: its own pixels and its own pitch, which the name carries.
+                    SendCase{"custom",
+                             [](DrawParams& p) {
+                                 p.preset = kCustomPreset;
+                                 p.pxW = 200;
+                                 p.pxH = 100;
+                                 p.pitch = 2.5;
+                                 p.mw = 500;
+                                 p.mh = 250;
+                                 p.cols = 4;
+                                 p.rows = 2;
+                             },
+                             "2000×500mm P2.5", 2000, 500, 800, 200, 2.5}),
     test::ByName());
 
 // The pitch text is the one the preset list shows in front of every label that names one.

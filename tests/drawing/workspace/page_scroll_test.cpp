@@ -1,5 +1,6 @@
-// The drawing page stays where the user scrolled it while exports run, the drawing is made again
-// and sections fold; only content that got shorter pulls it up, to its new end.
+// Each column of the drawing page stays where the user scrolled it while exports run, the drawing
+// is made again and sections fold; only content that got shorter pulls it up, to its new end. The
+// form scrolls in its own column, so the preview stays in view while the form is edited.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,9 +49,17 @@ class PageScroll : public testing::TestWithParam<PageCase> {
     }
 
     FormCard* form() { return ui.workspace().formCard(); }
-    QScrollArea* page() { return ui.workspace().findChild<QScrollArea*>(QStringLiteral("drawingPage")); }
+    // The column that scrolls `widget`.
+    static QScrollArea* columnOf(QWidget* widget) {
+        for (QWidget* up = widget; up; up = up->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) return scroll;
+        return nullptr;
+    }
+    QScrollArea* page() { return page_; }
 
     void scrollTo(QWidget* widget, Edge edge) {
+        page_ = columnOf(widget);
+        ASSERT_NE(page_, nullptr);
         const int top = widget->mapTo(page()->widget(), QPoint()).y();
         const int viewHeight = page()->viewport()->height();
         page()->verticalScrollBar()->setValue(edge == Edge::Top ? top - 4
@@ -59,7 +68,54 @@ class PageScroll : public testing::TestWithParam<PageCase> {
 
     test::WorkspaceDriver ui;
     test::ScriptedFileDialogs dialogs;  // every save is cancelled
+    QScrollArea* page_ = nullptr;
 };
+
+QScrollArea* column(DrawingWorkspace& workspace, const char* name) {
+    return workspace.findChild<QScrollArea*>(QString::fromLatin1(name));
+}
+
+struct WindowCase {
+    const char* name;
+    QSize size;
+};
+
+class FormColumn : public testing::TestWithParam<WindowCase> {};
+
+// Typing in the lowest field of the open form scrolls only the form's column: the preview keeps
+// its place, wholly in view at the top of its column, at the smallest window and a large one.
+TEST_P(FormColumn, PreviewStays) {
+    test::WorkspaceDriver ui;
+    ui.workspace().resize(GetParam().size);
+    FormCard* form = ui.workspace().formCard();
+    for (CollapsibleSection* section :
+         {form->powerSection(), form->advancedSection(), form->dataSection(), form->materialsSection()})
+        QTest::mouseClick(section->header(), Qt::LeftButton);
+    QApplication::setActiveWindow(&ui.workspace());
+    QCoreApplication::processEvents();
+    QScrollArea* formColumn = column(ui.workspace(), "drawingForm");
+    QScrollArea* results = column(ui.workspace(), "drawingResults");
+    ASSERT_NE(formColumn, nullptr);
+    ASSERT_NE(results, nullptr);
+    ASSERT_GT(formColumn->verticalScrollBar()->maximum(), 0);  // the open form is taller than the window
+
+    QLineEdit* lowest = ui.editor("kerf");
+    lowest->setFocus();
+    formColumn->ensureWidgetVisible(lowest);
+    ui.type("kerf", "4");
+    QCoreApplication::processEvents();
+    EXPECT_GT(formColumn->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(results->verticalScrollBar()->value(), 0);
+    QWidget* preview = ui.workspace().previewCard();
+    const QRect shown(preview->mapTo(&ui.workspace(), QPoint()), preview->size());
+    EXPECT_TRUE(ui.workspace().rect().contains(shown.topLeft()));
+    EXPECT_TRUE(results->viewport()->rect().contains(preview->mapTo(results->viewport(), QPoint())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FormColumn,
+                         testing::Values(WindowCase{"smallest", {1280, 720}},
+                                         WindowCase{"maximised", {1920, 1040}}),
+                         test::ByName());
 
 // The page keeps its place, or its new end when it got shorter.
 TEST_P(PageScroll, Stays) {

@@ -31,6 +31,11 @@ class Workspace : public testing::Test {
     PreviewArea* area() { return ui.workspace().previewCard()->area(); }
     FormCard* form() { return ui.workspace().formCard(); }
     PreviewCard* preview() { return ui.workspace().previewCard(); }
+    const StatRow* resolutionRow() {
+        for (const StatRow& row : ui.workspace().statsCard()->rows())
+            if (row.id == StatId::resolution) return &row;
+        return nullptr;
+    }
 };
 
 // The first show holds the defaults and the combined diagram.
@@ -340,6 +345,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadInput>& info) {
         return std::string(info.param.key) + std::to_string(info.index);
     });
+
+// A custom module of 500 × 500 mm with 128 × 128 pixels, typed into the form: the pitch follows,
+// and the resolution row names the screen's pixels.
+TEST_F(Workspace, CustomModulePixels) {
+    ui.type("mw", "500");
+    ui.type("mh", "500");
+    ui.type("pxW", "128");
+    ui.type("pxH", "128");
+    ui.type("cols", "4");
+    ui.type("rows", "2");
+    EXPECT_EQ(ui.fieldText("pitch"), "3.91");
+    EXPECT_EQ(ui.presetShown(), QStringLiteral("自定义模组尺寸"));
+    ui.pressGenerate();
+    const StatRow* resolution = resolutionRow();
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_EQ(resolution->value, "512×256");
+    EXPECT_EQ(resolution->unit, "px");
+    // A typed pitch sets the pixels from the module's size.
+    ui.type("pitch", "2.5");
+    EXPECT_EQ(ui.fieldText("pxW"), "200");
+    EXPECT_EQ(ui.fieldText("pxH"), "200");
+    ui.pressGenerate();
+    EXPECT_EQ(resolutionRow()->value, "800×400");
+}
 
 }  // namespace
 }  // namespace pavexa
