@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
 
     EditorState state;
-    state.document().replace(QStringLiteral("stress scene"), bench::stressScene(state.resources));
+    state.document().startOver(bench::stressScene(state.resources));
     state.selectedId = state.scene().screens.first().id;  // the curved screen
     state.syncControls();
     SceneCanvas box(state);

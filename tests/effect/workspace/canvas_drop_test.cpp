@@ -13,6 +13,7 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "testing/case_names.h"
 #include "testing/media_fixtures.h"

@@ -17,6 +17,7 @@
 #include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/zoom_choice.h"
 #include "testing/printers.h"
 #include "testing/test_support.h"
 
