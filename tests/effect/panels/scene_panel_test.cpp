@@ -254,7 +254,7 @@ TEST_F(ScenePanelTest, EditingOptions) {
     EXPECT_EQ(state().document().undoCount(), steps);
 
     auto* reset = named<QWidget>(QStringLiteral("resetShape"));
-    selected().rotation = 30;
+    state().changeCurrent([](ScreenConfig& s) { s.rotation = 30; });
     click(reset);
     EXPECT_EQ(selected().rotation, 0);
     state().deleteSelected();

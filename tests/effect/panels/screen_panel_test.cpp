@@ -177,7 +177,7 @@ TEST_F(ScreenPanelTest, TypingOneStep) {
 
 // Fractional columns round, and clear the grid offsets.
 TEST_F(ScreenPanelTest, FractionalColumns) {
-    selected().gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05});
+    state().changeCurrent([](ScreenConfig& s) { s.gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05}); });
     retype(QStringLiteral("cols"), QStringLiteral("2.6"));
     EXPECT_EQ(selected().cols, 3);
     EXPECT_TRUE(selected().gridOffsets.isEmpty());

@@ -10,6 +10,7 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/effect/workspace/zoom_choice.h"
 #include "testing/test_support.h"
