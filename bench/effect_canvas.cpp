@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
 
     EditorState state;
-    state.scene = bench::stressScene(state.resources);
-    state.selectedId = state.scene.screens.first().id;  // the curved screen
+    state.document().startOver(bench::stressScene(state.resources));
+    state.selectedId = state.scene().screens.first().id;  // the curved screen
     state.syncControls();
     SceneCanvas box(state);
     box.setScale(1);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     const QPointF corner = state.computeHandles()[2].point;
     sendMouse(box, QEvent::MouseButtonPress, corner, Qt::LeftButton);
-    const ScreenConfig base = state.scene.screens.first();
+    const ScreenConfig base = state.scene().screens.first();
     std::vector<double> canvas;
     for (int i = 0; i < frames; ++i) {
         const double start = bench::processMs();
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     sendMouse(box, QEvent::MouseButtonRelease, pathPoint(corner, frames - 1), Qt::NoButton);
 
     // The renderer alone, the same corner moved along the same path.
-    Scene scene = state.scene.copy();
+    Scene scene = state.scene().copy();
     scene.screens.first() = base;
     const ScreenConfig& moved = scene.screens.first();
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         renderScene(painter, scene, state.resources, state.previewTime, 1920, 1080, &cache);
         render.push_back(bench::processMs() - start);
     }
-    if (scene.screens.first().corners[2] != state.scene.screens.first().corners[2] || moved.id != base.id)
+    if (scene.screens.first().corners[2] != state.scene().screens.first().corners[2] || moved.id != base.id)
         std::fprintf(stderr, "the two runs ended on different corners\n");
 
     if (argc > 2) {

@@ -52,7 +52,7 @@ UnsavedWork RecoveryFlow::currentWork() const {
     work.savedAt = QDateTime::currentDateTimeUtc();
     EffectWorkspace& effect = *app_.effectWorkspace();
     if (effect.state().modified()) {
-        SceneFile scene{effect.state().scene.copy(), {}};
+        SceneFile scene{effect.state().scene().copy(), {}};
         const QHash<int, QString> paths = effect.sceneFiles().mediaPaths();
         for (auto it = paths.cbegin(); it != paths.cend(); ++it)
             scene.media.append({it.key(), it.value(), ContentKind::Image});

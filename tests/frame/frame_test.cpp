@@ -7,6 +7,7 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/effect/workspace/view_scale.h"
 #include "app/frame/led_app.h"

@@ -99,7 +99,7 @@ TEST_F(Recovery, RestoreAfterKill) {
     start();
     ASSERT_EQ(dialogs.choiceQuestions.size(), 1);
     EXPECT_TRUE(dialogs.choiceQuestions[0].contains(QStringLiteral("效果图场景、结构图参数")));
-    ASSERT_TRUE(waitUntil([&] { return scene().scene.screens.value(0).name == kScreenName; }));
+    ASSERT_TRUE(waitUntil([&] { return scene().scene().screens.value(0).name == kScreenName; }));
     EXPECT_EQ(app->drawingWorkspace()->state().texts.cols, kCols);
     EXPECT_EQ(app->tab(), 1);
     EXPECT_TRUE(scene().modified());
@@ -108,7 +108,7 @@ TEST_F(Recovery, RestoreAfterKill) {
     EXPECT_EQ(QDir(defaultRecoveryFolder()).filePath(kept[0]), app->recoveryFlow()->store().path());
 
     scene().undo();
-    EXPECT_EQ(scene().scene, Scene());
+    EXPECT_EQ(scene().scene(), Scene());
     EXPECT_FALSE(scene().modified());
 }
 
@@ -126,7 +126,7 @@ TEST_F(Recovery, DiscardOrPostpone) {
     start();
     EXPECT_EQ(dialogs.choiceQuestions.size(), 2);
     EXPECT_TRUE(keptFiles().isEmpty());
-    EXPECT_EQ(scene().scene, Scene());
+    EXPECT_EQ(scene().scene(), Scene());
     EXPECT_EQ(formEntries(app->drawingWorkspace()->state()), defaultFormEntries());
 }
 

@@ -51,7 +51,7 @@ class SendToEffect : public testing::Test {
         return bar->isVisible() ? bar->text() : QString();
     }
     const ScreenConfig* screenWithId(int id) {
-        for (const ScreenConfig& screen : state().scene.screens)
+        for (const ScreenConfig& screen : state().scene().screens)
             if (screen.id == id) return &screen;
         return nullptr;
     }
@@ -67,8 +67,8 @@ TEST_F(SendToEffect, NewScreen) {
     pressSend();
     EXPECT_EQ(app->tab(), 1);
     EXPECT_TRUE(app->effectWorkspace()->active());
-    ASSERT_EQ(state().scene.screens.size(), 2);
-    const ScreenConfig& screen = state().scene.screens.last();
+    ASSERT_EQ(state().scene().screens.size(), 2);
+    const ScreenConfig& screen = state().scene().screens.last();
     EXPECT_EQ(state().selectedId, screen.id);
     EXPECT_EQ(screen.name, QStringLiteral("7040×3840mm P1.86"));
     EXPECT_EQ(screen.linkId, drawing()->linkId());
@@ -98,13 +98,13 @@ TEST_F(SendToEffect, NewScreen) {
 
 // The effect workspace's undo button takes the whole send back in one step.
 TEST_F(SendToEffect, Undo) {
-    const Scene before = state().scene.copy();
+    const Scene before = state().scene().copy();
     pressSend();
     auto* undo = app->effectWorkspace()->findChild<QPushButton*>(QStringLiteral("EffectUndo"));
     ASSERT_NE(undo, nullptr);
     QTest::mouseClick(undo, Qt::LeftButton);
-    EXPECT_TRUE(state().scene == before);
-    EXPECT_TRUE(state().undoStack.isEmpty());
+    EXPECT_TRUE(state().scene() == before);
+    EXPECT_FALSE(state().document().canUndo());
 }
 
 // A changed form is generated first; its send updates the screen sent before instead of adding
@@ -125,8 +125,8 @@ TEST_F(SendToEffect, SecondSendUpdates) {
     pressSend();
     EXPECT_FALSE(drawing()->state().dirty);
     EXPECT_EQ(app->tab(), 1);
-    ASSERT_EQ(state().scene.screens.size(), 2);
-    const ScreenConfig& updated = state().scene.screens.last();
+    ASSERT_EQ(state().scene().screens.size(), 2);
+    const ScreenConfig& updated = state().scene().screens.last();
     EXPECT_EQ(updated.id, id);
     EXPECT_EQ(state().selectedId, id);
     EXPECT_EQ(updated.name, QStringLiteral("10560×3840mm P1.86"));
@@ -149,7 +149,7 @@ TEST_F(SendToEffect, DeletedScreenSentAgain) {
     app->setTab(0);
     pressSend();
     EXPECT_EQ(app->tab(), 1);
-    EXPECT_EQ(state().scene.screens.size(), 2);
+    EXPECT_EQ(state().scene().screens.size(), 2);
     EXPECT_NE(state().selectedId, first);
     EXPECT_EQ(state().current()->linkId, drawing()->linkId());
 }
@@ -160,30 +160,30 @@ TEST_F(SendToEffect, EightScreens) {
     app->setTab(1);
     auto* add = app->effectWorkspace()->findChild<QPushButton*>(QStringLiteral("addScreen"));
     ASSERT_NE(add, nullptr);
-    while (state().scene.screens.size() < kMaxScreens)
+    while (state().scene().screens.size() < kMaxScreens)
         QTest::mouseClick(add, Qt::LeftButton);
     app->setTab(0);
-    const Scene before = state().scene.copy();
-    const qsizetype steps = state().undoStack.size();
+    const Scene before = state().scene().copy();
+    const qsizetype steps = state().document().undoCount();
     const int selected = state().selectedId;
 
     pressSend();
     EXPECT_EQ(app->tab(), 0);
     EXPECT_EQ(drawingMessage(), QStringLiteral("发送失败：最多只能有 8 个屏体"));
     EXPECT_TRUE(drawing()->messageBar()->isError());
-    EXPECT_TRUE(state().scene == before);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_TRUE(state().scene() == before);
+    EXPECT_EQ(state().document().undoCount(), steps);
     EXPECT_EQ(state().selectedId, selected);
 }
 
 // A form that does not generate sends nothing: its error shows where an export's would.
 TEST_F(SendToEffect, InvalidForm) {
-    const Scene before = state().scene.copy();
+    const Scene before = state().scene().copy();
     typeInForm(QStringLiteral("cols"), QStringLiteral("0"));
     pressSend();
     EXPECT_EQ(app->tab(), 0);
     EXPECT_EQ(drawing()->state().error, QStringLiteral("行数、列数和横管数应为 1–200 的整数。"));
-    EXPECT_TRUE(state().scene == before);
+    EXPECT_TRUE(state().scene() == before);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ bool drop(QWidget* target, const QString& path) {
 // A scene file dropped anywhere, the drawing workspace included, opens in the effect workspace
 // without a file dialog, after the unsaved-work question.
 TEST_F(UnsavedGuard, DroppedScene) {
-    Scene saved = state().scene.copy();
+    Scene saved = state().scene().copy();
     saved.canvasW = 1280;
     const QString path = folder.filePath(QStringLiteral("展厅.json"));
     writeSceneFile(path, saved, {});
@@ -118,7 +118,7 @@ TEST_F(UnsavedGuard, DroppedScene) {
     EXPECT_EQ(app->tab(), 1);
     ASSERT_TRUE(waitUntil(
         [&] { return state().notifier().notice().text == QStringLiteral("已打开场景：展厅.json"); }));
-    EXPECT_EQ(state().scene.canvasW, 1280);
+    EXPECT_EQ(state().scene().canvasW, 1280);
     EXPECT_FALSE(state().modified());
     EXPECT_FALSE(dialogs.lastOpen) << "a dropped scene needs no file dialog";
 }
@@ -126,7 +126,7 @@ TEST_F(UnsavedGuard, DroppedScene) {
 // Other files are refused: away from the canvas the effect workspace says why, the drawing
 // workspace takes no drag at all.
 TEST_F(UnsavedGuard, DroppedOther) {
-    const Scene before = state().scene.copy();
+    const Scene before = state().scene().copy();
     const struct {
         const char* file;
         const char* message;
@@ -143,7 +143,7 @@ TEST_F(UnsavedGuard, DroppedOther) {
         EXPECT_EQ(state().notifier().notice().text, QString::fromUtf8(c.message));
         EXPECT_TRUE(state().notifier().notice().error);
     }
-    EXPECT_EQ(state().scene, before);
+    EXPECT_EQ(state().scene(), before);
     EXPECT_TRUE(dialogs.unsavedQuestions.isEmpty());
 }
 

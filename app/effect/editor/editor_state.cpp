@@ -58,7 +58,6 @@ bool isGridCount(int ScreenConfig::*member) {
 EditorState::EditorState(QObject* parent) : QObject(parent) {
     for (const QString& key : kControllerKeys)
         controllers_.insert(key, QString());
-    markSaved(scene);
     syncControls();
 }
 
@@ -66,19 +65,15 @@ EditorState::~EditorState() = default;
 
 // ---- Reading --------------------------------------------------------------------------------
 
-ScreenConfig* EditorState::current() {
-    const int index = selectedIndex();
-    return index < 0 ? nullptr : &scene.screens[index];
-}
-
 const ScreenConfig* EditorState::current() const {
     const int index = selectedIndex();
-    return index < 0 ? nullptr : &scene.screens[index];
+    return index < 0 ? nullptr : &scene().screens[index];
 }
 
 int EditorState::selectedIndex() const {
-    for (int i = 0; i < scene.screens.size(); ++i)
-        if (scene.screens[i].id == selectedId) return i;
+    const QList<ScreenConfig>& screens = scene().screens;
+    for (int i = 0; i < screens.size(); ++i)
+        if (screens[i].id == selectedId) return i;
     return -1;
 }
 
@@ -145,12 +140,12 @@ void EditorState::repaint() {
 
 void EditorState::resetShape() {
     if (!current()) return;
-    checkpoint();
-    ScreenConfig* screen = current();
-    screen->gridOffsets.clear();
-    screen->corners = {};
-    screen->rotation = 0;
-    screen->shape = ScreenShape::Plane;
+    editCurrent(QStringLiteral("reset shape"), [](ScreenConfig& screen) {
+        screen.gridOffsets.clear();
+        screen.corners = {};
+        screen.rotation = 0;
+        screen.shape = ScreenShape::Plane;
+    });
     syncControls();
     repaint();
 }
@@ -166,24 +161,25 @@ void EditorState::applyCanvasSize() {
         notifier_.notify(QStringLiteral("画布宽度应为 320–3840，高度为 240–3840 的整数。"), true);
         return;
     }
-    checkpoint();
-    const double sx = width / scene.canvasW;
-    const double sy = height / scene.canvasH;
-    // Growing the canvas multiplies by up to twelve, so a number near its bound would leave it.
-    for (ScreenConfig& screen : scene.screens) {
-        screen.x = bounded(&ScreenConfig::x, screen.x * sx);
-        screen.sw = bounded(&ScreenConfig::sw, screen.sw * sx);
-        screen.y = bounded(&ScreenConfig::y, screen.y * sy);
-        screen.sh = bounded(&ScreenConfig::sh, screen.sh * sy);
-    }
-    for (SceneAnnotation& annotation : scene.annotations) {
-        annotation.start =
-            bounded(&SceneAnnotation::start, QPointF(annotation.start.x() * sx, annotation.start.y() * sy));
-        annotation.end =
-            bounded(&SceneAnnotation::end, QPointF(annotation.end.x() * sx, annotation.end.y() * sy));
-    }
-    scene.canvasW = width;
-    scene.canvasH = height;
+    document_.edit(QStringLiteral("canvas size"), [width, height](Scene& scene) {
+        const double sx = width / scene.canvasW;
+        const double sy = height / scene.canvasH;
+        // Growing the canvas multiplies by up to twelve, so a number near its bound would leave it.
+        for (ScreenConfig& screen : scene.screens) {
+            screen.x = bounded(&ScreenConfig::x, screen.x * sx);
+            screen.sw = bounded(&ScreenConfig::sw, screen.sw * sx);
+            screen.y = bounded(&ScreenConfig::y, screen.y * sy);
+            screen.sh = bounded(&ScreenConfig::sh, screen.sh * sy);
+        }
+        for (SceneAnnotation& annotation : scene.annotations) {
+            annotation.start = bounded(&SceneAnnotation::start,
+                                       QPointF(annotation.start.x() * sx, annotation.start.y() * sy));
+            annotation.end =
+                bounded(&SceneAnnotation::end, QPointF(annotation.end.x() * sx, annotation.end.y() * sy));
+        }
+        scene.canvasW = width;
+        scene.canvasH = height;
+    });
     syncControls();
     repaint();
 }
@@ -195,11 +191,6 @@ void EditorState::togglePlaying() {
     repaint();
 }
 
-void EditorState::setZoom(const QString& value) {
-    zoom = value.isEmpty() ? QStringLiteral("fit") : value;
-    repaint();
-}
-
 // ---- Screen operations of the panels -------------------------------------------------------------
 
 bool EditorState::setNum(const QString& key, const QString& text) {
@@ -207,21 +198,21 @@ bool EditorState::setNum(const QString& key, const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) return false;
-    ScreenConfig* screen = current();
     const auto number = numberField(key);
     const auto wholeNumber = wholeNumberField(key);
-    if (!screen || (!number && !wholeNumber)) return false;
+    if (!current() || (!number && !wholeNumber)) return false;
     beginEdit(key);
-    screen = current();
-    if (isGridCount(wholeNumber)) {
-        screen->*wholeNumber = clampedInt(value);
-        screen->gridOffsets.clear();
-    } else if (wholeNumber) {
-        screen->*wholeNumber = bounded(wholeNumber, value);
-    } else {
-        // Beyond its range a number could not be saved, or would overflow once the canvas grows.
-        screen->*number = bounded(number, value);
-    }
+    changeCurrentInRun(key, [number, wholeNumber, value](ScreenConfig& screen) {
+        if (isGridCount(wholeNumber)) {
+            screen.*wholeNumber = clampedInt(value);
+            screen.gridOffsets.clear();
+        } else if (wholeNumber) {
+            screen.*wholeNumber = bounded(wholeNumber, value);
+        } else {
+            // Beyond its range a number could not be saved, or would overflow once the canvas grows.
+            screen.*number = bounded(number, value);
+        }
+    });
     repaint();
     return true;
 }
@@ -230,7 +221,7 @@ void EditorState::editName(const QString& text) {
     setFieldText(QStringLiteral("name"), text);
     if (!current()) return;
     beginEdit(QStringLiteral("name"));
-    current()->name = text;
+    changeCurrentInRun(QStringLiteral("name"), [&text](ScreenConfig& screen) { screen.name = text; });
     repaint();
 }
 
@@ -238,28 +229,29 @@ void EditorState::editText(const QString& text) {
     setFieldText(QStringLiteral("text"), text);
     if (!current()) return;
     beginEdit(QStringLiteral("text"));
-    current()->text = text;
+    changeCurrentInRun(QStringLiteral("text"), [&text](ScreenConfig& screen) { screen.text = text; });
     repaint();
 }
 
 void EditorState::fontStep(int step) {
     if (!current()) return;
-    checkpoint();
-    ScreenConfig* screen = current();
-    screen->fontSizePercent = std::clamp(screen->fontSizePercent + step, 1.0, 200.0);
+    editCurrent(QStringLiteral("font size"), [step](ScreenConfig& screen) {
+        screen.fontSizePercent = std::clamp(screen.fontSizePercent + step, 1.0, 200.0);
+    });
     repaint();
 }
 
 void EditorState::addScreen() {
-    if (scene.screens.size() >= kMaxScreens) return;
-    checkpoint();
+    if (scene().screens.size() >= kMaxScreens) return;
     const int n = nextScreenId++;
-    ScreenConfig screen = ScreenConfig::create(n);
-    screen.sw = 0.45 * scene.canvasW;
-    screen.sh = 0.25 * scene.canvasH;
-    screen.x = (scene.canvasW - screen.sw) / 2;
-    screen.y = (scene.canvasH - screen.sh) / 2;
-    scene.screens.append(screen);
+    document_.edit(QStringLiteral("add screen"), [n](Scene& scene) {
+        ScreenConfig screen = ScreenConfig::create(n);
+        screen.sw = 0.45 * scene.canvasW;
+        screen.sh = 0.25 * scene.canvasH;
+        screen.x = (scene.canvasW - screen.sw) / 2;
+        screen.y = (scene.canvasH - screen.sh) / 2;
+        scene.screens.append(screen);
+    });
     selectedId = n;
     syncControls();
     repaint();
@@ -270,27 +262,29 @@ void EditorState::duplicate() {
 }
 
 void EditorState::copySelected() {
-    if (const ScreenConfig* screen = current()) copiedScreen_ = screen->copy();
+    if (const ScreenConfig* screen = current()) document_.setCopiedScreen(screen->copy());
 }
 
 void EditorState::paste() {
-    if (!copiedScreen_ || !addCopyOf(*copiedScreen_)) return;
+    if (!document_.copiedScreen()) return;
+    ScreenConfig copied = document_.copiedScreen()->copy();
+    if (!addCopyOf(copied)) return;
     // The next paste lands another 40 px further, as the pasted one stands where this one was.
-    copiedScreen_->x = bounded(&ScreenConfig::x, copiedScreen_->x + 40);
-    copiedScreen_->y = bounded(&ScreenConfig::y, copiedScreen_->y + 40);
+    copied.x = bounded(&ScreenConfig::x, copied.x + 40);
+    copied.y = bounded(&ScreenConfig::y, copied.y + 40);
+    document_.setCopiedScreen(std::move(copied));
 }
 
 bool EditorState::addCopyOf(const ScreenConfig& screen) {
-    if (scene.screens.size() >= kMaxScreens) return false;
+    if (scene().screens.size() >= kMaxScreens) return false;
     ScreenConfig copy = screen.copy();
-    checkpoint();
     copy.id = nextScreenId++;
     copy.name += QStringLiteral(" 副本");
     // The copy is a screen of its own: sending the design again updates the original only.
     copy.linkId.clear();
     copy.x = bounded(&ScreenConfig::x, copy.x + 40);
     copy.y = bounded(&ScreenConfig::y, copy.y + 40);
-    scene.screens.append(copy);
+    document_.edit(QStringLiteral("copy screen"), [&copy](Scene& scene) { scene.screens.append(copy); });
     selectedId = copy.id;
     syncControls();
     repaint();
@@ -299,10 +293,11 @@ bool EditorState::addCopyOf(const ScreenConfig& screen) {
 
 void EditorState::deleteSelected() {
     if (!current()) return;
-    checkpoint();
     const int id = selectedId;
-    scene.screens.removeIf([id](const ScreenConfig& screen) { return screen.id == id; });
-    selectedId = scene.screens.isEmpty() ? 0 : scene.screens.last().id;
+    document_.edit(QStringLiteral("delete screen"), [id](Scene& scene) {
+        scene.screens.removeIf([id](const ScreenConfig& screen) { return screen.id == id; });
+    });
+    selectedId = scene().screens.isEmpty() ? 0 : scene().screens.last().id;
     syncControls();
     repaint();
 }
@@ -311,9 +306,9 @@ void EditorState::moveLayer(int step) {
     const int i = selectedIndex();
     if (i < 0) return;
     const qint64 j = qint64(i) + step;
-    if (j < 0 || j >= scene.screens.size()) return;
-    checkpoint();
-    scene.screens.swapItemsAt(i, int(j));
+    if (j < 0 || j >= scene().screens.size()) return;
+    document_.edit(QStringLiteral("move layer"),
+                   [i, j](Scene& scene) { scene.screens.swapItemsAt(i, int(j)); });
     repaint();
 }
 
@@ -324,13 +319,15 @@ void EditorState::selectScreen(int id) {
 }
 
 void EditorState::setContent(ContentKind content) {
-    changeCurrent([this, content](ScreenConfig& screen) {
-        screen.content = content;
-        if (screen.mediaId) {
-            const auto it = resources.constFind(*screen.mediaId);
-            if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
-        }
-    });
+    changeCurrent(
+        [this, content](ScreenConfig& screen) {
+            screen.content = content;
+            if (screen.mediaId) {
+                const auto it = resources.constFind(*screen.mediaId);
+                if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
+            }
+        },
+        QStringLiteral("content"));
 }
 
 void EditorState::armAnnotation(const QString& mode) {
@@ -339,19 +336,29 @@ void EditorState::armAnnotation(const QString& mode) {
 }
 
 void EditorState::clearAnnotations() {
-    changeScene([](Scene& s) { s.annotations.clear(); });
+    changeScene([](Scene& s) { s.annotations.clear(); }, QStringLiteral("clear annotations"));
 }
 
-void EditorState::changeCurrent(const std::function<void(ScreenConfig&)>& change) {
+void EditorState::editCurrent(const QString& what, const std::function<void(ScreenConfig&)>& change) {
+    const int index = selectedIndex();
+    if (index < 0) return;
+    document_.edit(what, [index, &change](Scene& scene) { change(scene.screens[index]); });
+}
+
+void EditorState::changeCurrentInRun(const QString& run, const std::function<void(ScreenConfig&)>& change) {
+    const int index = selectedIndex();
+    if (index < 0) return;
+    document_.editInRun(run, [index, &change](Scene& scene) { change(scene.screens[index]); });
+}
+
+void EditorState::changeCurrent(const std::function<void(ScreenConfig&)>& change, const QString& what) {
     if (!current()) return;
-    checkpoint();
-    change(*current());
+    editCurrent(what, change);
     repaint();
 }
 
-void EditorState::changeScene(const std::function<void(Scene&)>& change) {
-    checkpoint();
-    change(scene);
+void EditorState::changeScene(const std::function<void(Scene&)>& change, const QString& what) {
+    document_.edit(what, change);
     repaint();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/core/notifier.h"
 #include "app/effect/editor/preview_clock.h"
+#include "app/effect/editor/scene_document.h"
 #include "app/effect/render/render_content.h"
 #include "app/effect/scene/model.h"
 
@@ -48,16 +49,17 @@ inline const QStringList kControllerKeys{
     QStringLiteral("textSpeed"), QStringLiteral("text"),    QStringLiteral("ledW"),
     QStringLiteral("ledH"),      QStringLiteral("pitchMm"), QStringLiteral("viewingDistance")};
 
-inline constexpr int kHistoryLimit = 60;
 inline constexpr double kHandleHitPixels = 12;
 inline constexpr double kMinAnnotationLength = 8;
 // Everything the effect workspace shows and edits: the live scene, the loaded media, the
-// selection, the panels' field texts, the undo history, the preview clock, the message box and
-// the export flags. Widget-free: the canvas, bars and panels read it, call its operations and
-// listen to its signals. Every operation that changes the scene records its own undo step.
+// selection, the panels' field texts, the preview clock, the message box and the export flags.
+// Widget-free: the canvas, bars and panels read it, call its operations and listen to its
+// signals. The scene and its undo history live in its document, changed only by named edits.
 //
 // Fields are public like a record's; change them through the operations when one exists, and
-// call repaint() after setting a plain option (gridEdit, showHandles, zoom, export choices).
+// call repaint() after setting a plain option (gridEdit, showHandles, export choices).
+// The scene itself is read through scene() and changed only through the operations or the
+// document's edits.
 class EditorState : public QObject {
     Q_OBJECT
   public:
@@ -65,10 +67,9 @@ class EditorState : public QObject {
     ~EditorState() override;
 
     // ---- Data ------------------------------------------------------------------------------
-    Scene scene;
     // Media by id. A medium that neither the scene, the undo and redo steps nor the copied screen
-    // refer to any more is released at the next checkpoint: its memory, and its frame folder once
-    // no export holds a copy.
+    // refer to any more is released by the document at its next step: its memory, and its frame
+    // folder once no export holds a copy.
     ResourceTable resources;
     int selectedId = 1;  // 0, or an id no screen has, means none
     int nextScreenId = 2;
@@ -82,32 +83,27 @@ class EditorState : public QObject {
     bool recording = false;  // a video export runs: presses, keys and commands are refused
     bool cancelRequested = false;
     bool exportingPng = false;
-    QString zoom = QStringLiteral("fit");  // one of kZoomChoices
-    double previewTime = 0;                // seconds
-    double exportProgress = 0;             // 0..1
+    double previewTime = 0;     // seconds
+    double exportProgress = 0;  // 0..1
     std::optional<DragState> drag;
     QString annotationMode;  // "", "horizontal", "vertical" or "free"
-    // The scene as last saved or opened (the default scene at start). Undoing back to it counts
-    // as unchanged.
-    Scene savedScene;
-    QList<Scene> undoStack;  // oldest first, at most kHistoryLimit
-    QList<Scene> redoStack;
-    QString editingKey;  // empty: none
     QString exportResolution = QStringLiteral("1920");
     QString exportDuration = QStringLiteral("15");
     QString exportFormat = QStringLiteral("mp4");
 
     // ---- Reading ---------------------------------------------------------------------------
+    const Scene& scene() const { return document_.scene(); }
+    SceneDocument& document() { return document_; }
+    const SceneDocument& document() const { return document_; }
     // The selected screen, or nullptr.
-    ScreenConfig* current();
     const ScreenConfig* current() const;
     // Position of the selected screen in scene.screens, or -1.
     int selectedIndex() const;
     // The text of the panel field with this form key.
     QString field(const QString& key) const;
     // Whether the scene differs from the last save or open.
-    bool modified() const { return !(scene == savedScene); }
-    void markSaved(const Scene& saved) { savedScene = saved.copy(); }
+    bool modified() const { return document_.modified(); }
+    void markSaved(const Scene& saved) { document_.markSaved(saved); }
     // Whether a video export runs (the editor then refuses input silently).
     bool exportRunning() const { return recording; }
     // Id of the topmost screen whose outline holds the scene point `p`, or 0 for none.
@@ -121,20 +117,21 @@ class EditorState : public QObject {
     // ---- Panels' text fields ----------------------------------------------------------------
     // The user typed into a field: remember its text (no model change by itself).
     void setFieldText(const QString& key, const QString& text);
-    // Writes model values into the field texts, except into `editingKey`; emits controlsSynced.
+    // Writes model values into the field texts, except into editingKey(); emits controlsSynced.
     void syncControls();
 
     // ---- History ---------------------------------------------------------------------------
-    void checkpoint();
-    // Releases the media nothing refers to any more (see `resources`); checkpoint() and restore()
-    // do it.
-    void releaseUnusedMedia();
+    // Steps the document back or forth, keeps a screen selected if there is one, and refreshes.
     void restore(bool undo);
     void undo() { restore(true); }
     void redo() { restore(false); }
-    // One undo step for a run of edits to the same field.
+    // The user typed into the field `key`: a run of edits to it is one undo step, and its text
+    // is not rewritten by syncControls until endEdit().
     void beginEdit(const QString& key);
+    // Ends a run of typing, so the next keystroke starts a new step.
     void endEdit();
+    // The field being typed into; empty: none.
+    const QString& editingKey() const { return editingKey_; }
 
     // ---- Messages and repaint ------------------------------------------------------------------
     // The workspace's message box: what the editor and its flows tell the user.
@@ -154,7 +151,6 @@ class EditorState : public QObject {
     void resetShape();
     void applyCanvasSize();
     void togglePlaying();
-    void setZoom(const QString& zoom);
 
     // ---- Screen operations of the panels --------------------------------------------------------
     // Parses `text` as a finite number and stores it into the selected screen's field `key`
@@ -183,10 +179,13 @@ class EditorState : public QObject {
     void setContent(ContentKind content);
     void armAnnotation(const QString& mode);
     void clearAnnotations();
-    // Applies a change to the selected screen as one undo step (checkpoint, change, repaint).
-    void changeCurrent(const std::function<void(ScreenConfig&)>& change);
-    // Applies a change to the scene as one undo step (checkpoint, change, repaint).
-    void changeScene(const std::function<void(Scene&)>& change);
+    // Applies a change to the selected screen as the document's edit `what`, one undo step, and
+    // repaints; nothing without a selection.
+    void changeCurrent(const std::function<void(ScreenConfig&)>& change,
+                       const QString& what = QStringLiteral("screen"));
+    // Applies a change to the scene as the document's edit `what`, one undo step, and repaints.
+    void changeScene(const std::function<void(Scene&)>& change,
+                     const QString& what = QStringLiteral("scene"));
 
     // ---- Media -----------------------------------------------------------------------------------
     // Takes the next resource id (the counter only grows).
@@ -211,14 +210,18 @@ class EditorState : public QObject {
 
   private:
     bool addCopyOf(const ScreenConfig& screen);
+    // Applies `change` to the selected screen as the document's edit `what`, without a repaint.
+    void editCurrent(const QString& what, const std::function<void(ScreenConfig&)>& change);
+    // Applies `change` to the selected screen as part of the document's run `run`.
+    void changeCurrentInRun(const QString& run, const std::function<void(ScreenConfig&)>& change);
     // The clock moved on by `seconds`: the preview plays on unless paused or recording.
     void advancePreview(double seconds);
 
     QHash<QString, QString> controllers_;
     Notifier notifier_;
     PreviewClock clock_{[this](double seconds) { advancePreview(seconds); }};
-    std::optional<ScreenConfig> copiedScreen_;
-    QSet<int> adoptedMedia_;  // media that something has referred to since they were loaded
+    SceneDocument document_{resources};
+    QString editingKey_;
 };
 
 }  // namespace pavexa

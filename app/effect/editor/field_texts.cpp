@@ -31,12 +31,12 @@ void EditorState::setFieldText(const QString& key, const QString& text) {
 
 void EditorState::syncControls() {
     auto write = [this](const QString& key, const QString& text) {
-        if (key == editingKey) return;
+        if (key == editingKey_) return;
         auto it = controllers_.find(key);
         if (it != controllers_.end() && *it != text) *it = text;
     };
-    write(QStringLiteral("canvasW"), truncatedText(scene.canvasW));
-    write(QStringLiteral("canvasH"), truncatedText(scene.canvasH));
+    write(QStringLiteral("canvasW"), truncatedText(scene().canvasW));
+    write(QStringLiteral("canvasH"), truncatedText(scene().canvasH));
     const QString annotationText = field(QStringLiteral("annotationText"));
     write(QStringLiteral("annotationText"),
           annotationText.isEmpty() ? QStringLiteral("尺寸标注") : annotationText);

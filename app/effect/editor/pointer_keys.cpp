@@ -9,8 +9,15 @@
 
 namespace pavexa {
 
+namespace {
+
+// The run of edits of one drag on the canvas: its moves are one undo step.
+const QString kDragRun = QStringLiteral("drag");
+
+}  // namespace
+
 int EditorState::screenAt(QPointF p) const {
-    for (auto it = scene.screens.crbegin(); it != scene.screens.crend(); ++it) {
+    for (auto it = scene().screens.crbegin(); it != scene().screens.crend(); ++it) {
         if (contains(boundary(*it), p)) return it->id;
     }
     return 0;
@@ -44,7 +51,7 @@ void EditorState::pointerDown(QPointF p, double scale, Qt::MouseButtons buttons)
     syncControls();
     if (const ScreenConfig* screen = current()) {
         ScreenConfig base = screen->copy();
-        checkpoint();
+        document_.startRun(kDragRun);
         drag = DragState{p, std::move(base), hit, std::nullopt};
     }
     repaint();
@@ -63,28 +70,30 @@ void EditorState::pointerMove(QPointF p) {
         repaint();
         return;
     }
-    ScreenConfig* screen = current();
-    if (!screen || !drag->base) return;
+    if (!current() || !drag->base) return;
     const ScreenConfig& base = *drag->base;
     const double dx = p.x() - drag->start.x();
     const double dy = p.y() - drag->start.y();
-    // A pointer far off, or a box so thin that a step across it is millions of box widths, must
-    // not carry a number out of its range.
-    if (!drag->handle) {
-        screen->x = bounded(&ScreenConfig::x, std::round(base.x + dx));
-        screen->y = bounded(&ScreenConfig::y, std::round(base.y + dy));
-    } else {
-        const QPointF local = localDelta(base, dx, dy);
-        if (drag->handle->corner) {
-            const int i = *drag->handle->corner;
-            screen->corners[i] = rangeOf(&ScreenConfig::corners)->clamp(base.corners[i] + local);
+    const std::optional<Handle>& handle = drag->handle;
+    changeCurrentInRun(kDragRun, [&](ScreenConfig& screen) {
+        // A pointer far off, or a box so thin that a step across it is millions of box widths,
+        // must not carry a number out of its range.
+        if (!handle) {
+            screen.x = bounded(&ScreenConfig::x, std::round(base.x + dx));
+            screen.y = bounded(&ScreenConfig::y, std::round(base.y + dy));
         } else {
-            const GridNode node = *drag->handle->node;
-            screen->gridOffsets.insert(node,
-                                       rangeOf(&ScreenConfig::gridOffsets)
-                                           ->clamp(base.gridOffsets.value(node).value_or(QPointF()) + local));
+            const QPointF local = localDelta(base, dx, dy);
+            if (handle->corner) {
+                const int i = *handle->corner;
+                screen.corners[i] = rangeOf(&ScreenConfig::corners)->clamp(base.corners[i] + local);
+            } else {
+                const GridNode node = *handle->node;
+                screen.gridOffsets.insert(
+                    node, rangeOf(&ScreenConfig::gridOffsets)
+                              ->clamp(base.gridOffsets.value(node).value_or(QPointF()) + local));
+            }
         }
-    }
+    });
     // The X and Y fields follow the drag as it happens, not only once another screen is chosen.
     if (!drag->handle) syncControls();
     repaint();
@@ -94,11 +103,11 @@ void EditorState::pointerUp() {
     if (!drag) return;
     if (drag->annotation) {
         const SceneAnnotation& draft = *drag->annotation;
-        if (QLineF(draft.start, draft.end).length() > kMinAnnotationLength) {
-            checkpoint();
-            scene.annotations.append(draft);
-        }
+        if (QLineF(draft.start, draft.end).length() > kMinAnnotationLength)
+            document_.edit(QStringLiteral("annotation"),
+                           [&draft](Scene& scene) { scene.annotations.append(draft); });
     }
+    if (document_.runKey() == kDragRun) document_.endRun();
     drag.reset();
     annotationMode.clear();
     repaint();
@@ -132,6 +141,7 @@ bool EditorState::onKey(int key, Qt::KeyboardModifiers modifiers, bool press, bo
         return true;
     }
     if (key == Qt::Key_Escape) {
+        if (document_.runKey() == kDragRun) document_.endRun();
         drag.reset();
         annotationMode.clear();
         repaint();
@@ -139,13 +149,13 @@ bool EditorState::onKey(int key, Qt::KeyboardModifiers modifiers, bool press, bo
     }
     if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
         if (!current()) return false;
-        checkpoint();
-        ScreenConfig* screen = current();
         const double step = (modifiers & Qt::ShiftModifier) ? 10 : 1;
-        if (key == Qt::Key_Left) screen->x = bounded(&ScreenConfig::x, screen->x - step);
-        if (key == Qt::Key_Right) screen->x = bounded(&ScreenConfig::x, screen->x + step);
-        if (key == Qt::Key_Up) screen->y = bounded(&ScreenConfig::y, screen->y - step);
-        if (key == Qt::Key_Down) screen->y = bounded(&ScreenConfig::y, screen->y + step);
+        editCurrent(QStringLiteral("nudge"), [key, step](ScreenConfig& screen) {
+            if (key == Qt::Key_Left) screen.x = bounded(&ScreenConfig::x, screen.x - step);
+            if (key == Qt::Key_Right) screen.x = bounded(&ScreenConfig::x, screen.x + step);
+            if (key == Qt::Key_Up) screen.y = bounded(&ScreenConfig::y, screen.y - step);
+            if (key == Qt::Key_Down) screen.y = bounded(&ScreenConfig::y, screen.y + step);
+        });
         syncControls();
         repaint();
         return true;

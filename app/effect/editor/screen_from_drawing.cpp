@@ -75,23 +75,24 @@ ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
 
 int sendScreen(EditorState& state, const SentScreen& sent) {
     if (state.exportRunning()) throw Failure::badInput(QStringLiteral("视频导出进行中"));
-    const auto linked = std::find_if(state.scene.screens.cbegin(), state.scene.screens.cend(),
-                                     [&sent](const ScreenConfig& screen) {
-                                         return !sent.linkId.isEmpty() && screen.linkId == sent.linkId;
-                                     });
-    const bool update = linked != state.scene.screens.cend();
-    if (!update && state.scene.screens.size() >= kMaxScreens) throw Failure::badInput(tooManyScreensText());
-    const qsizetype index = linked - state.scene.screens.cbegin();
+    const QList<ScreenConfig>& screens = state.scene().screens;
+    const auto linked = std::find_if(screens.cbegin(), screens.cend(), [&sent](const ScreenConfig& screen) {
+        return !sent.linkId.isEmpty() && screen.linkId == sent.linkId;
+    });
+    const bool update = linked != screens.cend();
+    if (!update && screens.size() >= kMaxScreens) throw Failure::badInput(tooManyScreensText());
+    const qsizetype index = linked - screens.cbegin();
 
     // A run of typing in the panels ends here, so its field shows the sent screen.
     state.endEdit();
-    state.checkpoint();
-    if (update) {
-        updateLinked(state.scene.screens[index], state.scene, sent);
-    } else {
-        state.scene.screens.append(newScreen(state.nextScreenId++, state.scene, sent));
-    }
-    const ScreenConfig& placed = update ? state.scene.screens[index] : state.scene.screens.last();
+    const int newId = update ? 0 : state.nextScreenId++;
+    state.document().edit(QStringLiteral("send screen"), [&](Scene& scene) {
+        if (update)
+            updateLinked(scene.screens[index], scene, sent);
+        else
+            scene.screens.append(newScreen(newId, scene, sent));
+    });
+    const ScreenConfig& placed = update ? screens[index] : screens.last();
     state.selectedId = placed.id;
     state.syncControls();
     state.repaint();

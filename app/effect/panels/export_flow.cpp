@@ -32,11 +32,11 @@ ExportFlow::~ExportFlow() {
 }
 
 QString ExportFlow::exportName() const {
-    return pavexa::exportName(state_.scene.canvasW, state_.scene.canvasH);
+    return pavexa::exportName(state_.scene().canvasW, state_.scene().canvasH);
 }
 
 QFuture<QByteArray> ExportFlow::scenePngBytes() const {
-    return pavexa::scenePngBytes(state_.scene, state_.resources, state_.previewTime,
+    return pavexa::scenePngBytes(state_.scene(), state_.resources, state_.previewTime,
                                  exportLongSide(state_.exportResolution));
 }
 
@@ -117,7 +117,7 @@ void ExportFlow::exportVideo() {
     // the next export.
     QFuture<VideoExportResult> recorded =
         pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, std::move(reports),
-                            state_.resources, state_.scene, settings);
+                            state_.resources, state_.scene(), settings);
 
     whenDone(recorded, this,
              [this, previewTime, playing, format = settings.format](QFuture<VideoExportResult> done) {

@@ -170,16 +170,17 @@ void showMediaOn(EditorState& state, int screenId, const QString& path, ContentK
              [&state, screenId, kind, path](QFuture<MediaResource> loading) {
                  const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;
-                 const auto& screens = state.scene.screens;
+                 const auto& screens = state.scene().screens;
                  const auto found =
                      std::find_if(screens.cbegin(), screens.cend(),
                                   [screenId](const ScreenConfig& s) { return s.id == screenId; });
                  if (found == screens.cend()) return;
                  const qsizetype index = found - screens.cbegin();
-                 state.checkpoint();
-                 ScreenConfig& target = state.scene.screens[index];
-                 target.mediaId = loaded->id;
-                 target.content = kind;
+                 state.document().edit(QStringLiteral("media"), [&](Scene& scene) {
+                     ScreenConfig& target = scene.screens[index];
+                     target.mediaId = loaded->id;
+                     target.content = kind;
+                 });
                  state.syncControls();
                  state.repaint();
              });
@@ -190,8 +191,8 @@ void showBackground(EditorState& state, const QString& path) {
              [&state, path](QFuture<MediaResource> loading) {
                  const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;
-                 state.checkpoint();
-                 state.scene.backgroundId = loaded->id;
+                 state.document().edit(QStringLiteral("background"),
+                                       [&](Scene& scene) { scene.backgroundId = loaded->id; });
                  state.syncControls();
                  state.repaint();
              });

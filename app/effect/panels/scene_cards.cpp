@@ -57,7 +57,7 @@ BackgroundCard::BackgroundCard(EditorState& state) : StateCard(state, QStringLit
     addChild(name_);
     loading_ = loadingLabel();
     addChild(loading_);
-    baseColor_ = new ColorField(QStringLiteral("底色"), state.scene.baseColor, [this](const QColor& color) {
+    baseColor_ = new ColorField(QStringLiteral("底色"), state.scene().baseColor, [this](const QColor& color) {
         state_.changeScene([color](Scene& scene) { scene.baseColor = color; });
     });
     addChild(baseColor_);
@@ -66,7 +66,7 @@ BackgroundCard::BackgroundCard(EditorState& state) : StateCard(state, QStringLit
     });
     remove->setObjectName(QStringLiteral("removeBackground"));
     addChild(remove);
-    fit_ = new SelectField(QStringLiteral("背景填充"), kFitItems, choiceText(state.scene.backgroundFit),
+    fit_ = new SelectField(QStringLiteral("背景填充"), kFitItems, choiceText(state.scene().backgroundFit),
                            whenChosen<ContentFit>([this](ContentFit fit) {
                                state_.changeScene([fit](Scene& scene) { scene.backgroundFit = fit; });
                            }));
@@ -85,7 +85,7 @@ BackgroundCard::BackgroundCard(EditorState& state) : StateCard(state, QStringLit
 }
 
 void BackgroundCard::refresh() {
-    const Scene& scene = state_.scene;
+    const Scene& scene = state_.scene();
     const auto background =
         scene.backgroundId ? state_.resources.constFind(*scene.backgroundId) : state_.resources.constEnd();
     setHintText(name_, background != state_.resources.constEnd()
@@ -111,7 +111,7 @@ AmbientCard::AmbientCard(EditorState& state) : StateCard(state, QStringLiteral("
 }
 
 void AmbientCard::refresh() {
-    showSlider(ambient_, state_.scene.ambient, QStringLiteral("ambient"));
+    showSlider(ambient_, state_.scene().ambient, QStringLiteral("ambient"));
 }
 
 // ---- 画布尺寸 ----

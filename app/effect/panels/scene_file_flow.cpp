@@ -42,7 +42,7 @@ QHash<int, QString> SceneFileFlow::mediaPaths() const {
 
 QFuture<bool> SceneFileFlow::saveScene() {
     SaveDialogRequest request =
-        saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene), false);
+        saveDialogRequest(QStringLiteral("json"), sceneFileBaseName(state_.scene()), false);
     request.typeLabel = QStringLiteral("JSON 场景");
     request.kind = FileKind::Scene;
     return whenDone(askSavePath(request), this,
@@ -53,7 +53,7 @@ QFuture<bool> SceneFileFlow::saveScene() {
                             return QtFuture::makeReadyFuture(false);
                         }
                         // The scene as it is when the user confirmed, written off the UI thread.
-                        const Scene scene = state_.scene.copy();
+                        const Scene scene = state_.scene().copy();
                         QFuture<void> writing =
                             QtConcurrent::run([path = *path, scene, media = mediaPaths()] {
                                 writeSceneFile(path, scene, media);
@@ -140,15 +140,14 @@ QFuture<void> SceneFileFlow::restoreScene(const SceneFile& file) {
 QFuture<void> SceneFileFlow::applySceneFile(const SceneFile& file, const Arrival& arrival) {
     // A video export reads the live scene; replacing it now would change the video half-way.
     if (state_.recording) return done();
-    state_.checkpoint();
-    state_.scene = file.scene;
-    for (const ScreenConfig& screen : state_.scene.screens)
+    state_.document().replace(QStringLiteral("scene file"), file.scene);
+    const Scene& scene = state_.scene();
+    for (const ScreenConfig& screen : scene.screens)
         state_.nextScreenId = std::max(state_.nextScreenId, screen.id + 1);
     for (const SceneMediaRef& media : file.media)
         state_.nextResourceId = std::max(state_.nextResourceId, media.id + 1);
-    if (!state_.current())
-        state_.selectedId = state_.scene.screens.isEmpty() ? 0 : state_.scene.screens.last().id;
-    if (arrival.saved) state_.markSaved(state_.scene);
+    if (!state_.current()) state_.selectedId = scene.screens.isEmpty() ? 0 : scene.screens.last().id;
+    if (arrival.saved) state_.markSaved(scene);
     state_.syncControls();
     state_.repaint();
 

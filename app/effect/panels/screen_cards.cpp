@@ -56,7 +56,7 @@ ScreenListCard::ScreenListCard(EditorState& state)
 }
 
 void ScreenListCard::refresh() {
-    const QList<ScreenConfig>& screens = state_.scene.screens;
+    const QList<ScreenConfig>& screens = state_.scene().screens;
     setTextIfChanged(count_, QStringLiteral("%1 / %2").arg(screens.size()).arg(kMaxScreens));
     QList<Entry> entries;
     for (const ScreenConfig& screen : screens)

@@ -23,8 +23,8 @@ SceneCanvas::SceneCanvas(EditorState& state, QWidget* parent) : QWidget(parent),
 
 void SceneCanvas::setScale(double scale) {
     scale_ = scale;
-    const double w = state_.scene.canvasW * scale;
-    const double h = state_.scene.canvasH * scale;
+    const double w = state_.scene().canvasW * scale;
+    const double h = state_.scene().canvasH * scale;
     const QSize size(std::isfinite(w) ? std::max(1, int(std::lround(w))) : 1,
                      std::isfinite(h) ? std::max(1, int(std::lround(h))) : 1);
     if (size != this->size()) setFixedSize(size);
@@ -36,7 +36,7 @@ void SceneCanvas::paintEvent(QPaintEvent*) {
     const QSize pixels(std::max(1, int(std::lround(width() * ratio))),
                        std::max(1, int(std::lround(height() * ratio))));
     if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    scenePainter_.setScene(state_.scene);
+    scenePainter_.setScene(state_.scene());
     scenePainter_.setResources(state_.resources);
     scenePainter_.setTime(state_.previewTime);
     {
@@ -53,7 +53,8 @@ void SceneCanvas::paintEvent(QPaintEvent*) {
     if (state_.drag) draft = state_.drag->annotation;
     const std::optional<int> highlighted =
         state_.showHandles ? std::optional<int>(state_.selectedId) : std::nullopt;
-    OverlayPainter(state_.scene, highlighted, state_.gridEdit, draft, handles).paint(painter, QSizeF(size()));
+    OverlayPainter(state_.scene(), highlighted, state_.gridEdit, draft, handles)
+        .paint(painter, QSizeF(size()));
 }
 
 void SceneCanvas::mousePressEvent(QMouseEvent* event) {

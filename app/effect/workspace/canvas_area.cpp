@@ -12,6 +12,7 @@
 #include "app/effect/workspace/canvas.h"
 #include "app/effect/workspace/canvas_pan.h"
 #include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/zoom_choice.h"
 
 namespace pavexa {
 
@@ -58,7 +59,8 @@ class Stage : public QWidget {
 
 }  // namespace
 
-CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent), state_(state) {
+CanvasArea::CanvasArea(EditorState& state, ZoomChoice& zoom, QWidget* parent)
+    : QScrollArea(parent), state_(state), zoom_(zoom) {
     setObjectName(QStringLiteral("EffectCanvasArea"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
@@ -72,12 +74,14 @@ CanvasArea::CanvasArea(EditorState& state, QWidget* parent) : QScrollArea(parent
     setPalette(background);
     pan_ = new CanvasPan(this);
     connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
+    connect(&zoom_, &ZoomChoice::changed, this, &CanvasArea::relayout);
     relayout();
 }
 
 void CanvasArea::relayout() {
     const QWidget* top = window();
-    box_->setScale(viewScale(state_.zoom, QSizeF(top->size()), state_.scene.canvasW, state_.scene.canvasH));
+    box_->setScale(
+        viewScale(zoom_.value(), QSizeF(top->size()), state_.scene().canvasW, state_.scene().canvasH));
 }
 
 void CanvasArea::resizeEvent(QResizeEvent* event) {
@@ -114,11 +118,11 @@ void CanvasArea::wheelEvent(QWheelEvent* event) {
 }
 
 void CanvasArea::zoomAt(QPointF position, int direction) {
-    const QString next = zoomStep(state_.zoom, direction, QSizeF(window()->size()), state_.scene.canvasW,
-                                  state_.scene.canvasH);
-    if (next == state_.zoom) return;
+    const QString next = zoomStep(zoom_.value(), direction, QSizeF(window()->size()), state_.scene().canvasW,
+                                  state_.scene().canvasH);
+    if (next == zoom_.value()) return;
     const QPointF anchor = box_->pointOf(box_->mapFrom(viewport(), position));
-    state_.setZoom(next);
+    zoom_.set(next);
     // The scroll range must fit the new size now, not once the posted layout requests are handled.
     widget()->layout()->activate();
     QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);

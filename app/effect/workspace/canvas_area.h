@@ -7,6 +7,7 @@ namespace pavexa {
 class CanvasPan;
 class EditorState;
 class SceneCanvas;
+class ZoomChoice;
 
 // The canvas area below the header bar: the scene box centred with a drop shadow inside a
 // scroll area, scaled by the view-scale rule and re-laid-out whenever the state or the window
@@ -15,7 +16,7 @@ class SceneCanvas;
 class CanvasArea : public QScrollArea {
     Q_OBJECT
   public:
-    explicit CanvasArea(EditorState& state, QWidget* parent = nullptr);
+    CanvasArea(EditorState& state, ZoomChoice& zoom, QWidget* parent = nullptr);
 
     SceneCanvas* box() const { return box_; }
     // Applies the view scale for the current zoom, canvas size and window size.
@@ -32,6 +33,7 @@ class CanvasArea : public QScrollArea {
 
   private:
     EditorState& state_;
+    ZoomChoice& zoom_;
     SceneCanvas* box_ = nullptr;
     CanvasPan* pan_ = nullptr;
     int wheelRest_ = 0;  // wheel turn not yet used by a zoom step, in eighths of a degree

@@ -15,6 +15,7 @@
 #include "app/effect/workspace/footer_bar.h"
 #include "app/effect/workspace/header_bar.h"
 #include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/zoom_choice.h"
 #include "app/widgets/message_bar.h"
 #include "app/widgets/workspace_shortcut.h"
 
@@ -53,8 +54,9 @@ EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new 
     centerLayout_ = new QVBoxLayout(center);
     centerLayout_->setContentsMargins(0, 0, 0, 0);
     centerLayout_->setSpacing(0);
-    header_ = new EffectHeaderBar(*state_);
-    canvasArea_ = new CanvasArea(*state_);
+    zoom_ = new ZoomChoice(this);
+    header_ = new EffectHeaderBar(*state_, *zoom_);
+    canvasArea_ = new CanvasArea(*state_, *zoom_);
     footer_ = new EffectFooterBar(*state_);
     centerLayout_->addWidget(header_);
     centerLayout_->addWidget(canvasArea_, 1);

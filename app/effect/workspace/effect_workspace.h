@@ -13,6 +13,7 @@ class SceneFileFlow;
 class EffectHeaderBar;
 class EffectFooterBar;
 class MessageBar;
+class ZoomChoice;
 
 // The effect image and video workspace: the scene panel (left, 260 px), the canvas area with
 // its header and footer bars (middle), the screen and export panel (right, 300 px), and the
@@ -30,6 +31,7 @@ class EffectWorkspace : public QWidget {
 
     EditorState& state() { return *state_; }
     SceneFileFlow& sceneFiles() { return *sceneFiles_; }
+    ZoomChoice& zoom() { return *zoom_; }
     CanvasArea* canvasArea() const { return canvasArea_; }
 
   protected:
@@ -38,6 +40,7 @@ class EffectWorkspace : public QWidget {
   private:
     EditorState* state_ = nullptr;
     SceneFileFlow* sceneFiles_ = nullptr;
+    ZoomChoice* zoom_ = nullptr;
     QVBoxLayout* centerLayout_ = nullptr;
     QHBoxLayout* columns_ = nullptr;
     EffectHeaderBar* header_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/zoom_choice.h"
 #include "app/widgets/theme.h"
 
 namespace pavexa {
@@ -34,7 +35,8 @@ QPushButton* barButton(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-EffectHeaderBar::EffectHeaderBar(EditorState& state, QWidget* parent) : QWidget(parent), state_(state) {
+EffectHeaderBar::EffectHeaderBar(EditorState& state, ZoomChoice& zoom, QWidget* parent)
+    : QWidget(parent), state_(state), zoomChoice_(zoom) {
     setObjectName(QStringLiteral("EffectHeaderBar"));
     setFixedHeight(kHeaderHeight);
     undo_ = barButton(QStringLiteral("EffectUndo"), this);
@@ -77,21 +79,22 @@ EffectHeaderBar::EffectHeaderBar(EditorState& state, QWidget* parent) : QWidget(
     });
     connect(play_, &QPushButton::clicked, &state_, &EditorState::togglePlaying);
     connect(zoom_, &QComboBox::activated, this,
-            [this](int index) { state_.setZoom(zoom_->itemData(index).toString()); });
+            [this](int index) { zoomChoice_.set(zoom_->itemData(index).toString()); });
     connect(&state_, &EditorState::changed, this, &EffectHeaderBar::refresh);
+    connect(&zoomChoice_, &ZoomChoice::changed, this, &EffectHeaderBar::refresh);
     refresh();
 }
 
 void EffectHeaderBar::refresh() {
     const bool exporting = state_.exportRunning();
-    undo_->setEnabled(!state_.undoStack.isEmpty() && !exporting);
-    redo_->setEnabled(!state_.redoStack.isEmpty() && !exporting);
+    undo_->setEnabled(state_.document().canUndo() && !exporting);
+    redo_->setEnabled(state_.document().canRedo() && !exporting);
     play_->setText(state_.playing ? QStringLiteral("Ⅱ 暂停预览") : QStringLiteral("▷ 播放预览"));
     play_->setEnabled(!exporting);
-    size_->setText(integerText(state_.scene.canvasW) + QStringLiteral(" × ") +
-                   integerText(state_.scene.canvasH));
+    size_->setText(integerText(state_.scene().canvasW) + QStringLiteral(" × ") +
+                   integerText(state_.scene().canvasH));
     const QSignalBlocker blocker(zoom_);
-    zoom_->setCurrentIndex(std::max(0, zoom_->findData(state_.zoom)));
+    zoom_->setCurrentIndex(std::max(0, zoom_->findData(zoomChoice_.value())));
 }
 
 void EffectHeaderBar::paintEvent(QPaintEvent*) {

@@ -9,13 +9,14 @@ class QPushButton;
 namespace pavexa {
 
 class EditorState;
+class ZoomChoice;
 
 // The bar above the canvas: undo, redo, the playback switch, the canvas size and the zoom
 // choice. It reflects the state after every change.
 class EffectHeaderBar : public QWidget {
     Q_OBJECT
   public:
-    explicit EffectHeaderBar(EditorState& state, QWidget* parent = nullptr);
+    EffectHeaderBar(EditorState& state, ZoomChoice& zoom, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -24,6 +25,7 @@ class EffectHeaderBar : public QWidget {
 
   private:
     EditorState& state_;
+    ZoomChoice& zoomChoice_;
     QPushButton* undo_ = nullptr;
     QPushButton* redo_ = nullptr;
     QPushButton* play_ = nullptr;

@@ -15,26 +15,26 @@ TEST(CopyPaste, Keys) {
     EXPECT_TRUE(state.onKey(Qt::Key_C, Qt::ControlModifier));
     state.changeCurrent([](ScreenConfig& screen) { screen.x += 500; });  // moved after the copy
 
-    const qsizetype steps = state.undoStack.size();
+    const qsizetype steps = state.document().undoCount();
     EXPECT_TRUE(state.onKey(Qt::Key_V, Qt::ControlModifier));
-    ASSERT_EQ(state.scene.screens.size(), 2);
+    ASSERT_EQ(state.scene().screens.size(), 2);
     const ScreenConfig first = *state.current();
     EXPECT_NE(first.id, original.id);
     EXPECT_EQ(first.x, original.x + 40);
     EXPECT_EQ(first.y, original.y + 40);
     EXPECT_EQ(first.mediaId, 7);
-    EXPECT_EQ(state.undoStack.size(), steps + 1);
+    EXPECT_EQ(state.document().undoCount(), steps + 1);
 
     EXPECT_TRUE(state.onKey(Qt::Key_V, Qt::ControlModifier));
     EXPECT_EQ(state.current()->x, original.x + 80);
     EXPECT_NE(state.current()->id, first.id);
 
     EXPECT_TRUE(state.onKey(Qt::Key_D, Qt::ControlModifier));
-    ASSERT_EQ(state.scene.screens.size(), 4);
+    ASSERT_EQ(state.scene().screens.size(), 4);
     EXPECT_EQ(state.current()->x, original.x + 120);
 
     state.undo();
-    EXPECT_EQ(state.scene.screens.size(), 3);
+    EXPECT_EQ(state.scene().screens.size(), 3);
 }
 
 // Pasting stops at eight screens like every other way of adding one; copying with nothing
@@ -44,7 +44,7 @@ TEST(CopyPaste, Limits) {
     EXPECT_TRUE(state.onKey(Qt::Key_C, Qt::ControlModifier));
     for (int i = 0; i < 10; ++i)
         state.onKey(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
+    EXPECT_EQ(state.scene().screens.size(), kMaxScreens);
     state.selectScreen(0);
     EXPECT_FALSE(state.onKey(Qt::Key_C, Qt::ControlModifier));
 }

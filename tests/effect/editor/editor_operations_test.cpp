@@ -15,14 +15,16 @@ class ScreenOperations : public testing::Test {
   protected:
     EditorState state;
 
-    ScreenConfig& screen(int index = 0) { return state.scene.screens[index]; }
+    const ScreenConfig& screen(int index = 0) const { return state.scene().screens[index]; }
+    // Changes the selected screen as one undo step.
+    void change(const std::function<void(ScreenConfig&)>& edit) { state.changeCurrent(edit); }
 };
 
 // A new screen is centred, and numbered onward.
 TEST_F(ScreenOperations, NewScreen) {
     state.addScreen();
-    ASSERT_EQ(state.scene.screens.size(), 2);
-    const ScreenConfig& added = state.scene.screens.last();
+    ASSERT_EQ(state.scene().screens.size(), 2);
+    const ScreenConfig& added = state.scene().screens.last();
     EXPECT_EQ(added.id, 2);
     EXPECT_EQ(added.name, QStringLiteral("屏体 2"));
     EXPECT_EQ(added.sw, 864);
@@ -34,27 +36,29 @@ TEST_F(ScreenOperations, NewScreen) {
 
     state.deleteSelected();
     state.addScreen();  // numbers are not reused
-    EXPECT_EQ(state.scene.screens.last().name, QStringLiteral("屏体 3"));
+    EXPECT_EQ(state.scene().screens.last().name, QStringLiteral("屏体 3"));
 }
 
 // Eight screens are the most.
 TEST_F(ScreenOperations, AtMostEight) {
     for (int i = 0; i < 10; ++i)
         state.addScreen();
-    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
-    const qsizetype steps = state.undoStack.size();
+    EXPECT_EQ(state.scene().screens.size(), kMaxScreens);
+    const qsizetype steps = state.document().undoCount();
     state.duplicate();
     state.addScreen();
-    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
-    EXPECT_EQ(state.undoStack.size(), steps);
+    EXPECT_EQ(state.scene().screens.size(), kMaxScreens);
+    EXPECT_EQ(state.document().undoCount(), steps);
 }
 
 // Duplicate copies on top, forty pixels off.
 TEST_F(ScreenOperations, Duplicate) {
-    screen().mediaId = 4;
-    screen().corners[2] = QPointF(0.1, 0.2);
+    change([](ScreenConfig& s) {
+        s.mediaId = 4;
+        s.corners[2] = QPointF(0.1, 0.2);
+    });
     state.duplicate();
-    ASSERT_EQ(state.scene.screens.size(), 2);
+    ASSERT_EQ(state.scene().screens.size(), 2);
     const ScreenConfig& copy = screen(1);
     EXPECT_EQ(copy.id, 2);
     EXPECT_EQ(copy.name, QStringLiteral("屏体 1 副本"));
@@ -71,15 +75,15 @@ TEST_F(ScreenOperations, Delete) {
     state.addScreen();
     state.selectScreen(2);
     state.deleteSelected();
-    EXPECT_EQ(state.scene.screens.size(), 2);
+    EXPECT_EQ(state.scene().screens.size(), 2);
     EXPECT_EQ(state.selectedId, 3);
     state.deleteSelected();
     state.deleteSelected();
-    EXPECT_TRUE(state.scene.screens.isEmpty());
+    EXPECT_TRUE(state.scene().screens.isEmpty());
     EXPECT_EQ(state.selectedId, 0);
-    const qsizetype steps = state.undoStack.size();
+    const qsizetype steps = state.document().undoCount();
     state.deleteSelected();  // nothing selected: nothing recorded
-    EXPECT_EQ(state.undoStack.size(), steps);
+    EXPECT_EQ(state.document().undoCount(), steps);
 }
 
 // Layer moves swap neighbours, and stop at the ends.
@@ -88,19 +92,19 @@ TEST_F(ScreenOperations, LayerMoves) {
     state.addScreen();
     state.selectScreen(1);
     state.moveLayer(-1);
-    EXPECT_TRUE(state.undoStack.size() == 2);  // the two additions only
+    EXPECT_TRUE(state.document().undoCount() == 2);  // the two additions only
     state.moveLayer(+1);
     EXPECT_EQ(screen(1).id, 1);
-    EXPECT_EQ(state.undoStack.size(), 3);
+    EXPECT_EQ(state.document().undoCount(), 3);
     state.moveLayer(+1);
     state.moveLayer(+1);
     EXPECT_EQ(screen(2).id, 1);
-    EXPECT_EQ(state.undoStack.size(), 4);
+    EXPECT_EQ(state.document().undoCount(), 4);
 }
 
 // Grid counts are rounded, and forget the node offsets.
 TEST_F(ScreenOperations, GridCounts) {
-    screen().gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0.1));
+    change([](ScreenConfig& s) { s.gridOffsets.insert(GridNode{1, 1}, QPointF(0.1, 0.1)); });
     EXPECT_TRUE(state.setNum(QStringLiteral("cols"), QStringLiteral(" 2.6 ")));
     EXPECT_EQ(screen().cols, 3);
     EXPECT_TRUE(screen().gridOffsets.isEmpty());
@@ -151,15 +155,16 @@ TEST_F(ScreenOperations, LedFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.typed);
         EditorState fresh;
-        const ScreenConfig before = fresh.scene.screens[0];
+        const ScreenConfig before = fresh.scene().screens[0];
         EXPECT_TRUE(fresh.setNum(QString::fromLatin1(c.key), QString::fromLatin1(c.typed)));
-        EXPECT_EQ(c.value(fresh.scene.screens[0]), c.expected);
+        EXPECT_EQ(c.value(fresh.scene().screens[0]), c.expected);
         fresh.endEdit();
-        fresh.editingKey = QStringLiteral("name");  // another field is typed in: this one is rewritten
+        fresh.beginEdit(QStringLiteral("name"));  // another field is typed in: this one is rewritten
         fresh.syncControls();
         EXPECT_EQ(fresh.field(QString::fromLatin1(c.key)), QString::fromLatin1(c.shown));
+        fresh.undo();  // the step the typing into the name began with
         fresh.undo();
-        EXPECT_EQ(fresh.scene.screens[0], before);
+        EXPECT_EQ(fresh.scene().screens[0], before);
     }
     EXPECT_EQ(state.field(QStringLiteral("viewingDistance")), QStringLiteral("5"));
     EXPECT_TRUE(state.field(QStringLiteral("ledW")).isEmpty());
@@ -171,13 +176,13 @@ TEST_F(ScreenOperations, LedLookAndAmbient) {
     state.changeScene([](Scene& s) { s.ambient = 0.3; });
     EXPECT_TRUE(screen().ledLook);
     state.undo();
-    EXPECT_EQ(state.scene.ambient, 1);
+    EXPECT_EQ(state.scene().ambient, 1);
     EXPECT_TRUE(screen().ledLook);
     state.undo();
     EXPECT_FALSE(screen().ledLook);
     state.redo();
     state.redo();
-    EXPECT_EQ(state.scene.ambient, 0.3);
+    EXPECT_EQ(state.scene().ambient, 0.3);
 }
 
 // Switching content forgets media of another kind.
@@ -186,15 +191,17 @@ TEST_F(ScreenOperations, SwitchContent) {
     picture.id = 1;
     picture.kind = ContentKind::Image;
     state.resources.insert(1, picture);
-    screen().content = ContentKind::Image;
-    screen().mediaId = 1;
+    change([](ScreenConfig& s) {
+        s.content = ContentKind::Image;
+        s.mediaId = 1;
+    });
 
     state.setContent(ContentKind::Image);
     EXPECT_EQ(screen().mediaId, 1);
     state.setContent(ContentKind::Video);
     EXPECT_FALSE(screen().mediaId.has_value());
 
-    screen().mediaId = 1;
+    change([](ScreenConfig& s) { s.mediaId = 1; });
     state.setContent(ContentKind::Text);
     state.setContent(ContentKind::Image);
     EXPECT_FALSE(screen().mediaId.has_value());
@@ -208,7 +215,7 @@ TEST_F(ScreenOperations, FontSteps) {
         double to;
     } cases[] = {{199, 2, 200}, {200, 2, 200}, {2, -2, 1}, {1, -2, 1}, {28, 2, 30}};
     for (const auto& c : cases) {
-        screen().fontSizePercent = c.from;
+        change([&c](ScreenConfig& s) { s.fontSizePercent = c.from; });
         state.fontStep(c.step);
         EXPECT_EQ(screen().fontSizePercent, c.to) << c.from << " + " << c.step;
     }
@@ -217,12 +224,12 @@ TEST_F(ScreenOperations, FontSteps) {
 // A video export locks the canvas, undo and playback, but not the panels.
 TEST_F(ScreenOperations, ExportLocks) {
     state.recording = true;
-    const Scene before = state.scene.copy();
+    const Scene before = state.scene().copy();
     state.togglePlaying();
     EXPECT_FALSE(state.onKey(Qt::Key_Right, Qt::NoModifier));
     EXPECT_FALSE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
     state.pointerDown(QPointF(500, 400), 1, Qt::LeftButton);
-    EXPECT_EQ(state.scene, before);
+    EXPECT_EQ(state.scene(), before);
     EXPECT_TRUE(state.playing);
     EXPECT_FALSE(state.drag.has_value());
     EXPECT_TRUE(state.notifier().notice().text.isEmpty());
@@ -234,14 +241,14 @@ TEST_F(ScreenOperations, ExportLocks) {
     state.addScreen();
     state.fontStep(2);
     state.moveLayer(-1);
-    ASSERT_EQ(state.scene.screens.size(), 2);
-    EXPECT_EQ(state.scene.screens[0].id, 2);
-    EXPECT_EQ(state.scene.screens[1].x, 5);
-    EXPECT_EQ(state.undoStack.size(), 4);
+    ASSERT_EQ(state.scene().screens.size(), 2);
+    EXPECT_EQ(state.scene().screens[0].id, 2);
+    EXPECT_EQ(state.scene().screens[1].x, 5);
+    EXPECT_EQ(state.document().undoCount(), 4);
     state.recording = false;
     EXPECT_TRUE(state.onKey(Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(state.scene.screens.size(), 2);
-    EXPECT_EQ(state.undoStack.size(), 3);
+    EXPECT_EQ(state.scene().screens.size(), 2);
+    EXPECT_EQ(state.document().undoCount(), 3);
 }
 
 // Steps at least thirty ms apart, and at most a tenth of a second.

@@ -39,7 +39,7 @@ class MediaRelease : public testing::Test {
 // A medium the undo steps still refer to stays; once the history forgets it, memory and folder go.
 TEST_F(MediaRelease, WhenHistoryForgets) {
     show(2);
-    state.checkpoint();
+    state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
     EXPECT_TRUE(held(1));
     for (int i = 0; i < kHistoryLimit; ++i)
         state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
@@ -62,7 +62,7 @@ TEST_F(MediaRelease, WhenRedoIsDropped) {
 // A medium just loaded is not taken for unused before its screen refers to it, and the copied
 // screen keeps its medium.
 TEST_F(MediaRelease, KeptWhileNeeded) {
-    state.checkpoint();
+    state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
     EXPECT_TRUE(held(2));  // loaded, not yet shown
     state.copySelected();
     show(2);

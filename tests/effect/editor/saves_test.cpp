@@ -123,7 +123,7 @@ TEST(EditorSaves, RandomEdits) {
                         state.addScreen();
                         break;
                     default:
-                        if (state.scene.screens.size() > 1) state.deleteSelected();
+                        if (state.scene().screens.size() > 1) state.deleteSelected();
                         break;
                 }
                 break;
@@ -131,20 +131,20 @@ TEST(EditorSaves, RandomEdits) {
                 random() % 2 ? state.undo() : state.redo();
                 break;
             default:
-                if (!state.scene.screens.isEmpty())
+                if (!state.scene().screens.isEmpty())
                     state.selectScreen(
-                        state.scene.screens[qsizetype(random() % state.scene.screens.size())].id);
+                        state.scene().screens[qsizetype(random() % state.scene().screens.size())].id);
                 break;
         }
-        expectReopens(state.scene);
+        expectReopens(state.scene());
         if (HasFailure()) return;  // the first step that broke the save is the one to read
     }
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("scene.json"));
-    writeSceneFile(path, state.scene, {});
-    EXPECT_TRUE(readSceneFile(path).scene == state.scene);
+    writeSceneFile(path, state.scene(), {});
+    EXPECT_TRUE(readSceneFile(path).scene == state.scene());
 }
 
 // Typed extremes stop at the ends of their field's range.
@@ -176,8 +176,8 @@ TEST(EditorSaves, TypedExtremes) {
         SCOPED_TRACE(std::string(c.key) + " " + c.text);
         EditorState state;
         EXPECT_TRUE(state.setNum(QString::fromLatin1(c.key), QString::fromLatin1(c.text)));
-        EXPECT_EQ(state.scene.screens[0].*c.field, c.expected);
-        expectReopens(state.scene);
+        EXPECT_EQ(state.scene().screens[0].*c.field, c.expected);
+        expectReopens(state.scene());
     }
 }
 
@@ -294,8 +294,8 @@ TEST(EditorSaves, Computed) {
         SCOPED_TRACE(c.name);
         EditorState state;
         c.edit(state);
-        c.check(state.scene);
-        expectReopens(state.scene);
+        c.check(state.scene());
+        expectReopens(state.scene());
     }
 }
 

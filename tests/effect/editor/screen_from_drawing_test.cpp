@@ -52,10 +52,12 @@ class NewScreenBox : public testing::TestWithParam<BoxCase> {};
 TEST_P(NewScreenBox, FitsCentred) {
     const BoxCase& c = GetParam();
     EditorState state;
-    state.scene.canvasW = c.canvasW;
-    state.scene.canvasH = c.canvasH;
+    state.changeScene([&c](Scene& scene) {
+        scene.canvasW = c.canvasW;
+        scene.canvasH = c.canvasH;
+    });
     sendScreen(state, design(c.physicalW, c.physicalH));
-    const ScreenConfig& screen = state.scene.screens.last();
+    const ScreenConfig& screen = state.scene().screens.last();
     EXPECT_NEAR(screen.sw / screen.sh, c.physicalW / c.physicalH, 1e-9);
     const double widthShare = screen.sw / c.canvasW;
     const double heightShare = screen.sh / c.canvasH;
@@ -77,8 +79,8 @@ class SendScreen : public testing::Test {
   protected:
     EditorState state;
 
-    ScreenConfig* find(int id) {
-        for (ScreenConfig& screen : state.scene.screens)
+    const ScreenConfig* find(int id) const {
+        for (const ScreenConfig& screen : state.scene().screens)
             if (screen.id == id) return &screen;
         return nullptr;
     }
@@ -90,8 +92,8 @@ TEST_F(SendScreen, NewScreen) {
     state.beginEdit(QStringLiteral("name"));
     const SentScreen sent = design();
     const int id = sendScreen(state, sent);
-    ASSERT_EQ(state.scene.screens.size(), 2);
-    const ScreenConfig& screen = state.scene.screens.last();
+    ASSERT_EQ(state.scene().screens.size(), 2);
+    const ScreenConfig& screen = state.scene().screens.last();
     EXPECT_EQ(id, 2);
     EXPECT_EQ(screen.id, 2);
     EXPECT_EQ(state.selectedId, 2);
@@ -110,19 +112,19 @@ TEST_F(SendScreen, NewScreen) {
 // Sending is one undo step: undo restores the scene as it was, redo brings the screen back.
 TEST_F(SendScreen, OneUndoStep) {
     sendScreen(state, design());
-    const Scene before = state.scene.copy();
-    const qsizetype steps = state.undoStack.size();
+    const Scene before = state.scene().copy();
+    const qsizetype steps = state.document().undoCount();
     sendScreen(state, design(8000, 3000));  // the update
-    EXPECT_EQ(state.undoStack.size(), steps + 1);
-    const Scene updated = state.scene.copy();
+    EXPECT_EQ(state.document().undoCount(), steps + 1);
+    const Scene updated = state.scene().copy();
     state.undo();
-    EXPECT_TRUE(state.scene == before);
+    EXPECT_TRUE(state.scene() == before);
     state.undo();
-    EXPECT_EQ(state.scene.screens.size(), 1);
+    EXPECT_EQ(state.scene().screens.size(), 1);
     EXPECT_EQ(state.selectedId, 1);
     state.redo();
     state.redo();
-    EXPECT_TRUE(state.scene == updated);
+    EXPECT_TRUE(state.scene() == updated);
 }
 
 // Sending the same design again updates its screen: same id and place in the list, the same
@@ -130,27 +132,29 @@ TEST_F(SendScreen, OneUndoStep) {
 // gave it; the sent fields are the new ones.
 TEST_F(SendScreen, UpdatesLinked) {
     const int id = sendScreen(state, design(7040, 3840));
-    ScreenConfig* screen = find(id);
+    state.selectScreen(id);
     // The user fits it to a wall: half again as large, elsewhere, turned, in perspective, with a
     // video, dimensions hidden.
-    screen->sw *= 1.5;
-    screen->sh *= 1.5;
-    screen->x = 300;
-    screen->y = 200;
-    screen->rotation = 12;
-    screen->shape = ScreenShape::Perspective;
-    screen->corners[1] = QPointF(0.05, 0.1);
-    screen->content = ContentKind::Video;
-    screen->mediaId = 3;
-    screen->showDimensions = false;
-    const ScreenConfig fitted = *screen;
+    state.changeCurrent([](ScreenConfig& screen) {
+        screen.sw *= 1.5;
+        screen.sh *= 1.5;
+        screen.x = 300;
+        screen.y = 200;
+        screen.rotation = 12;
+        screen.shape = ScreenShape::Perspective;
+        screen.corners[1] = QPointF(0.05, 0.1);
+        screen.content = ContentKind::Video;
+        screen.mediaId = 3;
+        screen.showDimensions = false;
+    });
+    const ScreenConfig fitted = *find(id);
     const double pixelsPerMm = fitted.sw / fitted.physicalW;
     state.addScreen();  // another screen selected in between
 
     const SentScreen wider = design(8320, 3840);
     EXPECT_EQ(sendScreen(state, wider), id);
-    ASSERT_EQ(state.scene.screens.size(), 3);
-    const ScreenConfig& updated = state.scene.screens[1];
+    ASSERT_EQ(state.scene().screens.size(), 3);
+    const ScreenConfig& updated = state.scene().screens[1];
     EXPECT_EQ(updated.id, id);
     EXPECT_EQ(state.selectedId, id);
     expectSentFields(updated, wider);
@@ -171,12 +175,14 @@ TEST_F(SendScreen, UpdatesLinked) {
 // box of a new one, about its own centre.
 TEST_F(SendScreen, UpdateWithoutScale) {
     const int id = sendScreen(state, design());
-    find(id)->physicalW = 0;
-    find(id)->x += 100;
+    state.changeCurrent([](ScreenConfig& screen) {  // the sent screen is selected
+        screen.physicalW = 0;
+        screen.x += 100;
+    });
     const QPointF kept = centre(*find(id));
     sendScreen(state, design(1000, 1000));
     const ScreenConfig& updated = *find(id);
-    EXPECT_NEAR(updated.sh, kSentScreenCanvasShare * state.scene.canvasH, 1e-9);
+    EXPECT_NEAR(updated.sh, kSentScreenCanvasShare * state.scene().canvasH, 1e-9);
     EXPECT_NEAR(updated.sw, updated.sh, 1e-9);
     EXPECT_NEAR(centre(updated).x(), kept.x(), 1e-9);
     EXPECT_NEAR(centre(updated).y(), kept.y(), 1e-9);
@@ -194,14 +200,14 @@ TEST_F(SendScreen, WhichScreenIsLinked) {
 
     const int other = sendScreen(state, design(7040, 3840, QStringLiteral("run-b")));
     EXPECT_NE(other, first);
-    EXPECT_EQ(state.scene.screens.size(), 4);
+    EXPECT_EQ(state.scene().screens.size(), 4);
 
     state.selectScreen(first);
     state.deleteSelected();
     const int again = sendScreen(state, design());
     EXPECT_NE(again, first);
-    EXPECT_EQ(state.scene.screens.size(), 4);
-    EXPECT_EQ(state.scene.screens.last().id, again);
+    EXPECT_EQ(state.scene().screens.size(), 4);
+    EXPECT_EQ(state.scene().screens.last().id, again);
 }
 
 // With eight screens and none linked the send is refused with the scene's message and nothing
@@ -209,9 +215,9 @@ TEST_F(SendScreen, WhichScreenIsLinked) {
 TEST_F(SendScreen, EightScreens) {
     for (int i = 0; i < kMaxScreens; ++i)
         state.addScreen();
-    ASSERT_EQ(state.scene.screens.size(), kMaxScreens);
-    const Scene before = state.scene.copy();
-    const qsizetype steps = state.undoStack.size();
+    ASSERT_EQ(state.scene().screens.size(), kMaxScreens);
+    const Scene before = state.scene().copy();
+    const qsizetype steps = state.document().undoCount();
     const int selected = state.selectedId;
     try {
         sendScreen(state, design());
@@ -219,23 +225,23 @@ TEST_F(SendScreen, EightScreens) {
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.message(), QStringLiteral("最多只能有 8 个屏体"));
     }
-    EXPECT_TRUE(state.scene == before);
-    EXPECT_EQ(state.undoStack.size(), steps);
+    EXPECT_TRUE(state.scene() == before);
+    EXPECT_EQ(state.document().undoCount(), steps);
     EXPECT_EQ(state.selectedId, selected);
     EXPECT_EQ(state.nextScreenId, before.screens.last().id + 1);
 
-    state.scene.screens[3].linkId = QStringLiteral("run-a");
-    EXPECT_EQ(sendScreen(state, design()), state.scene.screens[3].id);
-    EXPECT_EQ(state.scene.screens.size(), kMaxScreens);
+    state.changeScene([](Scene& scene) { scene.screens[3].linkId = QStringLiteral("run-a"); });
+    EXPECT_EQ(sendScreen(state, design()), state.scene().screens[3].id);
+    EXPECT_EQ(state.scene().screens.size(), kMaxScreens);
 }
 
 // While a video export runs the scene is not touched.
 TEST_F(SendScreen, DuringVideoExport) {
     state.recording = true;
-    const Scene before = state.scene.copy();
+    const Scene before = state.scene().copy();
     EXPECT_THROW(sendScreen(state, design()), Failure);
-    EXPECT_TRUE(state.scene == before);
-    EXPECT_TRUE(state.undoStack.isEmpty());
+    EXPECT_TRUE(state.scene() == before);
+    EXPECT_FALSE(state.document().canUndo());
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ using LedCardTest = EffectPanelsTest;
 // resolution back, shown as an empty field.
 TEST_F(LedCardTest, Resolution) {
     EXPECT_TRUE(field(QStringLiteral("ledW"))->text().isEmpty());
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     retype(QStringLiteral("ledW"), QStringLiteral("210"));
     EXPECT_EQ(selected().ledW, 210);
-    EXPECT_EQ(state().undoStack.size(), steps + 1);
+    EXPECT_EQ(state().document().undoCount(), steps + 1);
     retype(QStringLiteral("ledH"), QStringLiteral("67.6"));
     EXPECT_EQ(selected().ledH, 68);
-    EXPECT_EQ(state().undoStack.size(), steps + 2);
+    EXPECT_EQ(state().document().undoCount(), steps + 2);
     // Not a number: nothing changes.
     retype(QStringLiteral("ledH"), QStringLiteral("abc"));
     EXPECT_EQ(selected().ledH, 68);
@@ -53,16 +53,16 @@ TEST_F(LedCardTest, LookAndDistance) {
     EXPECT_EQ(distance->text(), QStringLiteral("5"));
     EXPECT_FALSE(distance->isEnabled());
 
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     click(look->box());
     EXPECT_TRUE(selected().ledLook);
     EXPECT_TRUE(look->value());
     EXPECT_TRUE(distance->isEnabled());
-    EXPECT_EQ(state().undoStack.size(), steps + 1);
+    EXPECT_EQ(state().document().undoCount(), steps + 1);
 
     retype(QStringLiteral("viewingDistance"), QStringLiteral("12.5"));
     EXPECT_EQ(selected().viewingDistance, 12.5);
-    EXPECT_EQ(state().undoStack.size(), steps + 2);
+    EXPECT_EQ(state().document().undoCount(), steps + 2);
 
     state().endEdit();
     state().undo();

@@ -21,7 +21,7 @@ class EffectPanelsTest : public testing::Test {
     ~EffectPanelsTest() override;
 
     EditorState& state() { return workspace.state(); }
-    ScreenConfig& selected() { return *state().current(); }
+    const ScreenConfig& selected() { return *state().current(); }
 
     // The widget of type T with this object name; fails the test when there is none.
     template <class T = QWidget>

@@ -23,12 +23,12 @@ class SceneFileTest : public EffectPanelsTest {
     void pickPictures() {
         dialogs.answer = writePicture(QStringLiteral("背景.png"), {160, 90}, Qt::darkGreen);
         click(buttonText(QStringLiteral("＋ 上传背景图片")));
-        ASSERT_TRUE(waitUntil([&] { return state().scene.backgroundId.has_value(); }));
-        state().selectScreen(state().scene.screens.first().id);
+        ASSERT_TRUE(waitUntil([&] { return state().scene().backgroundId.has_value(); }));
+        state().selectScreen(state().scene().screens.first().id);
         state().setContent(ContentKind::Image);
         dialogs.answer = writePicture(QStringLiteral("屏幕.png"), {64, 32}, Qt::magenta);
         click(buttonText(QStringLiteral("＋ 上传屏内素材")));
-        ASSERT_TRUE(waitUntil([&] { return state().scene.screens.first().mediaId.has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return state().scene().screens.first().mediaId.has_value(); }));
     }
 
     // A scene with everything a file holds set away from its defaults.
@@ -80,7 +80,7 @@ class SceneFileTest : public EffectPanelsTest {
 TEST_F(SceneFileTest, SaveAndOpen) {
     pickPictures();
     editScene();
-    const Scene original = state().scene.copy();
+    const Scene original = state().scene().copy();
     const QString originalBackground = mediaPath(original.backgroundId);
     const QString originalMedia = mediaPath(original.screens.first().mediaId);
     ASSERT_FALSE(originalMedia.isEmpty());
@@ -100,8 +100,8 @@ TEST_F(SceneFileTest, SaveAndOpen) {
         scene.canvasW = 1280;
         scene.annotations.clear();
     });
-    const Scene changed = state().scene.copy();
-    const qsizetype steps = state().undoStack.size();
+    const Scene changed = state().scene().copy();
+    const qsizetype steps = state().document().undoCount();
     dialogs.answer = path;
     click(buttonText(QStringLiteral("打开场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
@@ -110,21 +110,21 @@ TEST_F(SceneFileTest, SaveAndOpen) {
     EXPECT_EQ(dialogs.lastOpen->extensions, QStringList{QStringLiteral("json")});
     EXPECT_EQ(state().loadingCount, 0);
 
-    EXPECT_EQ(withoutMediaIds(state().scene), withoutMediaIds(original));
-    EXPECT_EQ(mediaPath(state().scene.backgroundId), originalBackground);
-    EXPECT_EQ(mediaPath(state().scene.screens.first().mediaId), originalMedia);
-    EXPECT_EQ(state().resources.value(*state().scene.screens.first().mediaId).image.size(), QSize(64, 32));
+    EXPECT_EQ(withoutMediaIds(state().scene()), withoutMediaIds(original));
+    EXPECT_EQ(mediaPath(state().scene().backgroundId), originalBackground);
+    EXPECT_EQ(mediaPath(state().scene().screens.first().mediaId), originalMedia);
+    EXPECT_EQ(state().resources.value(*state().scene().screens.first().mediaId).image.size(), QSize(64, 32));
     EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("backgroundName"))), QStringLiteral("背景.png"));
     EXPECT_EQ(field(QStringLiteral("canvasW"))->text(), QStringLiteral("1920"));
 
     // New screens get fresh ids; opening was one step, and undo brings the changed scene back.
     state().addScreen();
-    for (int i = 0; i < state().scene.screens.size() - 1; ++i)
-        EXPECT_NE(state().scene.screens[i].id, state().scene.screens.last().id);
+    for (int i = 0; i < state().scene().screens.size() - 1; ++i)
+        EXPECT_NE(state().scene().screens[i].id, state().scene().screens.last().id);
     state().undo();
-    EXPECT_EQ(state().undoStack.size(), steps + 1);
+    EXPECT_EQ(state().document().undoCount(), steps + 1);
     state().undo();
-    EXPECT_EQ(state().scene, changed);
+    EXPECT_EQ(state().scene(), changed);
 }
 
 // Missing media are named once, and their screens keep their places.
@@ -134,9 +134,9 @@ TEST_F(SceneFileTest, MissingMedia) {
     dialogs.answer = path;
     click(buttonText(QStringLiteral("保存场景")));
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景已保存：")));
-    const QString missing = state().resources.value(*state().scene.screens.first().mediaId).path;
+    const QString missing = state().resources.value(*state().scene().screens.first().mediaId).path;
     ASSERT_TRUE(QFile::remove(missing));
-    const Scene saved = state().scene.copy();
+    const Scene saved = state().scene().copy();
 
     state().notifier().dismiss();
     click(buttonText(QStringLiteral("打开场景")));
@@ -144,8 +144,8 @@ TEST_F(SceneFileTest, MissingMedia) {
     EXPECT_TRUE(state().notifier().notice().error);
     EXPECT_TRUE(state().notifier().notice().text.contains(QStringLiteral("屏幕.png")));
     EXPECT_FALSE(state().notifier().notice().text.contains(QStringLiteral("背景.png")));
-    EXPECT_EQ(withoutMediaIds(state().scene), withoutMediaIds(saved));
-    EXPECT_EQ(mediaPath(state().scene.backgroundId), mediaPath(saved.backgroundId));
+    EXPECT_EQ(withoutMediaIds(state().scene()), withoutMediaIds(saved));
+    EXPECT_EQ(mediaPath(state().scene().backgroundId), mediaPath(saved.backgroundId));
     // The screen still refers to its medium; the panel asks for it again.
     ASSERT_TRUE(selected().mediaId.has_value());
     EXPECT_FALSE(state().resources.contains(*selected().mediaId));
@@ -181,14 +181,14 @@ TEST_F(SceneFileTest, OpenPipe) {
 // Work a lost run left behind comes back as one unsaved undo step; its missing media are named.
 TEST_F(SceneFileTest, RestoreLostWork) {
     pickPictures();
-    SceneFile lost{state().scene.copy(), {}};
+    SceneFile lost{state().scene().copy(), {}};
     lost.scene.screens.first().name = QStringLiteral("丢失前的屏");
     const int missingId = state().nextResourceId;
     lost.scene.screens.first().mediaId = missingId;
     lost.media = {{missingId, folder.filePath(QStringLiteral("已删除.png")), ContentKind::Image},
                   {*lost.scene.backgroundId, state().resources.value(*lost.scene.backgroundId).path,
                    ContentKind::Image}};
-    const Scene before = state().scene.copy();
+    const Scene before = state().scene().copy();
     state().markSaved(before);
 
     state().notifier().dismiss();
@@ -196,10 +196,10 @@ TEST_F(SceneFileTest, RestoreLostWork) {
     ASSERT_TRUE(waitForMessage(QStringLiteral("已恢复上次未保存的场景")));
     EXPECT_EQ(state().notifier().notice().text,
               QStringLiteral("已恢复上次未保存的场景，以下素材找不到或无法读取，请重新选择：已删除.png"));
-    EXPECT_EQ(state().scene.screens.first().name, QStringLiteral("丢失前的屏"));
+    EXPECT_EQ(state().scene().screens.first().name, QStringLiteral("丢失前的屏"));
     EXPECT_TRUE(state().modified());
     state().undo();
-    EXPECT_EQ(state().scene, before);
+    EXPECT_EQ(state().scene(), before);
 }
 
 // Unreadable files and cancelled dialogs change nothing.
@@ -209,8 +209,8 @@ TEST_F(SceneFileTest, NothingChanges) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\"format\": \"pavexa-scene\", \"version\": 1, \"canvasW\": \"wide\"}");
     file.close();
-    const Scene before = state().scene.copy();
-    const qsizetype steps = state().undoStack.size();
+    const Scene before = state().scene().copy();
+    const qsizetype steps = state().document().undoCount();
 
     dialogs.answer = broken;
     click(buttonText(QStringLiteral("打开场景")));
@@ -232,8 +232,8 @@ TEST_F(SceneFileTest, NothingChanges) {
     ASSERT_TRUE(waitForMessage(QStringLiteral("场景保存失败：")));
     EXPECT_TRUE(state().notifier().notice().error);
 
-    EXPECT_EQ(state().scene, before);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().scene(), before);
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 // Ctrl+S and Ctrl+O work anywhere in the workspace.
@@ -251,7 +251,7 @@ TEST_F(SceneFileTest, Shortcuts) {
     state().deleteSelected();
     QTest::keyClick(&workspace, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitForMessage(QStringLiteral("已打开场景")));
-    EXPECT_EQ(state().scene.screens.size(), 1);
+    EXPECT_EQ(state().scene().screens.size(), 1);
 }
 
 // Is the canvas size, truncated.

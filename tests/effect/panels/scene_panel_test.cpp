@@ -31,17 +31,17 @@ TEST_F(ScenePanelTest, BackgroundPicture) {
     auto* name = named<QLabel>(QStringLiteral("backgroundName"));
     EXPECT_EQ(hintText(name), kPlainCanvas);
     dialogs.answer = writePicture(QStringLiteral("工地.png"), {320, 180});
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     click(buttonText(QStringLiteral("＋ 上传背景图片")));
-    ASSERT_TRUE(waitUntil([&] { return state().scene.backgroundId.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return state().scene().backgroundId.has_value(); }));
     EXPECT_EQ(dialogs.lastOpen->groupLabel, QStringLiteral("图片"));
-    EXPECT_EQ(state().resources.value(*state().scene.backgroundId).image.size(), QSize(320, 180));
+    EXPECT_EQ(state().resources.value(*state().scene().backgroundId).image.size(), QSize(320, 180));
     EXPECT_EQ(hintText(name), QStringLiteral("工地.png"));
     EXPECT_EQ(state().loadingCount, 0);
-    EXPECT_EQ(state().undoStack.size() - steps, 1);
+    EXPECT_EQ(state().document().undoCount() - steps, 1);
 
     click(buttonText(QStringLiteral("移除背景")));
-    EXPECT_FALSE(state().scene.backgroundId.has_value());
+    EXPECT_FALSE(state().scene().backgroundId.has_value());
     EXPECT_EQ(hintText(name), kPlainCanvas);
     state().undo();
     EXPECT_EQ(hintText(name), QStringLiteral("工地.png"));
@@ -69,8 +69,8 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
     file.close();
     const Fifo fifo(folder.filePath(QStringLiteral("pipe.png")));
     ASSERT_TRUE(fifo.isValid());
-    const Scene before = state().scene.copy();
-    const qsizetype steps = state().undoStack.size();
+    const Scene before = state().scene().copy();
+    const qsizetype steps = state().document().undoCount();
     const std::pair<QString, QString> cases[] = {
         {fake, QStringLiteral("素材读取失败：坏图.png 不是可识别的图片")},
         {fifo.path(), QStringLiteral("素材读取失败：pipe.png 不是普通文件：") + fifo.path()},
@@ -91,8 +91,8 @@ TEST_F(ScenePanelTest, UnreadableFiles) {
             EXPECT_TRUE(state().notifier().notice().error);
         }
     }
-    EXPECT_EQ(state().scene, before);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().scene(), before);
+    EXPECT_EQ(state().document().undoCount(), steps);
     EXPECT_TRUE(state().resources.isEmpty());
 }
 
@@ -137,12 +137,12 @@ TEST_F(ScenePanelTest, PartialAndFakeMedia) {
 TEST_F(ScenePanelTest, CancelledOpen) {
     state().setContent(ContentKind::Video);
     dialogs.answer.reset();
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     QTest::qWait(50);
     EXPECT_EQ(dialogs.lastOpen->groupLabel, QStringLiteral("视频"));
     EXPECT_EQ(state().loadingCount, 0);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 // A screen waiting for its video and the content card say how far the load is; a second screen
@@ -153,22 +153,24 @@ TEST_F(ScenePanelTest, LoadProgress) {
     const int first = selected().id;
     state().setContent(ContentKind::Video);
     const int second = state().nextScreenId;
-    state().scene.screens << ScreenConfig::create(second);
-    state().scene.screens.last().content = ContentKind::Video;
+    state().changeScene([second](Scene& scene) {
+        scene.screens << ScreenConfig::create(second);
+        scene.screens.last().content = ContentKind::Video;
+    });
     showMediaOn(state(), first, video, ContentKind::Video);
     showMediaOn(state(), second, video, ContentKind::Video);
     ASSERT_EQ(state().loadingCount, 1);
-    for (const ScreenConfig& screen : state().scene.screens)
+    for (const ScreenConfig& screen : state().scene().screens)
         EXPECT_EQ(placeholderText(screen, state().resources), QStringLiteral("正在读取素材 0%"));
     auto* line = named<QLabel>(QStringLiteral("mediaLoading"));
     ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
     EXPECT_TRUE(hintText(line).startsWith(QStringLiteral("正在读取素材 "))) << hintText(line).toStdString();
 
-    ASSERT_TRUE(waitUntil([&] { return state().scene.screens.last().mediaId.has_value(); },
+    ASSERT_TRUE(waitUntil([&] { return state().scene().screens.last().mediaId.has_value(); },
                           std::chrono::seconds(60)));
-    ASSERT_TRUE(state().scene.screens[0].mediaId.has_value());
+    ASSERT_TRUE(state().scene().screens[0].mediaId.has_value());
     EXPECT_EQ(state().loadingCount, 0);
-    EXPECT_EQ(state().scene.screens[0].mediaId, state().scene.screens.last().mediaId);
+    EXPECT_EQ(state().scene().screens[0].mediaId, state().scene().screens.last().mediaId);
     EXPECT_EQ(state().resources.size(), 1);
     EXPECT_FALSE(line->isVisible());
 }
@@ -219,41 +221,41 @@ TEST_F(ScenePanelTest, DeletedWhileLoading) {
     click(buttonText(QStringLiteral("＋ 上传屏内素材")));
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 1; }));
     click(buttonText(QStringLiteral("删除")));
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     ASSERT_TRUE(waitUntil([&] { return state().loadingCount == 0; }, std::chrono::seconds(60)));
     EXPECT_EQ(state().resources.size(), 1);
-    EXPECT_TRUE(state().scene.screens.isEmpty());
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_TRUE(state().scene().screens.isEmpty());
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 // The canvas fields change nothing until applied.
 TEST_F(ScenePanelTest, CanvasFields) {
     const double x = selected().x;
     retype(QStringLiteral("canvasW"), QStringLiteral("960"));
-    EXPECT_EQ(state().scene.canvasW, 1920);
+    EXPECT_EQ(state().scene().canvasW, 1920);
     click(buttonText(QStringLiteral("应用画布尺寸")));
-    EXPECT_EQ(state().scene.canvasW, 960);
+    EXPECT_EQ(state().scene().canvasW, 960);
     EXPECT_EQ(selected().x, x / 2);
 
     retype(QStringLiteral("canvasH"), QStringLiteral("100"));
     click(buttonText(QStringLiteral("应用画布尺寸")));
-    EXPECT_EQ(state().scene.canvasH, 1080);
+    EXPECT_EQ(state().scene().canvasH, 1080);
     EXPECT_TRUE(state().notifier().notice().error);
 }
 
 // Editing options are no undo steps, and reset needs a selection.
 TEST_F(ScenePanelTest, EditingOptions) {
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     auto* grid = named<CheckRow>(QStringLiteral("gridEdit"));
     click(grid);
     EXPECT_TRUE(state().gridEdit);
     EXPECT_TRUE(grid->value());
     click(named<CheckRow>(QStringLiteral("showHandles"))->box());
     EXPECT_FALSE(state().showHandles);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().document().undoCount(), steps);
 
     auto* reset = named<QWidget>(QStringLiteral("resetShape"));
-    selected().rotation = 30;
+    state().changeCurrent([](ScreenConfig& s) { s.rotation = 30; });
     click(reset);
     EXPECT_EQ(selected().rotation, 0);
     state().deleteSelected();
@@ -276,18 +278,18 @@ TEST_F(ScenePanelTest, AmbientLevel) {
     EXPECT_TRUE(labels.contains(QStringLiteral("环境亮度"))) << labels.join(u',').toStdString();
     EXPECT_EQ(row->valueText(), QStringLiteral("100%"));
 
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     row->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     row->slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_NEAR(state().scene.ambient, 0.98, 1e-9);
+    EXPECT_NEAR(state().scene().ambient, 0.98, 1e-9);
     EXPECT_EQ(row->valueText(), QStringLiteral("98%"));
     row->slider()->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_NEAR(state().scene.ambient, 0.1, 1e-9);
+    EXPECT_NEAR(state().scene().ambient, 0.1, 1e-9);
     EXPECT_EQ(row->valueText(), QStringLiteral("10%"));
-    EXPECT_EQ(state().undoStack.size(), steps + 3);
+    EXPECT_EQ(state().document().undoCount(), steps + 3);
 
     state().undo();
-    EXPECT_NEAR(state().scene.ambient, 0.98, 1e-9);
+    EXPECT_NEAR(state().scene().ambient, 0.98, 1e-9);
     EXPECT_EQ(row->valueText(), QStringLiteral("98%"));
 }
 

@@ -31,7 +31,7 @@ TEST_F(ScreenPanelTest, ListCounts) {
     auto* add = named<QAbstractButton>(QStringLiteral("addScreen"));
     for (int count = 1; count <= kMaxScreens; ++count) {
         SCOPED_TRACE(count);
-        EXPECT_EQ(state().scene.screens.size(), count);
+        EXPECT_EQ(state().scene().screens.size(), count);
         EXPECT_EQ(labelText(&workspace, QStringLiteral("screenCount")), QStringLiteral("%1 / 8").arg(count));
         EXPECT_EQ(add->isEnabled(), count < kMaxScreens);
         EXPECT_EQ(named<ScreenListCard>({})->screenButtons().size(), count);
@@ -40,16 +40,16 @@ TEST_F(ScreenPanelTest, ListCounts) {
     // "复制" still looks usable but adds nothing, and records nothing.
     auto* duplicate = named<QAbstractButton>(QStringLiteral("duplicateScreen"));
     EXPECT_TRUE(duplicate->isEnabled());
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     click(duplicate);
-    EXPECT_EQ(state().scene.screens.size(), kMaxScreens);
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().scene().screens.size(), kMaxScreens);
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 // An added screen is centred, selected and listed.
 TEST_F(ScreenPanelTest, AddScreen) {
     click(buttonText(QStringLiteral("＋ 添加屏体")));
-    const ScreenConfig& added = state().scene.screens.last();
+    const ScreenConfig& added = state().scene().screens.last();
     EXPECT_EQ(added.name, QStringLiteral("屏体 2"));
     EXPECT_EQ(QRectF(added.x, added.y, added.sw, added.sh), QRectF(528, 405, 864, 270));
     EXPECT_EQ(state().selectedId, added.id);
@@ -62,19 +62,19 @@ TEST_F(ScreenPanelTest, AddScreen) {
     EXPECT_TRUE(buttons[1]->selected());
 
     // Pressing a list button selects without an undo step.
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     click(buttons[0]);
     EXPECT_EQ(state().selectedId, 1);
     EXPECT_EQ(field(QStringLiteral("name"))->text(), QStringLiteral("屏体 1"));
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 // A duplicate is named a copy, forty pixels off, on top.
 TEST_F(ScreenPanelTest, Duplicate) {
     click(buttonText(QStringLiteral("复制")));
-    ASSERT_EQ(state().scene.screens.size(), 2);
-    const ScreenConfig& original = state().scene.screens[0];
-    const ScreenConfig& copy = state().scene.screens[1];
+    ASSERT_EQ(state().scene().screens.size(), 2);
+    const ScreenConfig& original = state().scene().screens[0];
+    const ScreenConfig& copy = state().scene().screens[1];
     EXPECT_EQ(copy.name, original.name + QStringLiteral(" 副本"));
     EXPECT_EQ(QPointF(copy.x, copy.y), QPointF(original.x + 40, original.y + 40));
     EXPECT_EQ(state().selectedId, copy.id);
@@ -93,7 +93,7 @@ TEST_F(ScreenPanelTest, Delete) {
 
     click(remove);
     click(remove);
-    EXPECT_TRUE(state().scene.screens.isEmpty());
+    EXPECT_TRUE(state().scene().screens.isEmpty());
     EXPECT_EQ(state().selectedId, 0);
     EXPECT_FALSE(named<PositionCard>({})->isVisible());
     EXPECT_FALSE(named<ContentCard>({})->isVisible());
@@ -112,11 +112,11 @@ TEST_F(ScreenPanelTest, ShapeChoice) {
     EXPECT_EQ(labels,
               (QStringList{QStringLiteral("平面"), QStringLiteral("弧形"), QStringLiteral("折角"),
                            QStringLiteral("圆柱"), QStringLiteral("自由形状"), QStringLiteral("透视")}));
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     shape->combo()->setCurrentIndex(5);
     emit shape->combo()->activated(5);
     EXPECT_EQ(selected().shape, ScreenShape::Perspective);
-    EXPECT_EQ(state().undoStack.size(), steps + 1);
+    EXPECT_EQ(state().document().undoCount(), steps + 1);
     EXPECT_EQ(shape->value(), QStringLiteral("perspective"));
     EXPECT_TRUE(
         labelText(&workspace, QStringLiteral("EffectFooterStatus")).contains(QStringLiteral(" · 透视 · ")))
@@ -138,14 +138,14 @@ TEST_P(LayerButtons, Move) {
     const LayerCase& c = GetParam();
     state().addScreen();
     state().addScreen();
-    state().selectScreen(state().scene.screens[c.selectedIndex].id);
-    const qsizetype steps = state().undoStack.size();
+    state().selectScreen(state().scene().screens[c.selectedIndex].id);
+    const qsizetype steps = state().document().undoCount();
     click(named<QWidget>(QString::fromLatin1(c.button)));
     QList<int> order;
-    for (const ScreenConfig& s : state().scene.screens)
+    for (const ScreenConfig& s : state().scene().screens)
         order << s.id;
     EXPECT_EQ(order, c.order);
-    EXPECT_EQ(state().undoStack.size() - steps, c.steps);
+    EXPECT_EQ(state().document().undoCount() - steps, c.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LayerButtons,
@@ -158,18 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Ends, LayerButtons,
 // Typing into one field is one undo step, and non-numbers change nothing.
 TEST_F(ScreenPanelTest, TypingOneStep) {
     const double x = selected().x;
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     retype(QStringLiteral("x"), QStringLiteral("12"));
     EXPECT_EQ(selected().x, 12);
     typeMore(QStringLiteral("x"), QStringLiteral("0"));
     EXPECT_EQ(selected().x, 120);
-    EXPECT_EQ(state().undoStack.size() - steps, 1);
+    EXPECT_EQ(state().document().undoCount() - steps, 1);
 
-    const Scene before = state().scene.copy();
+    const Scene before = state().scene().copy();
     retype(QStringLiteral("y"), QStringLiteral("abc"));
-    EXPECT_EQ(state().scene, before);
+    EXPECT_EQ(state().scene(), before);
     EXPECT_EQ(field(QStringLiteral("y"))->text(), QStringLiteral("abc"));  // the typed text stays
-    EXPECT_EQ(state().undoStack.size() - steps, 1);
+    EXPECT_EQ(state().document().undoCount() - steps, 1);
 
     state().undo();
     EXPECT_EQ(selected().x, x);
@@ -177,7 +177,7 @@ TEST_F(ScreenPanelTest, TypingOneStep) {
 
 // Fractional columns round, and clear the grid offsets.
 TEST_F(ScreenPanelTest, FractionalColumns) {
-    selected().gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05});
+    state().changeCurrent([](ScreenConfig& s) { s.gridOffsets.insert(GridNode{1, 1}, {0.1, 0.05}); });
     retype(QStringLiteral("cols"), QStringLiteral("2.6"));
     EXPECT_EQ(selected().cols, 3);
     EXPECT_TRUE(selected().gridOffsets.isEmpty());
@@ -185,15 +185,15 @@ TEST_F(ScreenPanelTest, FractionalColumns) {
 
 // Typing a name is one step, until Enter.
 TEST_F(ScreenPanelTest, NameTyping) {
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     retype(QStringLiteral("name"), QStringLiteral("主屏"));
     EXPECT_EQ(selected().name, QStringLiteral("主屏"));
     EXPECT_EQ(named<ScreenListCard>({})->screenButtons()[0]->text(), QStringLiteral("主屏"));
     QTest::keyClick(field(QStringLiteral("name")), Qt::Key_Return);
-    EXPECT_TRUE(state().editingKey.isEmpty());
+    EXPECT_TRUE(state().editingKey().isEmpty());
     typeMore(QStringLiteral("name"), QStringLiteral("A"));
     EXPECT_EQ(selected().name, QStringLiteral("主屏A"));
-    EXPECT_EQ(state().undoStack.size() - steps, 2);
+    EXPECT_EQ(state().document().undoCount() - steps, 2);
 }
 
 struct ContentCase {
@@ -300,7 +300,7 @@ TEST_F(ScreenPanelTest, Sliders) {
     EXPECT_EQ(labelText(&workspace, QStringLiteral("fontSizeText")), QStringLiteral("28%"));
     EXPECT_EQ(named<QSlider>(QStringLiteral("fontSizePercent"))->value(), 28);
 
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     named<SliderRow>(QStringLiteral("contentZoom"))
         ->slider()
         ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -311,7 +311,7 @@ TEST_F(ScreenPanelTest, Sliders) {
     named<QSlider>(QStringLiteral("fontSizePercent"))->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(selected().fontSizePercent, 27);
     EXPECT_EQ(labelText(&workspace, QStringLiteral("fontSizeText")), QStringLiteral("27%"));
-    EXPECT_EQ(state().undoStack.size() - steps, 3);
+    EXPECT_EQ(state().document().undoCount() - steps, 3);
 }
 
 // The speed field is disabled while the text stands still.
@@ -331,12 +331,12 @@ TEST_F(ScreenPanelTest, DisplayText) {
     state().changeCurrent([](ScreenConfig& s) { s.content = ContentKind::Text; });
     auto* text = named<QPlainTextEdit>(QStringLiteral("text"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("欢迎光临"));
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     text->setFocus();
     text->moveCursor(QTextCursor::End);
     QTest::keyClicks(text, QStringLiteral("ab"));
     EXPECT_EQ(selected().text, QStringLiteral("欢迎光临ab"));
-    EXPECT_EQ(state().undoStack.size() - steps, 1);
+    EXPECT_EQ(state().document().undoCount() - steps, 1);
 
     text->selectAll();
     text->insertPlainText(QString(2100, QLatin1Char('x')));
@@ -353,11 +353,13 @@ TEST_F(ScreenPanelTest, ModeButtons) {
     click(modes->button(QStringLiteral("vertical")));  // pressing it again keeps it armed
     EXPECT_EQ(state().annotationMode, QStringLiteral("vertical"));
 
-    state().scene.annotations.append({{10, 10}, {200, 10}, QStringLiteral("3 m"), Qt::red, 24});
-    const qsizetype steps = state().undoStack.size();
+    state().changeScene([](Scene& scene) {
+        scene.annotations.append({{10, 10}, {200, 10}, QStringLiteral("3 m"), Qt::red, 24});
+    });
+    const qsizetype steps = state().document().undoCount();
     click(buttonText(QStringLiteral("清空自定义标注")));
-    EXPECT_TRUE(state().scene.annotations.isEmpty());
-    EXPECT_EQ(state().undoStack.size() - steps, 1);
+    EXPECT_TRUE(state().scene().annotations.isEmpty());
+    EXPECT_EQ(state().document().undoCount() - steps, 1);
 
     // The annotation text is kept for the canvas and limited to 80 characters.
     retype(QStringLiteral("annotationText"), QString(90, QLatin1Char('m')));
@@ -393,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, ExportButtons,
 
 // Export choices are editor options, without undo.
 TEST_F(ScreenPanelTest, ExportChoices) {
-    const qsizetype steps = state().undoStack.size();
+    const qsizetype steps = state().document().undoCount();
     auto* resolution = named<SelectField>(QStringLiteral("exportResolution"));
     EXPECT_EQ(resolution->value(), QStringLiteral("1920"));
     resolution->combo()->setCurrentIndex(0);
@@ -403,7 +405,7 @@ TEST_F(ScreenPanelTest, ExportChoices) {
     format->combo()->setCurrentIndex(1);
     emit format->combo()->activated(1);
     EXPECT_EQ(state().exportFormat, QStringLiteral("webm"));
-    EXPECT_EQ(state().undoStack.size(), steps);
+    EXPECT_EQ(state().document().undoCount(), steps);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     shoot(workspace, out.filePath(QStringLiteral("effect-default.png")));
 
     // The stress scene with a text screen selected in grid mode.
-    state.scene = bench::stressScene(state.resources);
+    state.document().startOver(bench::stressScene(state.resources));
     state.nextResourceId = 3;
     state.nextScreenId = 9;
     state.selectedId = 2;

@@ -14,6 +14,7 @@
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "testing/case_names.h"
 #include "testing/media_fixtures.h"
@@ -42,12 +43,13 @@ class CanvasDrop : public testing::TestWithParam<DropCase> {
         workspace.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
         state.addScreen();
-        ScreenConfig& second = state.scene.screens.last();
-        second.x = 1500;
-        second.y = 700;
-        second.sw = 300;
-        second.sh = 200;
-        state.undoStack.clear();
+        state.changeCurrent([](ScreenConfig& second) {
+            second.x = 1500;
+            second.y = 700;
+            second.sw = 300;
+            second.sh = 200;
+        });
+        setUpSteps = state.document().undoCount();
         QImage picture(64, 36, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("广告.png"))));
@@ -74,6 +76,7 @@ class CanvasDrop : public testing::TestWithParam<DropCase> {
     QTemporaryDir folder;
     EffectWorkspace workspace;
     EditorState& state = workspace.state();
+    int setUpSteps = 0;  // the steps of the set-up
 };
 
 // Each file becomes what it fits where it lands, as one undo step once loaded.
@@ -83,7 +86,7 @@ TEST_P(CanvasDrop, Becomes) {
     if (path.endsWith(QLatin1String(".mp4"))) {
         ASSERT_TRUE(test::makeTestVideo(path, 0.5));
     }
-    const Scene before = state.scene.copy();
+    const Scene before = state.scene().copy();
     ASSERT_TRUE(drop(path, c.at));
     switch (c.becomes) {
         case Becomes::Content: {
@@ -93,24 +96,24 @@ TEST_P(CanvasDrop, Becomes) {
             const ScreenConfig& screen = *state.current();
             EXPECT_EQ(screen.content, c.content);
             EXPECT_EQ(state.resources.value(*screen.mediaId).path, path);
-            EXPECT_EQ(state.scene.backgroundId, before.backgroundId);
+            EXPECT_EQ(state.scene().backgroundId, before.backgroundId);
             break;
         }
         case Becomes::Background:
-            ASSERT_TRUE(test::waitUntil([&] { return state.scene.backgroundId.has_value(); }));
-            EXPECT_EQ(state.resources.value(*state.scene.backgroundId).path, path);
-            EXPECT_EQ(state.scene.screens, before.screens);
+            ASSERT_TRUE(test::waitUntil([&] { return state.scene().backgroundId.has_value(); }));
+            EXPECT_EQ(state.resources.value(*state.scene().backgroundId).path, path);
+            EXPECT_EQ(state.scene().screens, before.screens);
             break;
         case Becomes::Nothing:
             EXPECT_EQ(state.notifier().notice().text, QString::fromUtf8(c.message));
             EXPECT_TRUE(state.notifier().notice().error);
-            EXPECT_EQ(state.scene, before);
-            EXPECT_TRUE(state.undoStack.isEmpty());
+            EXPECT_EQ(state.scene(), before);
+            EXPECT_EQ(state.document().undoCount(), setUpSteps);
             return;
     }
-    EXPECT_EQ(state.undoStack.size(), 1);
+    EXPECT_EQ(state.document().undoCount(), setUpSteps + 1);
     state.undo();
-    EXPECT_EQ(state.scene, before);
+    EXPECT_EQ(state.scene(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,8 +18,10 @@ class SceneBoxPointer : public testing::Test {
   protected:
     void SetUp() override {
         box.setScale(0.5);
-        screen(0).x = 360;  // screen 1 spans 360..1410 × 305..645
-        screen(0).y = 305;
+        setUp([](ScreenConfig& s) {
+            s.x = 360;  // screen 1 spans 360..1410 × 305..645
+            s.y = 305;
+        });
         state.syncControls();
     }
 
@@ -39,15 +41,24 @@ class SceneBoxPointer : public testing::Test {
         release(to);
     }
 
-    ScreenConfig& screen(int index) { return state.scene.screens[index]; }
+    const ScreenConfig& screen(int index) const { return state.scene().screens[index]; }
+    // Changes a screen as the starting point of a case, with no undo step.
+    void setUp(const std::function<void(ScreenConfig&)>& change, int index = 0) {
+        Scene scene = state.scene().copy();
+        change(scene.screens[index]);
+        state.document().startOver(scene);
+    }
     // A second screen over the right half of screen 1 (which spans 360..1410 × 305..645).
     void addOverlappingScreen() {
         state.addScreen();
-        ScreenConfig& top = state.scene.screens.last();
-        top.x = 900;
-        top.y = 400;
-        top.sw = 800;
-        top.sh = 400;
+        setUp(
+            [](ScreenConfig& top) {
+                top.x = 900;
+                top.y = 400;
+                top.sw = 800;
+                top.sh = 400;
+            },
+            1);
     }
 
     EditorState state;
@@ -97,8 +108,10 @@ TEST_F(SceneBoxPointer, HandleWins) {
 // lets go, the content's centre follows the crossing of the diagonals, and each drag is one undo
 // step.
 TEST_F(SceneBoxPointer, PerspectiveCorners) {
-    screen(0).shape = ScreenShape::Perspective;
-    screen(0).rotation = 20;
+    setUp([](ScreenConfig& s) {
+        s.shape = ScreenShape::Perspective;
+        s.rotation = 20;
+    });
     const QPointF moves[][2] = {{QPointF(1, 0), QPointF(-140, 90)}, {QPointF(1, 1), QPointF(-130, -70)}};
     for (const auto& [uv, by] : moves) {
         const QPointF from = surfacePoint(screen(0), uv.x(), uv.y());
@@ -107,7 +120,7 @@ TEST_F(SceneBoxPointer, PerspectiveCorners) {
         EXPECT_NEAR(landed.x(), from.x() + by.x(), 1e-9);
         EXPECT_NEAR(landed.y(), from.y() + by.y(), 1e-9);
     }
-    EXPECT_EQ(state.undoStack.size(), 2);
+    EXPECT_EQ(state.document().undoCount(), 2);
     const QList<Handle> handles = state.computeHandles();
     ASSERT_EQ(handles.size(), 4);
     // Where the diagonals from handle 0 to 2 and from 1 to 3 cross.
@@ -127,8 +140,10 @@ TEST_F(SceneBoxPointer, PerspectiveCorners) {
 // Grid nodes are the handles in grid mode.
 TEST_F(SceneBoxPointer, GridNodes) {
     state.gridEdit = true;
-    screen(0).rotation = 90;  // box units turn with the screen
-    screen(0).gridOffsets.insert(GridNode{2, 1}, QPointF(0.05, 0));
+    setUp([](ScreenConfig& s) {
+        s.rotation = 90;  // box units turn with the screen
+        s.gridOffsets.insert(GridNode{2, 1}, QPointF(0.05, 0));
+    });
     const QList<Handle> handles = state.computeHandles();
     ASSERT_EQ(handles.size(), (4 + 1) * (2 + 1));
     const Handle& node = handles[1 * 5 + 2];  // column 2, row 1: the centre
@@ -144,19 +159,18 @@ TEST_F(SceneBoxPointer, GridNodes) {
 
 // A click without movement is one undo step, and clears redo.
 TEST_F(SceneBoxPointer, Click) {
-    state.checkpoint();
-    screen(0).name = QStringLiteral("x");
+    state.changeCurrent([](ScreenConfig& s) { s.name = QStringLiteral("x"); });
     state.undo();
-    ASSERT_EQ(state.redoStack.size(), 1);
+    ASSERT_EQ(state.document().redoCount(), 1);
     press(QPointF(500, 400));
     release(QPointF(500, 400));
-    EXPECT_EQ(state.undoStack.size(), 1);
-    EXPECT_TRUE(state.redoStack.isEmpty());
+    EXPECT_EQ(state.document().undoCount(), 1);
+    EXPECT_FALSE(state.document().canRedo());
 
     // Only the primary button alone starts a press.
     send(QEvent::MouseButtonPress, QPointF(500, 400), Qt::RightButton, Qt::RightButton);
     send(QEvent::MouseButtonPress, QPointF(500, 400), Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(state.undoStack.size(), 1);
+    EXPECT_EQ(state.document().undoCount(), 1);
 }
 
 // Moving keeps whole-pixel positions.
@@ -193,7 +207,7 @@ TEST_F(SceneBoxPointer, Escape) {
 
 // Arrow keys nudge by single and tenfold steps.
 TEST_F(SceneBoxPointer, ArrowKeys) {
-    screen(0).x = 10.5;
+    setUp([](ScreenConfig& s) { s.x = 10.5; });
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -208,7 +222,7 @@ TEST_F(SceneBoxPointer, ArrowKeys) {
         QTest::keyClick(&box, c.key, c.modifiers);
         EXPECT_EQ(screen(0).x, c.x);
         EXPECT_EQ(screen(0).y, c.y);
-        EXPECT_EQ(state.undoStack.size(), ++steps);
+        EXPECT_EQ(state.document().undoCount(), ++steps);
     }
     EXPECT_EQ(state.field(QStringLiteral("x")), QStringLiteral("12"));  // rounded, half away from zero
 
@@ -229,7 +243,7 @@ TEST_F(SceneBoxPointer, UndoRedoDelete) {
     EXPECT_EQ(screen(0).x, 361);
     EXPECT_TRUE(state.onKey(Qt::Key_Y, Qt::ControlModifier));  // empty stack, still used
     QTest::keyClick(&box, Qt::Key_Delete);
-    EXPECT_TRUE(state.scene.screens.isEmpty());
+    EXPECT_TRUE(state.scene().screens.isEmpty());
     EXPECT_TRUE(state.onKey(Qt::Key_Backspace, Qt::NoModifier));
     EXPECT_FALSE(state.onKey(Qt::Key_A, Qt::NoModifier));
 }
@@ -247,29 +261,29 @@ class Annotation : public SceneBoxPointer, public testing::WithParamInterface<An
 // Draws one line, pinned by its mode, and drops short ones.
 TEST_P(Annotation, Draws) {
     const AnnotationCase& c = GetParam();
-    const Scene before = state.scene.copy();
+    const Scene before = state.scene().copy();
     state.armAnnotation(QString::fromLatin1(c.mode));
     state.setFieldText(QStringLiteral("annotationText"), QStringLiteral("宽 5 m"));
     press(QPointF(400, 200));
     EXPECT_EQ(state.selectedId, 1);  // no hit test while drawing
-    EXPECT_TRUE(state.undoStack.isEmpty());
+    EXPECT_FALSE(state.document().canUndo());
     move(c.end);
     release(c.end);
     EXPECT_TRUE(state.annotationMode.isEmpty());
     EXPECT_FALSE(state.drag.has_value());
     if (!c.kept) {
-        EXPECT_EQ(state.scene, before);
-        EXPECT_TRUE(state.undoStack.isEmpty());
+        EXPECT_EQ(state.scene(), before);
+        EXPECT_FALSE(state.document().canUndo());
         return;
     }
-    ASSERT_EQ(state.scene.annotations.size(), 1);
-    const SceneAnnotation& a = state.scene.annotations[0];
+    ASSERT_EQ(state.scene().annotations.size(), 1);
+    const SceneAnnotation& a = state.scene().annotations[0];
     EXPECT_EQ(a.start, QPointF(400, 200));
     EXPECT_EQ(a.end, c.keptEnd);
     EXPECT_EQ(a.text, QStringLiteral("宽 5 m"));
     EXPECT_EQ(a.color, screen(0).annotationColor);
     EXPECT_EQ(a.size, screen(0).annotationSize);
-    EXPECT_EQ(state.undoStack.size(), 1);
+    EXPECT_EQ(state.document().undoCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,10 +305,10 @@ TEST_F(SceneBoxPointer, AnnotationDefaults) {
     state.setFieldText(QStringLiteral("annotationText"), QString());
     state.armAnnotation(QStringLiteral("free"));
     drag(QPointF(10, 10), QPointF(200, 10));
-    ASSERT_EQ(state.scene.annotations.size(), 1);
-    EXPECT_EQ(state.scene.annotations[0].text, QStringLiteral("尺寸标注"));
-    EXPECT_EQ(state.scene.annotations[0].color, QColor(0xff, 0x5f, 0x5f));
-    EXPECT_EQ(state.scene.annotations[0].size, 24);
+    ASSERT_EQ(state.scene().annotations.size(), 1);
+    EXPECT_EQ(state.scene().annotations[0].text, QStringLiteral("尺寸标注"));
+    EXPECT_EQ(state.scene().annotations[0].color, QColor(0xff, 0x5f, 0x5f));
+    EXPECT_EQ(state.scene().annotations[0].size, 24);
 
     state.armAnnotation(QStringLiteral("free"));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -320,7 +334,7 @@ TEST_F(SceneBoxPointer, ShowsScene) {
     state.showHandles = false;
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(960, 540));
-    const QImage expected = renderSceneImage(state.scene, state.resources, state.previewTime, 0.5)
+    const QImage expected = renderSceneImage(state.scene(), state.resources, state.previewTime, 0.5)
                                 .convertToFormat(QImage::Format_RGB32);
     for (const QPoint p : {QPoint(20, 20), QPoint(440, 240), QPoint(900, 500)})
         EXPECT_EQ(shown.pixel(p), expected.pixel(p)) << p.x() << "," << p.y();

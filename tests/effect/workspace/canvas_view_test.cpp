@@ -14,9 +14,10 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
-#include "app/effect/workspace/view_scale.h"
 #include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
+#include "app/effect/workspace/view_scale.h"
+#include "app/effect/workspace/zoom_choice.h"
 #include "testing/printers.h"
 #include "testing/test_support.h"
 
@@ -76,9 +77,10 @@ TEST_F(CanvasView, WheelZoom) {
         const QPointF anchor = area->box()->pointOf(area->box()->mapFrom(area->viewport(), QPointF(pointer)));
         wheel(pointer, step.eighths, Qt::ControlModifier);
         SCOPED_TRACE(step.eighths);
-        EXPECT_EQ(state.zoom, QString::fromLatin1(step.zoom));
+        EXPECT_EQ(workspace.zoom().value(), QString::fromLatin1(step.zoom));
         EXPECT_EQ(select->currentText(), QString::fromUtf8(step.shown));
-        EXPECT_DOUBLE_EQ(area->box()->scale(), viewScale(state.zoom, QSizeF(workspace.size()), 1920, 1080));
+        EXPECT_DOUBLE_EQ(area->box()->scale(),
+                         viewScale(workspace.zoom().value(), QSizeF(workspace.size()), 1920, 1080));
         if (step.anchored) {
             EXPECT_NEAR(shownAt(anchor).x(), pointer.x(), 1);
             EXPECT_NEAR(shownAt(anchor).y(), pointer.y(), 1);
@@ -88,24 +90,24 @@ TEST_F(CanvasView, WheelZoom) {
 
 // The wheel without Ctrl scrolls a zoomed canvas and leaves the zoom alone.
 TEST_F(CanvasView, WheelScrolls) {
-    state.setZoom(QStringLiteral("150"));
+    workspace.zoom().set(QStringLiteral("150"));
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_TRUE(test::waitUntil([&] { return bar->maximum() > 0; }));
     wheel(QPoint(300, 300), -120, Qt::NoModifier);
     EXPECT_GT(bar->value(), 0);
-    EXPECT_EQ(state.zoom, QStringLiteral("150"));
+    EXPECT_EQ(workspace.zoom().value(), QStringLiteral("150"));
 }
 
 // A drag with the middle button, or with the primary one while Space is held, scrolls a zoomed
 // canvas with the pointer and leaves the scene alone; the cursor shows an open and a closed hand.
 TEST_F(CanvasView, Pan) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
-    state.setZoom(QStringLiteral("150"));
+    workspace.zoom().set(QStringLiteral("150"));
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
     ASSERT_TRUE(test::waitUntil([&] { return down->maximum() > 0; }));
     SceneCanvas* box = area->box();
-    const Scene scene = state.scene.copy();
+    const Scene scene = state.scene().copy();
     for (const bool withSpace : {false, true}) {
         SCOPED_TRACE(withSpace ? "Space" : "middle");
         across->setValue(300);
@@ -127,8 +129,8 @@ TEST_F(CanvasView, Pan) {
         if (withSpace) QTest::keyRelease(&workspace, Qt::Key_Space);
         EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
     }
-    EXPECT_EQ(state.scene, scene);
-    EXPECT_TRUE(state.undoStack.isEmpty());
+    EXPECT_EQ(state.scene(), scene);
+    EXPECT_FALSE(state.document().canUndo());
 }
 
 // Over the canvas Space neither presses a focused button nor is lost to a text field that has

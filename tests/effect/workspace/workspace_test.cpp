@@ -10,7 +10,9 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
+#include "app/effect/workspace/canvas_area.h"
 #include "app/effect/workspace/effect_workspace.h"
+#include "app/effect/workspace/zoom_choice.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -60,15 +62,15 @@ TEST_F(Workspace, HeaderBar) {
     EXPECT_EQ(size->text(), QStringLiteral("1920 × 1080"));
     EXPECT_EQ(zoom->currentText(), QStringLiteral("适应"));
 
-    const double x = state.scene.screens[0].x;
+    const double x = state.scene().screens[0].x;
     state.onKey(Qt::Key_Right, Qt::NoModifier);
     EXPECT_TRUE(undo->isEnabled());
     QTest::mouseClick(undo, Qt::LeftButton);
-    EXPECT_EQ(state.scene.screens[0].x, x);
+    EXPECT_EQ(state.scene().screens[0].x, x);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
     QTest::mouseClick(redo, Qt::LeftButton);
-    EXPECT_EQ(state.scene.screens[0].x, x + 1);
+    EXPECT_EQ(state.scene().screens[0].x, x + 1);
 
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_FALSE(state.playing);
@@ -79,11 +81,10 @@ TEST_F(Workspace, HeaderBar) {
 
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
     emit zoom->activated(zoom->currentIndex());
-    EXPECT_EQ(state.zoom, QStringLiteral("50"));
+    EXPECT_EQ(workspace.zoom().value(), QStringLiteral("50"));
     EXPECT_DOUBLE_EQ(workspace.canvasArea()->box()->scale(), 0.5);
 
-    state.scene.canvasW = 1280.9;
-    state.repaint();
+    state.changeScene([](Scene& scene) { scene.canvasW = 1280.9; });
     EXPECT_EQ(size->text(), QStringLiteral("1280 × 1080"));
 
     state.recording = true;  // a video export runs
@@ -126,18 +127,18 @@ TEST_F(Workspace, MessageBox) {
 // Keys reach the editor unless a field takes them.
 TEST_F(Workspace, Keys) {
     SceneCanvas* box = workspace.canvasArea()->box();
-    const double x = state.scene.screens[0].x;
+    const double x = state.scene().screens[0].x;
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(box->hasFocus());
     QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(state.scene.screens[0].x, x + 10);
+    EXPECT_EQ(state.scene().screens[0].x, x + 10);
 
     // A text field in a side column uses the arrow keys itself.
     auto* field = new QLineEdit(child<QWidget>("EffectLeftPanel"));
     field->show();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Left);
-    EXPECT_EQ(state.scene.screens[0].x, x + 10);
+    EXPECT_EQ(state.scene().screens[0].x, x + 10);
     // Escape is not a field's key: it reaches the workspace and ends the armed annotation.
     state.armAnnotation(QStringLiteral("free"));
     QTest::keyClick(field, Qt::Key_Escape);
