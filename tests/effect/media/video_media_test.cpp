@@ -349,10 +349,8 @@ bool makePipedVideo(const QString& path, const QString& source, double seconds) 
 
 // The failure a prepared video ends with, or none.
 std::optional<QString> preparationFailure(QFuture<MediaResource> prepared) {
-    if (!test::waitUntil([&] { return prepared.isFinished(); }, std::chrono::seconds(60))) {
-        cancelEncoding();
+    if (!test::waitUntil([&] { return prepared.isFinished(); }, std::chrono::seconds(60)))
         return QStringLiteral("(did not finish)");
-    }
     try {
         const MediaResource resource = prepared.result();
         QFuture<QStringList>(resource.extraction).waitForFinished();
