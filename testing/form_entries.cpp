@@ -36,6 +36,9 @@ FormEntries everyFieldChanged() {
     }
     entries.texts.mw = QStringLiteral("250");
     entries.texts.mh = QStringLiteral("500");
+    // Typed key by key, a pitch whose first characters read as a number would set the pixels
+    // from it on the way; typed last of the three, it must never read as one.
+    entries.texts.pitch = QStringLiteral("abc");
     entries.preset = kCustomPreset;
     entries.portrait = true;
     entries.project = {QStringLiteral("会展中心 \"主屏\" 二期"), QStringLiteral("某某传媒有限公司"),

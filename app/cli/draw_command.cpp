@@ -90,7 +90,7 @@ void write(QIODevice& device, const QString& text) {
     device.write(text.toUtf8());
 }
 
-// "[1, 200]", "(0, 10000]", "(0, ∞)" or "8|10|12".
+// "[1, 200]", "(0, 10000]", "(0, 无上限)" or "8|10|12".
 QString acceptedValues(const FormField& field) {
     if (!field.choices.isEmpty()) {
         QStringList choices;
@@ -101,7 +101,7 @@ QString acceptedValues(const FormField& field) {
     if (!field.range) return {};
     const FieldRange& range = *field.range;
     const auto bound = [](double value) { return QString::number(value, 'g', 10); };
-    const QString high = std::isinf(range.high) ? QStringLiteral("∞)") : bound(range.high) + u']';
+    const QString high = std::isinf(range.high) ? QStringLiteral("无上限)") : bound(range.high) + u']';
     return (range.aboveLow ? u'(' : u'[') + bound(range.low) + QStringLiteral(", ") + high;
 }
 

@@ -51,7 +51,7 @@ ResourceTable loadMedia(const SceneFile& file) {
 QImage rendered(const Scene& scene, const ResourceTable& resources, int longSide) {
     QImage image;
     image.loadFromData(scenePngBytes(scene, resources, 0, longSide).result(), "PNG");
-    if (image.isNull()) throw Failure::resource(QStringLiteral("效果图渲染失败"));
+    if (image.isNull()) throw Failure::resource(QStringLiteral("效果图生成失败"));
     return image;
 }
 

@@ -21,7 +21,7 @@ DocCell moneyCell(Money amount);
 DocTable quotationTable(const Quotation& quotation);
 
 // "成本核算", for the seller alone: per line the cost, the sell amount, the gross profit and the
-// gross margin (profit ÷ sell), and the same for the whole offer.
+// gross margin (profit / sell), and the same for the whole offer.
 DocTable costingTable(const Quotation& quotation);
 
 // The workbook of both sheets.

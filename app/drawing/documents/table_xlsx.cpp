@@ -92,7 +92,7 @@ class Workbook {
 
   private:
     static constexpr uint8_t kPaperA4 = 9;
-    static constexpr const char* kMoneyFormat = "\xC2\xA5#,##0.00";  // "¥#,##0.00"
+    static constexpr const char* kMoneyFormat = "\xC2\xA5#,##0.00";  // yen sign, grouped, two decimals
 
     // A row of cells, its first cell bold when it labels a header or total.
     void writeRow(lxw_worksheet* sheet, lxw_row_t row, const QList<DocCell>& cells, bool labelled) {

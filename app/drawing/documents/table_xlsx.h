@@ -11,7 +11,7 @@ namespace pavexa {
 // first (then a blank row), the column headers bold, frozen and repeated on every printed page,
 // the body, and after a blank row the footer (labels of header and footer bold); printed on A4
 // fitted to the page's width. The columns as wide as their hints, a cell with a number stored as that number
-// shown with as many decimals as its text (an amount of money as "¥#,##0.00"), any other cell as its text.
+// shown with as many decimals as its text (an amount of money in the currency format), any other cell as its text.
 // Made through libxlsxwriter in a temporary folder; throws Failure ("无法生成 XLSX 表格（…）") when that
 // fails.
 QByteArray xlsxBytes(const QList<DocTable>& tables);

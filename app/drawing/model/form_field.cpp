@@ -153,8 +153,8 @@ QList<FormField> makeFields() {
         {.key = "hoursPerDay", .label = "每日使用", .unit = "小时", .param = &DrawParams::hoursPerDay,
          .text = &FormTexts::hoursPerDay, .defaultValue = 12, .check = C::data, .range = FieldRange{0, 24},
          .message = "每日使用时长应为 0–24 小时。", .section = S::data, .startsLine = false,
-         .noteAfter = "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；回路按视在功率 = 模组功率 ÷ 电源效率 ÷ "
-                      "功率因数计算；平均功耗与发热量按模组功率 ÷ 电源效率，1W = 3.412 BTU/h。"},
+         .noteAfter = "电源按分组顺序接入回路，三相时各回路依次接 L1、L2、L3；回路按视在功率 = 模组功率 / 电源效率 / "
+                      "功率因数计算；平均功耗与发热量按模组功率 / 电源效率，1W = 3.412 BTU/h。"},
 
         {.key = "spareRate", .label = "备品率", .unit = "%", .hint = "按数量向上取整到整件",
          .param = &DrawParams::spareRate, .text = &FormTexts::spareRate, .defaultValue = 3,
