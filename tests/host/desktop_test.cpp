@@ -119,7 +119,9 @@ class Desktop : public ::testing::Test {
 
 // The window manager draws no frame of its own around ours, so there is one title bar.
 TEST_F(Desktop, OneTitleBar) {
-    EXPECT_TRUE(property("_NET_FRAME_EXTENTS").contains("= 0, 0, 0, 0"))
+    // The window manager sets the extents once it has framed the window, which may take a moment
+    // on a busy machine; a frame of its own would never give zeros.
+    EXPECT_TRUE(waitFor([&] { return property("_NET_FRAME_EXTENTS").contains("= 0, 0, 0, 0"); }, 10000))
         << property("_NET_FRAME_EXTENTS").data();
 }
 
