@@ -79,12 +79,14 @@ class Desktop : public ::testing::Test {
     }
 
     QString windowId() {
-        const QStringList ids =
+        // Only the ids: an X error that a busy server reports for a window going away is no id.
+        const QStringList lines =
             QString::fromLatin1(
                 run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--name"), QStringLiteral("^pavexa$")}))
-                .split(u'\n', Qt::SkipEmptyParts);
-        return ids.isEmpty() ? QString() : ids.last().trimmed();
+                .split(u'\n', Qt::SkipEmptyParts)
+                .filter(QRegularExpression(QStringLiteral("^\\d+$")));
+        return lines.isEmpty() ? QString() : lines.last().trimmed();
     }
 
     QSize windowSize() {
