@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/core/disk_full.h"
+
 namespace pavexa {
 
 namespace {
@@ -16,13 +18,6 @@ namespace {
 QString megabytes(qint64 bytes) {
     if (bytes < 100 * 1024) return QString::number(double(bytes) / 1024, 'f', 1) + QStringLiteral(" KB");
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
-}
-
-bool diskFull(int error) {
-#ifdef EDQUOT
-    if (error == EDQUOT) return true;
-#endif
-    return error == ENOSPC;
 }
 
 }  // namespace
@@ -35,10 +30,10 @@ QString writeAll(QIODevice& device, const QByteArray& bytes, const QString& fold
     // flush that fails there is the write failing.
     const bool whole = written == bytes.size() && (!file || file->flush());
     // Taken at once: Qt leaves the error unset when a write stops short, which reads "Unknown
-    // error", yet the reason is still in errno.
-    const int error = errno;
+    // error", yet the system still holds the reason.
+    const WriteError error = lastWriteError();
     if (whole) return {};
-    if (diskFull(error)) {
+    if (error.diskFull) {
         const QString needed = QStringLiteral("磁盘空间不足：需要 %1").arg(megabytes(bytes.size()));
         // A pipe or standard output has no folder to measure.
         if (folder.isEmpty()) return needed;
@@ -47,7 +42,7 @@ QString writeAll(QIODevice& device, const QByteArray& bytes, const QString& fold
                QStringLiteral("，剩余 %1").arg(megabytes(disk.isValid() ? disk.bytesAvailable() : 0));
     }
     if (file && file->error() != QFileDevice::NoError) return file->errorString();
-    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("写入中断");
+    return error.code != 0 ? QString::fromLocal8Bit(std::strerror(error.code)) : QStringLiteral("写入中断");
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes) {

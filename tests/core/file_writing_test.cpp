@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,7 +28,9 @@ TEST(FileWriting, Atomically) {
     EXPECT_EQ(written.readAll(), "<svg/>");
 
     const QString missing = folder.filePath(QStringLiteral("no/such/a.svg"));
-    EXPECT_TRUE(writeFileAtomically(missing, "x").startsWith(QStringLiteral("无法写入 ") + missing + u'（'));
+    // The path as the user's system writes it (backslashes on Windows).
+    EXPECT_TRUE(writeFileAtomically(missing, "x")
+                    .startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(missing) + u'（'));
 }
 
 // On a full disk the old file stays byte for byte and nothing else is left beside it, whether

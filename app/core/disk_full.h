@@ -1,0 +1,13 @@
+#pragma once
+
+namespace pavexa {
+
+// What the system said of the write that just failed, taken at once: the platform keeps only the
+// last error, and the next call may overwrite it.
+struct WriteError {
+    int code = 0;           // errno, to word any other failure
+    bool diskFull = false;  // the disk or the user's quota is full
+};
+WriteError lastWriteError();
+
+}  // namespace pavexa

@@ -1,0 +1,15 @@
+#include <cerrno>
+
+#include "app/core/disk_full.h"
+
+namespace pavexa {
+
+WriteError lastWriteError() {
+    const int error = errno;
+#ifdef EDQUOT
+    if (error == EDQUOT) return {error, true};
+#endif
+    return {error, error == ENOSPC};
+}
+
+}  // namespace pavexa
