@@ -16,13 +16,14 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size) {
 }
 
 // A headless application with the bundled fonts, for the harnesses that measure text; made once
-// and kept for the whole run.
+// and never destroyed: a static one would be torn down at exit after Qt's own thread storage,
+// and crash there.
 inline void startGuiApplication() {
     static int argc = 1;
     static char name[] = "pavexa-fuzz";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    new QGuiApplication(argc, argv);
     registerBundledFonts();
 }
 

@@ -36,6 +36,7 @@ cmake --build build-fuzz --target "${harnesses[@]/#/fuzz_}" >build-fuzz.build.lo
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 mkdir -p build-fuzz/findings
 failed=0
 for name in "${harnesses[@]}"; do
