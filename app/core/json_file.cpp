@@ -37,7 +37,11 @@ JsonFileRoot parseJsonFile(const QByteArray& json, const JsonFileFormat& format)
                    .arg(error.offset)
                    .arg(error.errorString()));
     if (!document.isObject()) refuse(QStringLiteral("%1的内容应为 JSON 对象").arg(format.noun));
-    JsonFileRoot root{document.object(), 1};
+    return checkJsonFileObject(document.object(), format);
+}
+
+JsonFileRoot checkJsonFileObject(QJsonObject object, const JsonFileFormat& format) {
+    JsonFileRoot root{std::move(object), 1};
     if (root.object.value(kFormatKey) != QJsonValue(format.format))
         refuse(QStringLiteral("不是 pavexa 的%1（字段“format”应为“%2”）").arg(format.noun, format.format),
                kFormatKey);

@@ -34,6 +34,9 @@ struct JsonFileRoot {
 JsonFileRoot readJsonFile(const QString& path, const JsonFileFormat& format);
 // The same checks on bytes already read.
 JsonFileRoot parseJsonFile(const QByteArray& json, const JsonFileFormat& format);
+// The format and version checks on an object already parsed: one file kept inside another, as the
+// scene inside a recovery file.
+JsonFileRoot checkJsonFileObject(QJsonObject object, const JsonFileFormat& format);
 
 // Reads the fields of one JSON object with refusals that name the field ("screens[1].sw").
 // Each accessor marks its key as known and changes the target only when the field is present,

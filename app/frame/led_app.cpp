@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@
 #include "app/effect/panels/file_drops.h"
 #include "app/effect/panels/scene_file_flow.h"
 #include "app/effect/workspace/effect_workspace.h"
+#include "app/frame/export_memory.h"
+#include "app/frame/recent_menu.h"
 #include "app/frame/recovery_flow.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/update_flow.h"
@@ -50,6 +53,16 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     workspaces_->addWidget(drawing_);
     workspaces_->addWidget(effect_);
     connect(drawing_, &DrawingWorkspace::screenSent, this, &LedApp::placeSentScreen);
+    recentMenu_ = new RecentMenu(
+        recentFiles_, [this](const RecentFile& file) { openRecent(file); }, this);
+    titleBar_->recentButton()->setMenu(recentMenu_);
+    connect(drawing_->projectFiles(), &ProjectFileFlow::savedChanged, this, [this] {
+        if (!drawing_->projectFiles()->path().isEmpty())
+            recentFiles_.add(drawing_->projectFiles()->path(), RecentKind::Project);
+    });
+    connect(&effect_->sceneFiles(), &SceneFileFlow::fileUsed, this,
+            [this](const QString& path) { recentFiles_.add(path, RecentKind::Scene); });
+    exportMemory_ = new ExportMemory(effect_->state(), *drawing_, defaultRememberedExportsPath(), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +112,16 @@ void LedApp::setTab(int tab) {
     titleBar_->setTab(tab);
     effect_->setActive(tab == 1);
     if (recovery_) recovery_->keepNow();
+}
+
+void LedApp::openRecent(const RecentFile& file) {
+    if (file.kind == RecentKind::Project) {
+        setTab(0);
+        drawing_->projectFiles()->openProjectFile(file.path);
+    } else {
+        setTab(1);
+        effect_->sceneFiles().openSceneFile(file.path);
+    }
 }
 
 void LedApp::setUpdateState(bool busy, double progress) {

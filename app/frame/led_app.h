@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/core/sent_screen.h"
+#include "app/memory/recent_files.h"
 
 class QStackedWidget;
 
@@ -14,6 +15,8 @@ namespace pavexa {
 
 class DrawingWorkspace;
 class EffectWorkspace;
+class ExportMemory;
+class RecentMenu;
 class RecoveryFlow;
 class TitleBar;
 class UpdateFlow;
@@ -49,6 +52,12 @@ class LedApp : public QWidget {
     DrawingWorkspace* drawingWorkspace() const { return drawing_; }
     EffectWorkspace* effectWorkspace() const { return effect_; }
     RecoveryFlow* recoveryFlow() const { return recovery_; }
+    RecentMenu* recentMenu() const { return recentMenu_; }
+    ExportMemory* exportMemory() const { return exportMemory_; }
+
+    // Opens a file of the recently opened list in its workspace, which is shown, through the same
+    // flow as Ctrl+O there, the unsaved-work question included.
+    void openRecent(const RecentFile& file);
 
     static constexpr int kMaximizePollMs = 400;
     // The title when no project is named.
@@ -87,6 +96,10 @@ class LedApp : public QWidget {
     DrawingWorkspace* drawing_;
     EffectWorkspace* effect_;
     RecoveryFlow* recovery_ = nullptr;
+    // Every project or scene file saved or opened goes on the list.
+    RecentFiles recentFiles_;
+    RecentMenu* recentMenu_;
+    ExportMemory* exportMemory_;
 };
 
 }  // namespace pavexa

@@ -108,6 +108,9 @@ TitleBar::TitleBar(Actions actions, QWidget* parent) : QWidget(parent), actions_
     layout_->addStretch(1);
     layout_->addWidget(buildSwitch());
     layout_->addStretch(1);
+    recentButton_ = buildRecentButton();
+    layout_->addWidget(recentButton_);
+    layout_->addSpacing(12);
     status_ = buildStatus();
     layout_->addWidget(status_);
     statusGap_ = new QSpacerItem(12, 1, QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -155,6 +158,20 @@ QWidget* TitleBar::buildSwitch() {
         switchButtons_[index] = button;
     }
     return capsule;
+}
+
+QPushButton* TitleBar::buildRecentButton() {
+    auto* button = new QPushButton(QStringLiteral("最近打开"));
+    button->setObjectName(QStringLiteral("RecentButton"));
+    button->setFont(theme::font(12.5));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(theme::styled(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 6px; padding: 6px 12px; }"
+                       "QPushButton:hover { color: %3; } QPushButton::menu-indicator { width: 0; }"),
+        {theme::kLabelText, theme::kDivider, theme::kText}));
+    return button;
 }
 
 QWidget* TitleBar::buildStatus() {

@@ -44,6 +44,8 @@ class TitleBar : public QWidget {
     bool subtitleShown() const;
     bool statusShown() const;
     QPushButton* switchButton(int index) const { return switchButtons_[index]; }
+    // "最近打开": the frame gives it its menu.
+    QPushButton* recentButton() const { return recentButton_; }
     WindowButton* updateButton() const { return updateButton_; }
     WindowButton* minimizeButton() const { return minimizeButton_; }
     WindowButton* maximizeButton() const { return maximizeButton_; }
@@ -64,6 +66,7 @@ class TitleBar : public QWidget {
   private:
     QWidget* buildSwitch();
     QWidget* buildStatus();
+    QPushButton* buildRecentButton();
     void applyCompact(bool compact);
     void styleSwitch();
 
@@ -73,6 +76,7 @@ class TitleBar : public QWidget {
     QHBoxLayout* layout_ = nullptr;
     TitleText* title_ = nullptr;
     QPushButton* switchButtons_[2] = {nullptr, nullptr};
+    QPushButton* recentButton_ = nullptr;
     QWidget* status_ = nullptr;
     QSpacerItem* statusGap_ = nullptr;
     QSpacerItem* updateGap_ = nullptr;

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "app/core/display_text.h"
 #include "app/core/failure.h"
 #include "app/core/file_writing.h"
+#include "app/core/user_data_folder.h"
 #include "app/recovery/unsaved_work.h"
 
 namespace pavexa {
@@ -26,8 +26,7 @@ QString lockPathOf(const QString& filePath) {
 }  // namespace
 
 QString defaultRecoveryFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/pavexa/recovery");
+    return userDataFolder() + QStringLiteral("/recovery");
 }
 
 LeftWork::LeftWork(QString path, QByteArray json, std::unique_ptr<QLockFile> lock)

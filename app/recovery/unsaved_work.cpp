@@ -27,18 +27,32 @@ JsonFileFormat recoveryFormat(int newestVersion = kUnsavedWorkVersion) {
     throw Failure(QStringLiteral("恢复文件无法读取：%1").arg(problem));
 }
 
-// The part under `key` read by `read`, none when it is absent; its failure becomes one of this file.
+// A failure of the file or of a part becomes one of this file.
 template <class Read>
-auto part(const QJsonObject& root, const QString& key, const QString& name, Read read)
-    -> std::optional<decltype(read(QJsonObject{}))> {
-    if (!root.contains(key)) return std::nullopt;
-    const QJsonValue value = root.value(key);
-    if (!value.isObject()) refuse(name + QStringLiteral("不是对象"));
+auto readPart(Read read) -> decltype(read()) {
     try {
-        return read(value.toObject());
+        return read();
     } catch (const Failure& failure) {
         refuse(failure.message());
     }
+}
+
+std::optional<FormEntries> formPart(const QJsonObject& root) {
+    if (!root.contains(kForm)) return std::nullopt;
+    const QJsonValue value = root.value(kForm);
+    if (!value.isObject()) refuse(QStringLiteral("表单不是对象"));
+    return readPart([&] { return formEntriesFromJson(value.toObject()); });
+}
+
+// The scene is kept as a scene file's object. A recovery file that holds the scene file's text
+// instead is read as well, so such files already on users' disks still restore.
+std::optional<SceneFile> scenePart(const QJsonObject& root, const QString& folder, int firstMediaId) {
+    if (!root.contains(kScene)) return std::nullopt;
+    const QJsonValue value = root.value(kScene);
+    if (value.isString())
+        return readPart([&] { return parseSceneFile(value.toString().toUtf8(), folder, firstMediaId); });
+    if (!value.isObject()) refuse(QStringLiteral("场景不是对象"));
+    return readPart([&] { return sceneFromObject(value.toObject(), folder, firstMediaId); });
 }
 
 }  // namespace
@@ -52,28 +66,20 @@ QByteArray unsavedWorkJson(const UnsavedWork& work, const QString& folder) {
         QHash<int, QString> paths;
         for (const SceneMediaRef& media : work.scene->media)
             paths.insert(media.id, media.path);
-        root.insert(kScene,
-                    QJsonDocument::fromJson(sceneFileJson(work.scene->scene, paths, folder)).object());
+        root.insert(kScene, sceneFileObject(work.scene->scene, paths, folder));
     }
     if (work.form) root.insert(kForm, formEntriesJson(*work.form));
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 UnsavedWork parseUnsavedWork(const QByteArray& json, const QString& folder, int firstMediaId) {
-    QJsonObject root;
-    try {
-        root = parseJsonFile(json, recoveryFormat()).object;
-    } catch (const Failure& failure) {
-        refuse(failure.message());
-    }
+    const QJsonObject root = readPart([&] { return parseJsonFile(json, recoveryFormat()).object; });
 
     UnsavedWork work;
     work.tab = root.value(kTab).toInt() == 1 ? 1 : 0;
     work.savedAt = QDateTime::fromString(root.value(kSavedAt).toString(), Qt::ISODateWithMs);
-    work.scene = part(root, kScene, QStringLiteral("场景"), [&](const QJsonObject& scene) {
-        return parseSceneFile(QJsonDocument(scene).toJson(QJsonDocument::Compact), folder, firstMediaId);
-    });
-    work.form = part(root, kForm, QStringLiteral("表单"), formEntriesFromJson);
+    work.scene = scenePart(root, folder, firstMediaId);
+    work.form = formPart(root);
     return work;
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/core/choice.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -94,10 +96,7 @@ class NumberField : public TextField {
 class SelectField : public FieldLabel {
     Q_OBJECT
   public:
-    struct Item {
-        QString value;
-        QString text;
-    };
+    using Item = Choice;
     SelectField(const QString& label, const QList<Item>& items, const QString& value,
                 std::function<void(const QString&)> onChanged, QWidget* parent = nullptr);
 

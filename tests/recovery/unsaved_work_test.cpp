@@ -55,6 +55,23 @@ TEST(UnsavedWork, RoundTrip) {
     EXPECT_EQ(paths.value(*scene.screens[0].mediaId), QStringLiteral("/clips/loop.mp4"));
 }
 
+// The scene is written as a scene file's object; a file that holds the scene file's text, as those
+// of earlier builds do, reads the same.
+TEST(UnsavedWork, SceneAsObjectOrText) {
+    const UnsavedWork work = sampleWork();
+    QJsonObject root = QJsonDocument::fromJson(unsavedWorkJson(work, kFolder)).object();
+    ASSERT_TRUE(root["scene"].isObject());
+    EXPECT_EQ(root["scene"].toObject()["format"], QStringLiteral("pavexa-scene"));
+    const UnsavedWork fromObject = parseUnsavedWork(QJsonDocument(root).toJson(), kFolder, 20);
+
+    root["scene"] = QString::fromUtf8(QJsonDocument(root["scene"].toObject()).toJson());
+    const UnsavedWork fromText = parseUnsavedWork(QJsonDocument(root).toJson(), kFolder, 20);
+    ASSERT_TRUE(fromObject.scene && fromText.scene);
+    EXPECT_TRUE(fromText.scene->scene == fromObject.scene->scene);
+    EXPECT_EQ(fromText.scene->media, fromObject.scene->media);
+    EXPECT_EQ(fromText.form, fromObject.form);
+}
+
 // A part without unsaved changes is left out and stays out.
 TEST(UnsavedWork, PartsLeftOut) {
     UnsavedWork work = sampleWork();
@@ -97,6 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "不是 pavexa 的恢复文件"},
                     RefusedCase{"newer version", [](QJsonObject& o) { o["version"] = 2; }, "更新版本"},
                     RefusedCase{"scene not object", [](QJsonObject& o) { o["scene"] = 3; }, "场景不是对象"},
+                    RefusedCase{"scene text not json", [](QJsonObject& o) { o["scene"] = "{\"format\": "; },
+                                "不是有效的 JSON"},
+                    RefusedCase{"bad field in scene text",
+                                [](QJsonObject& o) {
+                                    QJsonObject scene = o["scene"].toObject();
+                                    scene["canvasW"] = "wide";
+                                    o["scene"] = QString::fromUtf8(QJsonDocument(scene).toJson());
+                                },
+                                "canvasW"},
+                    RefusedCase{"form not object", [](QJsonObject& o) { o["form"] = "30x"; }, "表单不是对象"},
                     RefusedCase{"bad scene field",
                                 [](QJsonObject& o) {
                                     QJsonObject scene = o["scene"].toObject();

@@ -1,7 +1,7 @@
 #include "app/drawing/model/form_json.h"
 
-#include "app/core/display_text.h"
 #include "app/core/failure.h"
+#include "app/core/json_file.h"
 
 namespace pavexa {
 
@@ -11,22 +11,8 @@ const QString kPresetKey = QStringLiteral("preset");
 const QString kPortraitKey = QStringLiteral("portrait");
 const QString kProjectKey = QStringLiteral("project");
 
-[[noreturn]] void refuse(const QString& key, const QString& problem) {
-    // The key may be the file's own: shown escaped and cut.
-    throw Failure::badInput(QStringLiteral("表单字段“%1”%2").arg(displayText(key), problem), key);
-}
-
-// The text under `key`, or `fallback` when the object has none (written before the field existed).
-// `name` is how a refusal names the field.
-QString text(const QJsonObject& object, const QString& key, const QString& fallback, const QString& name) {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined()) return fallback;
-    if (!value.isString()) refuse(name, QStringLiteral("不是文字"));
-    return value.toString();
-}
-
-QString text(const QJsonObject& object, const QString& key, const QString& fallback) {
-    return text(object, key, fallback, key);
+QString formRefusal(const QString& field, const QString& expectation) {
+    return QStringLiteral("表单字段“%1”%2").arg(field, expectation);
 }
 
 QJsonObject projectJson(const ProjectInfo& project) {
@@ -36,16 +22,13 @@ QJsonObject projectJson(const ProjectInfo& project) {
     return object;
 }
 
+// A field the object lacks (written before the field existed) keeps its default.
 ProjectInfo projectFromJson(const QJsonValue& value) {
     ProjectInfo project;
-    if (value.isUndefined()) return project;
-    if (!value.isObject()) refuse(kProjectKey, QStringLiteral("不是对象"));
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (!projectKeys().contains(it.key()))
-            refuse(kProjectKey + u'.' + it.key(), QStringLiteral("无法识别"));
+    JsonObjectReader fields(value, kProjectKey, formRefusal);
     for (const QString& key : projectKeys())
-        *project.find(key) = text(object, key, *project.find(key), kProjectKey + u'.' + key);
+        fields.read(key, *project.find(key));
+    fields.refuseUnknown();
     return project;
 }
 
@@ -62,22 +45,17 @@ QJsonObject formEntriesJson(const FormEntries& entries) {
 }
 
 FormEntries formEntriesFromJson(const QJsonObject& object) {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey &&
-            it.key() != kProjectKey)
-            refuse(it.key(), QStringLiteral("无法识别"));
+    JsonObjectReader fields(object, QString(), formRefusal);
     FormEntries entries = defaultFormEntries();
     for (const QString& key : formKeys())
-        *entries.texts.find(key) = text(object, key, *entries.texts.find(key));
-    entries.preset = text(object, kPresetKey, entries.preset);
+        fields.read(key, *entries.texts.find(key));
+    fields.read(kPresetKey, entries.preset);
     if (entries.preset != kCustomPreset && !presetById(entries.preset))
-        refuse(kPresetKey, QStringLiteral("不是可选的型号"));
-    const QJsonValue portrait = object.value(kPortraitKey);
-    if (!portrait.isUndefined()) {
-        if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
-        entries.portrait = portrait.toBool();
-    }
-    entries.project = projectFromJson(object.value(kProjectKey));
+        fields.refuse(kPresetKey, QStringLiteral("不是可选的型号"));
+    fields.read(kPortraitKey, entries.portrait);
+    if (const std::optional<QJsonValue> project = fields.take(kProjectKey))
+        entries.project = projectFromJson(*project);
+    fields.refuseUnknown();
     return entries;
 }
 

@@ -104,10 +104,7 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
     preview_ = new PreviewCard({
         [this](const QString& view) { switchView(view); },
         [this](int zoom) { setZoom(zoom); },
-        [this](const QString& size) {
-            state_.pngSize = size;
-            refresh();
-        },
+        [this](const QString& size) { setPngSize(size); },
         [this](const QString& format) { exportAs(format); },
         [this] { exportPixelMap(); },
         [this] { exportDrawingSet(); },
@@ -250,6 +247,11 @@ void DrawingWorkspace::editProject(const QString& key, const QString& text) {
     if (!document_.editProject(key, text)) return;
     // The project card is no drawing input: the drawing stays as generated.
     state_.project = document_.entries().project;
+    refresh();
+}
+
+void DrawingWorkspace::setPngSize(const QString& size) {
+    state_.pngSize = size;
     refresh();
 }
 

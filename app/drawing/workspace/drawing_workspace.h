@@ -55,6 +55,8 @@ class DrawingWorkspace : public QWidget {
     // Steps the form back or forth, shows the entries and generates; false when there is no step.
     bool undo();
     bool redo();
+    // The longer side of a PNG export, one of pngSizeChoices().
+    void setPngSize(const QString& size);
     // Exports the shown view as "svg", "png" or "pdf"; does nothing while an export runs.
     void exportAs(const QString& format);
     // Exports the screen's pixel map as PNG; does nothing while an export runs.

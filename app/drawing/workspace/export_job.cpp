@@ -23,6 +23,13 @@ QFuture<QByteArray> exportBytes(const DrawDoc& doc, const QString& format, int p
     return QtConcurrent::run([doc] { return doc.toSvg().toUtf8(); });
 }
 
+const QList<Choice>& pngSizeChoices() {
+    static const QList<Choice> sizes{{QStringLiteral("2400"), QStringLiteral("2400 px")},
+                                     {QStringLiteral("4800"), QStringLiteral("4800 px")},
+                                     {QStringLiteral("8000"), QStringLiteral("8000 px")}};
+    return sizes;
+}
+
 ExportJob::ExportJob(QObject* parent) : QObject(parent) {}
 
 bool ExportJob::start(const DrawDoc& doc, const QString& format, int pngSize, const QString& baseName) {

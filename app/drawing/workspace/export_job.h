@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "app/core/choice.h"
 #include "app/core/failure.h"
 #include "app/core/notifier.h"
 #include "app/drawing/documents/doc_table.h"
@@ -18,6 +19,9 @@ namespace pavexa {
 // The file content of one export, made on a worker thread: "svg" the SVG text in UTF-8, "png"
 // the raster whose longer side is `pngSize`, "pdf" the paper page. Fails through the future.
 QFuture<QByteArray> exportBytes(const DrawDoc& doc, const QString& format, int pngSize);
+
+// The sizes a PNG export offers, by the longer side in pixels.
+const QList<Choice>& pngSizeChoices();
 
 // One export of the drawing workspace: makes the bytes off the UI thread, hands them to the save
 // dialog, and reports the outcome as the message the workspace shows. The document is held by

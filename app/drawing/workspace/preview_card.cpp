@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/preview_area.h"
 #include "app/widgets/card_parts.h"
 #include "app/widgets/theme.h"
@@ -123,13 +124,9 @@ QWidget* PreviewCard::exportBlock() {
     exportHint_ = styledLabel(QString(), 11, theme::kHintText);
     titles->addWidget(exportHint_);
     top->addLayout(titles, 1);
-    pngSize_ = new SelectField(QString(),
-                               {{QStringLiteral("2400"), QStringLiteral("2400 px")},
-                                {QStringLiteral("4800"), QStringLiteral("4800 px")},
-                                {QStringLiteral("8000"), QStringLiteral("8000 px")}},
-                               QStringLiteral("4800"), [this](const QString& size) {
-                                   actions_.setPngSize(size.isEmpty() ? QStringLiteral("4800") : size);
-                               });
+    pngSize_ = new SelectField(
+        QString(), pngSizeChoices(), QStringLiteral("4800"),
+        [this](const QString& size) { actions_.setPngSize(size.isEmpty() ? QStringLiteral("4800") : size); });
     pngSize_->setObjectName(QStringLiteral("pngSize"));
     pngSize_->labelWidget()->hide();
     pngSize_->setFixedWidth(130);

@@ -60,19 +60,20 @@ QFuture<bool> ProjectFileFlow::confirmDiscard() {
 }
 
 QFuture<void> ProjectFileFlow::openProject() {
-    return whenDone(confirmDiscard(), this,
-                    [this](QFuture<bool> proceed) {
-                        if (proceed.resultCount() == 0 || !proceed.result()) return done();
-                        const OpenDialogRequest request{
-                            QStringLiteral("项目"), {kExtension}, FileKind::Project, documentsDirectory()};
-                        return whenDone(askOpenPath(request), this,
-                                        [this](QFuture<std::optional<QString>> chosen) {
-                                            const std::optional<QString> path = chosenPath(chosen);
-                                            return path ? readAndApply(*path) : done();
-                                        })
-                            .unwrap();
-                    })
-        .unwrap();
+    return afterConfirmed(this, confirmDiscard(), [this] {
+        const OpenDialogRequest request{
+            QStringLiteral("项目"), {kExtension}, FileKind::Project, documentsDirectory()};
+        return whenDone(askOpenPath(request), this,
+                        [this](QFuture<std::optional<QString>> chosen) {
+                            const std::optional<QString> path = chosenPath(chosen);
+                            return path ? readAndApply(*path) : done();
+                        })
+            .unwrap();
+    });
+}
+
+QFuture<void> ProjectFileFlow::openProjectFile(const QString& path) {
+    return afterConfirmed(this, confirmDiscard(), [this, path] { return readAndApply(path); });
 }
 
 QFuture<void> ProjectFileFlow::readAndApply(const QString& path) {

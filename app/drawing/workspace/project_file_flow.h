@@ -31,6 +31,9 @@ class ProjectFileFlow : public QObject {
     // Asks first over unsaved changes, then for a file; a good file replaces the form and
     // generates, a refused one is told in the error style and changes nothing.
     QFuture<void> openProject();
+    // Opens the project file at `path` as openProject does once a file is chosen, asking first
+    // over unsaved changes (a file of the recently opened list).
+    QFuture<void> openProjectFile(const QString& path);
     // Before unsaved changes would be lost: asks "项目尚未保存" (保存 / 不保存 / 取消) and answers
     // whether to go on; "保存" goes on only once the project was saved. Without changes: yes at once.
     QFuture<bool> confirmDiscard();

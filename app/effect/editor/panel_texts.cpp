@@ -46,6 +46,22 @@ QString lengthCounter(int length, int maxLength) {
     return QStringLiteral("%1/%2").arg(length).arg(maxLength);
 }
 
+const QList<Choice>& exportResolutionChoices() {
+    static const QList<Choice> choices{{QStringLiteral("scene"), QStringLiteral("画布原始尺寸")},
+                                       {QStringLiteral("1280"), QStringLiteral("长边 1280 px")},
+                                       {QStringLiteral("1920"), QStringLiteral("长边 1920 px")},
+                                       {QStringLiteral("2560"), QStringLiteral("长边 2560 px")}};
+    return choices;
+}
+
+const QList<Choice>& exportDurationChoices() {
+    static const QList<Choice> choices{{QStringLiteral("5"), QStringLiteral("5 秒")},
+                                       {QStringLiteral("10"), QStringLiteral("10 秒")},
+                                       {QStringLiteral("15"), QStringLiteral("15 秒")},
+                                       {QStringLiteral("30"), QStringLiteral("30 秒")}};
+    return choices;
+}
+
 int exportLongSide(const QString& resolution) {
     if (resolution == QLatin1String("scene")) return 0;
     bool ok = false;

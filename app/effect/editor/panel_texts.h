@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/core/choice.h"
+
 namespace pavexa {
 
 // The value text of a panel slider: "fontSizePercent" as a whole percentage ("28%"),
@@ -27,5 +29,9 @@ QString lengthCounter(int length, int maxLength);
 // The long side of the export size for an export resolution choice: 0 for "scene" (the canvas
 // size itself), else the number it holds ("1280", "1920", "2560"); 1920 when it holds none.
 int exportLongSide(const QString& resolution);
+
+// The export card's choices of resolution and of video length (seconds).
+const QList<Choice>& exportResolutionChoices();
+const QList<Choice>& exportDurationChoices();
 
 }  // namespace pavexa

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QException>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -47,12 +48,19 @@ SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int 
 // Reads a scene file, a regular file of at most kMaxSceneFileBytes; throws Failure.
 SceneFile readSceneFile(const QString& path, int firstMediaId = 1);
 
+// Reads the object of a scene file held inside another file (a recovery file keeps one), with the
+// checks of parseSceneFile but the size.
+SceneFile sceneFromObject(const QJsonObject& object, const QString& baseFolder, int firstMediaId = 1);
+
 // The JSON text of a scene. `mediaPaths` gives the file of every resource id the scene uses;
 // an id without a path is written as null. Paths inside `baseFolder` are written relative to it.
 // A scene that parseSceneFile would refuse (a number outside its range, not a number included)
 // is refused with Failure naming the field, so no text is made that cannot be opened again.
 QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPaths,
                          const QString& baseFolder);
+// The same as the scene file's JSON object, for a file that holds the scene among other things.
+QJsonObject sceneFileObject(const Scene& scene, const QHash<int, QString>& mediaPaths,
+                            const QString& baseFolder);
 
 // Writes the scene file atomically: either the whole new file is in place or the old one is
 // untouched. Throws Failure when it cannot be written or sceneFileJson refuses the scene.

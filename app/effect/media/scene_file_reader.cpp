@@ -1,18 +1,14 @@
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 #include "app/core/json_file.h"
-#include "app/core/regular_file.h"
 #include "app/effect/media/scene_fields.h"
 #include "app/effect/media/scene_file.h"
 
@@ -28,6 +24,12 @@ QString sceneRefusal(const QString& field, const QString& expectation) {
     return QStringLiteral("场景文件字段 \"%1\" %2。").arg(field, said);
 }
 
+const JsonFileFormat& sceneFileFormat() {
+    static const JsonFileFormat format{QLatin1String(kSceneFileFormat), kSceneFileVersion, kMaxSceneFileBytes,
+                                       QStringLiteral("场景文件")};
+    return format;
+}
+
 [[noreturn]] void refuse(const QString& field, const QString& expectation) {
     throw Failure::badInput(sceneRefusal(field, expectation), field);
 }
@@ -36,8 +38,7 @@ QString sceneRefusal(const QString& field, const QString& expectation) {
 // media paths.
 class ObjectReader {
   public:
-    ObjectReader(const QJsonValue& value, const QString& name)
-        : fields_(checked(value, name), name, sceneRefusal) {}
+    ObjectReader(const QJsonValue& value, const QString& name) : fields_(value, name, sceneRefusal) {}
 
     QString field(const QString& key) const { return fields_.field(key); }
     std::optional<QJsonValue> take(const QString& key) { return fields_.take(key); }
@@ -85,14 +86,6 @@ class ObjectReader {
         return std::optional<QString>(QDir::cleanPath(QDir(baseFolder).absoluteFilePath(value->toString())));
     }
 
-    static int wholeNumber(const QJsonValue& value, const QString& field) {
-        const double number = value.isDouble() ? value.toDouble() : 0.5;
-        if (number != std::floor(number) || number < std::numeric_limits<int>::min() ||
-            number > std::numeric_limits<int>::max())
-            refuse(field, QStringLiteral("应为整数"));
-        return int(number);
-    }
-
     static QPointF pair(const QJsonValue& value, const QString& field) {
         const QJsonArray array = value.toArray();
         if (!value.isArray() || array.size() != 2 || !array[0].isDouble() || !array[1].isDouble() ||
@@ -102,12 +95,6 @@ class ObjectReader {
     }
 
   private:
-    // The root of a file names itself "(根)" in its refusal, and so does its field.
-    static const QJsonValue& checked(const QJsonValue& value, const QString& name) {
-        if (!value.isObject() && name.isEmpty()) refuse(QStringLiteral("(根)"), QStringLiteral("应为对象"));
-        return value;
-    }
-
     JsonObjectReader fields_;
 };
 
@@ -124,9 +111,10 @@ class SceneReader {
     SceneReader(QString baseFolder, int firstMediaId)
         : baseFolder_(std::move(baseFolder)), nextId_(firstMediaId) {}
 
-    SceneFile read(const QJsonValue& root) {
-        ObjectReader top(root, QString());
-        version_ = checkFormat(top);
+    // `root` is the file's object without "format" and "version", already checked.
+    SceneFile read(const JsonFileRoot& root) {
+        version_ = root.version;
+        ObjectReader top(root.object, QString());
         SceneFile file;
         readFields(top, file.scene, kSceneFields);
         file.media = media_;
@@ -134,24 +122,6 @@ class SceneReader {
     }
 
   private:
-    // The file's version.
-    static int checkFormat(ObjectReader& top) {
-        const QString formatField = QStringLiteral("format");
-        const auto format = top.take(formatField);
-        if (!format || format->toString() != QLatin1String(kSceneFileFormat))
-            refuse(formatField, QStringLiteral("应为 \"%1\"").arg(QLatin1String(kSceneFileFormat)));
-        const QString versionField = QStringLiteral("version");
-        const auto version = top.take(versionField);
-        if (!version) refuse(versionField, QStringLiteral("缺失"));
-        const int number = ObjectReader::wholeNumber(*version, versionField);
-        if (number > kSceneFileVersion)
-            refuse(
-                versionField,
-                QStringLiteral("为 %1，本程序只能读取 %2 及以前的版本").arg(number).arg(kSceneFileVersion));
-        if (number < 1) refuse(versionField, QStringLiteral("应为正整数"));
-        return number;
-    }
-
     // Reads every field of the table that the file's version has into `owner`, then refuses
     // fields the table does not have, or has only for later versions.
     template <typename Owner>
@@ -273,35 +243,16 @@ class SceneReader {
 }  // namespace
 
 SceneFile parseSceneFile(const QByteArray& json, const QString& baseFolder, int firstMediaId) {
-    if (json.size() > kMaxSceneFileBytes)
-        throw Failure::badInput(
-            QStringLiteral("场景文件过大（超过 %1 MB）。").arg(kMaxSceneFileBytes / (1024 * 1024)));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw Failure::badInput(QStringLiteral("场景文件不是有效的 JSON（位置 %1：%2）。")
-                                    .arg(error.offset)
-                                    .arg(error.errorString()));
-    const QJsonValue root =
-        document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    return SceneReader(baseFolder, firstMediaId).read(root);
+    return SceneReader(baseFolder, firstMediaId).read(parseJsonFile(json, sceneFileFormat()));
 }
 
 SceneFile readSceneFile(const QString& path, int firstMediaId) {
-    try {
-        requireRegularFile(path);
-    } catch (const Failure& error) {
-        throw Failure(QStringLiteral("无法读取场景文件：%1").arg(error.message()), error.detail(),
-                      error.kind());
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::file(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
-    // Read one byte past the cap: the size a file reports is not trusted (pipes, special files).
-    const QByteArray json = file.read(kMaxSceneFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Failure::file(QStringLiteral("无法读取场景文件：%1").arg(file.errorString()));
-    return parseSceneFile(json, QFileInfo(path).absolutePath(), firstMediaId);
+    return SceneReader(QFileInfo(path).absolutePath(), firstMediaId)
+        .read(readJsonFile(path, sceneFileFormat()));
+}
+
+SceneFile sceneFromObject(const QJsonObject& object, const QString& baseFolder, int firstMediaId) {
+    return SceneReader(baseFolder, firstMediaId).read(checkJsonFileObject(object, sceneFileFormat()));
 }
 
 }  // namespace pavexa

@@ -28,6 +28,11 @@ QString numberText(double value) {
                             stray.field);
 }
 
+// A refusal of the reader, worded as one of saving.
+[[noreturn]] void refuseSaving(const Failure& refusal) {
+    throw Failure(QStringLiteral("无法保存场景：") + refusal.message(), refusal.detail(), refusal.kind());
+}
+
 class SceneWriter {
   public:
     SceneWriter(const QHash<int, QString>& mediaPaths, const QString& baseFolder)
@@ -115,16 +120,27 @@ class SceneWriter {
 
 }  // namespace
 
+// Whatever else the reader refuses (too many screens, a repeated id, an oversized file) is found
+// by reading what was made back, so no check of the reader needs a copy here.
+QJsonObject sceneFileObject(const Scene& scene, const QHash<int, QString>& mediaPaths,
+                            const QString& baseFolder) {
+    const QJsonObject object = SceneWriter(mediaPaths, baseFolder).scene(scene);
+    try {
+        sceneFromObject(object, baseFolder);
+    } catch (const Failure& refusal) {
+        refuseSaving(refusal);
+    }
+    return object;
+}
+
 QByteArray sceneFileJson(const Scene& scene, const QHash<int, QString>& mediaPaths,
                          const QString& baseFolder) {
     const QByteArray json =
         QJsonDocument(SceneWriter(mediaPaths, baseFolder).scene(scene)).toJson(QJsonDocument::Indented);
-    // Whatever else the reader refuses (too many screens, a repeated id, an oversized file) is
-    // found by reading the text back, so no check of the reader needs a copy here.
     try {
         parseSceneFile(json, baseFolder);
     } catch (const Failure& refusal) {
-        throw Failure(QStringLiteral("无法保存场景：") + refusal.message(), refusal.detail(), refusal.kind());
+        refuseSaving(refusal);
     }
     return json;
 }

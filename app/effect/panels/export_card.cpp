@@ -27,18 +27,10 @@ SelectField* exportChoice(EditorState& state, const QString& label, const QList<
 }  // namespace
 
 ExportCard::ExportCard(EditorState& state, ExportFlow& flow) : StateCard(state, QStringLiteral("导出设置")) {
-    resolution_ = exportChoice(state, QStringLiteral("分辨率"),
-                               {{QStringLiteral("scene"), QStringLiteral("画布原始尺寸")},
-                                {QStringLiteral("1280"), QStringLiteral("长边 1280 px")},
-                                {QStringLiteral("1920"), QStringLiteral("长边 1920 px")},
-                                {QStringLiteral("2560"), QStringLiteral("长边 2560 px")}},
+    resolution_ = exportChoice(state, QStringLiteral("分辨率"), exportResolutionChoices(),
                                &EditorState::exportResolution, QStringLiteral("1920"));
     resolution_->setObjectName(QStringLiteral("exportResolution"));
-    duration_ = exportChoice(state, QStringLiteral("视频时长"),
-                             {{QStringLiteral("5"), QStringLiteral("5 秒")},
-                              {QStringLiteral("10"), QStringLiteral("10 秒")},
-                              {QStringLiteral("15"), QStringLiteral("15 秒")},
-                              {QStringLiteral("30"), QStringLiteral("30 秒")}},
+    duration_ = exportChoice(state, QStringLiteral("视频时长"), exportDurationChoices(),
                              &EditorState::exportDuration, QStringLiteral("15"));
     duration_->setObjectName(QStringLiteral("exportDuration"));
     addChild(evenRow({resolution_, duration_}));

@@ -69,6 +69,7 @@ QFuture<bool> SceneFileFlow::saveScene() {
                             }
                             state_.markSaved(scene);
                             state_.notifier().notify(QStringLiteral("场景已保存：") + path);
+                            emit fileUsed(path);
                             return true;
                         });
                     })
@@ -92,12 +93,7 @@ QFuture<void> SceneFileFlow::openSceneFile(const QString& path) {
 
 QFuture<void> SceneFileFlow::openOverUnsaved(const std::function<QFuture<void>()>& open) {
     if (state_.recording) return done();
-    return whenDone(confirmDiscard(), this,
-                    [open](QFuture<bool> proceed) {
-                        if (proceed.resultCount() == 0 || !proceed.result()) return done();
-                        return open();
-                    })
-        .unwrap();
+    return afterConfirmed(this, confirmDiscard(), open);
 }
 
 QFuture<void> SceneFileFlow::chooseAndOpen() {
@@ -125,6 +121,7 @@ QFuture<void> SceneFileFlow::readAndApply(const QString& path) {
                                 true);
                             return done();
                         }
+                        emit fileUsed(path);
                         return applySceneFile(read.result(),
                                               {QStringLiteral("已打开场景：") + QFileInfo(path).fileName(),
                                                QStringLiteral("已打开场景"), true});

@@ -42,6 +42,10 @@ class SceneFileFlow : public QObject {
     // The file of every media id the editor knows, loaded or not.
     QHash<int, QString> mediaPaths() const;
 
+  signals:
+    // The scene was saved to or opened from the file at `path`.
+    void fileUsed(const QString& path);
+
   private:
     // How a scene came in: what the message says, and whether it counts as saved.
     struct Arrival {

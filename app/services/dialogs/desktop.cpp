@@ -108,6 +108,16 @@ QFuture<bool> confirmDiscard(QObject* owner, const QString& title, const QString
         .unwrap();
 }
 
+QFuture<void> afterConfirmed(QObject* owner, QFuture<bool> proceed, std::function<QFuture<void>()> next) {
+    return whenDone(proceed, owner,
+                    [next = std::move(next)](QFuture<bool> answered) {
+                        if (answered.resultCount() == 0 || !answered.result())
+                            return QtFuture::makeReadyFuture();
+                        return next();
+                    })
+        .unwrap();
+}
+
 QFuture<SaveOutcome> saveFileDialog(const QByteArray& bytes, const QString& extension,
                                     const QString& baseName, bool video) {
     return saveFileDialog(saveDialogRequest(extension, baseName, video),

@@ -83,6 +83,9 @@ class FileDialogs {
 // never for "取消". The steps run only while `owner` exists.
 QFuture<bool> confirmDiscard(QObject* owner, const QString& title, const QString& text,
                              std::function<QFuture<bool>()> save);
+// Runs `next` once `proceed` (a confirmDiscard) has answered that the caller may go on; done at
+// once otherwise. The step runs only while `owner` exists.
+QFuture<void> afterConfirmed(QObject* owner, QFuture<bool> proceed, std::function<QFuture<void>()> next);
 
 // The dialogs in use: the native ones unless replaced.
 FileDialogs& fileDialogs();

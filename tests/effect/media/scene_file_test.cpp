@@ -243,12 +243,54 @@ TEST_F(SceneFileTest, Version2Fields) {
     EXPECT_EQ(read.scene.screens[0].viewingDistance, 0.1);
 }
 
-// A file of a later version is refused with the version this program reads.
+// A file of a later version is refused as a newer program's, with the version this program reads.
 TEST_F(SceneFileTest, LaterVersionRefused) {
     const Failure error = refusalOf(R"({"format": "pavexa-scene", "version": 3, "screens": []})");
     EXPECT_EQ(error.detail(), QStringLiteral("version"));
     EXPECT_EQ(error.message(),
-              QStringLiteral("场景文件字段 \"version\" 为 3，本程序只能读取 2 及以前的版本。"));
+              QStringLiteral(
+                  "场景文件由更新版本的程序写入（字段“version”为 3，本程序只能读取版本 2 及以前的文件）"));
+}
+
+// A scene kept as an object inside another file reads as its text does: the same scene, the same
+// media numbering from the caller's first id, and the same refusals of format, version and fields.
+TEST_F(SceneFileTest, ObjectForm) {
+    const QHash<int, QString> media{{3, path(QStringLiteral("media/a.png"))}, {5, QStringLiteral("/b.mp4")}};
+    const QJsonObject object = sceneFileObject(everyFieldScene(), media, folder_.path());
+    EXPECT_EQ(object,
+              QJsonDocument::fromJson(sceneFileJson(everyFieldScene(), media, folder_.path())).object());
+    const SceneFile fromObject = sceneFromObject(object, folder_.path(), 7);
+    const SceneFile fromText =
+        parseSceneFile(sceneFileJson(everyFieldScene(), media, folder_.path()), folder_.path(), 7);
+    EXPECT_TRUE(fromObject.scene == fromText.scene);
+    EXPECT_EQ(fromObject.media, fromText.media);
+    EXPECT_EQ(fromObject.media.first().id, 7);
+
+    const struct {
+        const char* key;
+        QJsonValue value;
+        const char* field;
+    } spoilt[] = {
+        {"format", "pavexa-structure", "format"},
+        {"version", 3, "version"},
+        {"canvasW", "wide", "canvasW"},
+        {"colour", "red", "colour"},
+    };
+    for (const auto& c : spoilt) {
+        SCOPED_TRACE(c.key);
+        QJsonObject spoiltObject = object;
+        spoiltObject.insert(QLatin1String(c.key), c.value);
+        try {
+            sceneFromObject(spoiltObject, folder_.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& error) {
+            EXPECT_EQ(error.detail(), QString::fromUtf8(c.field)) << error.message().toStdString();
+        }
+    }
+    // Saving refuses what reading would, without text in between.
+    Scene nine = everyFieldScene();
+    nine.screens = QList<ScreenConfig>(9, ScreenConfig::create(0));
+    EXPECT_THROW(sceneFileObject(nine, {}, folder_.path()), Failure);
 }
 
 // One media file used twice gets one id per kind.
@@ -279,7 +321,6 @@ TEST_F(SceneFileTest, WrongFields) {
         {"!{\"format\": \"pavexa-scene\", \"version\": 3}", "version"},
         {"!{\"format\": \"pavexa-scene\"}", "version"},
         {"!{\"format\": \"pavexa-scene\", \"version\": \"1\"}", "version"},
-        {"![1, 2]", "(根)"},
         {"\"canvasW\": \"1920\"", "canvasW"},
         {"\"canvasH\": 100", "canvasH"},
         {"\"canvasW\": 4000", "canvasW"},
@@ -330,6 +371,7 @@ TEST_F(SceneFileTest, WrongFields) {
 TEST_F(SceneFileTest, BadFiles) {
     EXPECT_TRUE(refusalOf("{\"format\": ").detail().isEmpty());
     EXPECT_TRUE(refusalOf("").message().contains(QStringLiteral("JSON")));
+    EXPECT_TRUE(refusalOf("[1, 2]").message().contains(QStringLiteral("应为 JSON 对象")));
 
     QFile large(path(QStringLiteral("large.json")));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
