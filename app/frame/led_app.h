@@ -14,6 +14,8 @@ namespace pavexa {
 
 class DrawingWorkspace;
 class EffectWorkspace;
+class ProposalFlow;
+class ProposalProgressBox;
 class RecoveryFlow;
 class TitleBar;
 class UpdateFlow;
@@ -49,6 +51,8 @@ class LedApp : public QWidget {
     DrawingWorkspace* drawingWorkspace() const { return drawing_; }
     EffectWorkspace* effectWorkspace() const { return effect_; }
     RecoveryFlow* recoveryFlow() const { return recovery_; }
+    ProposalFlow* proposalFlow() const { return proposal_; }
+    ProposalProgressBox* proposalProgress() const { return proposalProgress_; }
 
     static constexpr int kMaximizePollMs = 400;
     // The title when no project is named.
@@ -87,6 +91,8 @@ class LedApp : public QWidget {
     DrawingWorkspace* drawing_;
     EffectWorkspace* effect_;
     RecoveryFlow* recovery_ = nullptr;
+    ProposalFlow* proposal_;
+    ProposalProgressBox* proposalProgress_;
 };
 
 }  // namespace pavexa
