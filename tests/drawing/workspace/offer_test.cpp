@@ -19,6 +19,7 @@
 #include "app/pricing/price_list_file.h"
 #include "app/pricing/price_sheet.h"
 #include "app/pricing/quotation.h"
+#include "testing/case_names.h"
 #include "testing/pdf_readers.h"
 #include "testing/printers.h"
 #include "testing/scripted_file_dialogs.h"
