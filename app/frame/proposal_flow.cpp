@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <exception>
+
 #include "app/core/async.h"
 #include "app/core/failure.h"
 #include "app/core/notifier.h"
@@ -58,10 +60,17 @@ QString ProposalFlow::progressText() const {
 
 void ProposalFlow::made() {
     emit changed();  // the progress is over, whatever comes of it
-    const QFuture<QByteArray> future = watcher_.future();
-    if (future.isCanceled()) return finish(QStringLiteral("已取消导出方案书"), false);
-    if (const QString failure = failureText(future); !failure.isEmpty())
-        return finish(kFailurePrefix + failure, true);
+    const QString cancelled = QStringLiteral("已取消导出方案书");
+    QFuture<QByteArray> future = watcher_.future();
+    // A failure marks the future cancelled too: the failure is read first.
+    try {
+        future.waitForFinished();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (failureKind(failure) == FailureKind::Cancelled) return finish(cancelled, false);
+        return finish(kFailurePrefix + failureText(failure), true);
+    }
+    if (future.isCanceled() || future.resultCount() == 0) return finish(cancelled, false);
     whenDone(
         saveFileDialog(future.result(), QStringLiteral("pdf"), baseName_, false), this,
         [this](QFuture<SaveOutcome> outcome) {

@@ -21,6 +21,7 @@
 #include "app/pricing/quotation.h"
 #include "testing/case_names.h"
 #include "testing/pdf_readers.h"
+#include "testing/price_lists.h"
 #include "testing/printers.h"
 #include "testing/scripted_file_dialogs.h"
 #include "testing/table_readers.h"
@@ -29,19 +30,6 @@
 
 namespace pavexa {
 namespace {
-
-// A list a sales engineer keeps: every kind priced, terms of their own.
-PriceList sampleList() {
-    PriceList list = examplePrices();
-    list.example = false;
-    list.costs[PriceKind::module] = Money::fromCents(11850);
-    list.costs.erase(PriceKind::designLump);
-    list.terms.markupPercent = 25;
-    list.terms.discountPercent = 5;
-    list.terms.payment = QStringLiteral("货到付款");
-    list.terms.validityDays = 15;
-    return list;
-}
 
 QByteArray read(const QString& path) {
     QFile file(path);
@@ -133,12 +121,12 @@ TEST_F(WorkspaceOffer, ImportEachKind) {
     for (const QString extension : {"xlsx", "csv", "json"}) {
         SCOPED_TRACE(extension.toStdString());
         const QString path = folder.filePath("prices." + extension);
-        write(path, exportPriceListBytes(sampleList(), path));
+        write(path, exportPriceListBytes(test::ownPrices(), path));
         PriceListDialog* dialog = openPrices();
         dialogs.answer = path;
         pressFileButton(dialog, "importPrices");
         EXPECT_EQ(dialogs.lastOpen->extensions, QStringList({"xlsx", "csv", "json"}));
-        EXPECT_EQ(dialog->priceList(), sampleList());
+        EXPECT_EQ(dialog->priceList(), test::ownPrices());
         EXPECT_FALSE(dialog->message()->text().contains(kExamplePricesMark));
         press(dialog, "cancelPrices");
         ASSERT_TRUE(test::waitUntil([&] { return ui.workspace().priceDialog() == nullptr; }));
@@ -188,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // extension is refused and nothing is written.
 TEST_F(WorkspaceOffer, ExportEachKind) {
     PriceListDialog* dialog = openPrices();
-    dialog->showList(sampleList());
+    dialog->showList(test::ownPrices());
     const auto exportTo = [&](const QString& name) {
         dialogs.answer = folder.filePath(name);
         pressFileButton(dialog, "exportPrices");
@@ -213,7 +201,7 @@ TEST_F(WorkspaceOffer, ExportEachKind) {
     EXPECT_EQ(readReal(module->value(3)), 118.5);
 
     exportTo("价格表.json");
-    EXPECT_EQ(readPriceListFile(folder.filePath("价格表.json")), sampleList());
+    EXPECT_EQ(readPriceListFile(folder.filePath("价格表.json")), test::ownPrices());
 
     exportTo("价格表.txt");
     EXPECT_TRUE(dialog->message()->text().contains(".xlsx、.csv 或 .json"))
@@ -224,9 +212,9 @@ TEST_F(WorkspaceOffer, ExportEachKind) {
 // "导出报价单" prices the design with the list in use, as XLSX (报价单 and 成本核算) or PDF by the
 // chosen name; another name is refused and writes nothing.
 TEST_F(WorkspaceOffer, QuotationFiles) {
-    ASSERT_TRUE(ui.workspace().setPrices(sampleList()));
+    ASSERT_TRUE(ui.workspace().setPrices(test::ownPrices()));
     const Quotation expected =
-        makeQuotation(*ui.state().model, sampleList(), ui.state().project, QDate::currentDate());
+        makeQuotation(*ui.state().model, test::ownPrices(), ui.state().project, QDate::currentDate());
     const auto exportTo = [&](const QString& extension) {
         dialogs.onSave = [&](const SaveDialogRequest& request) {
             return folder.filePath(QFileInfo(request.suggestedName).completeBaseName() + u'.' + extension);
@@ -255,7 +243,7 @@ TEST_F(WorkspaceOffer, QuotationFiles) {
 
     const QString pdf = test::pageTexts(exportTo("pdf")).join('\n');
     EXPECT_TRUE(pdf.contains(expected.total.text())) << pdf.toStdString();
-    EXPECT_TRUE(pdf.contains("货到付款"));
+    EXPECT_TRUE(pdf.contains("款到发货")) << pdf.toStdString();
     EXPECT_FALSE(pdf.contains("成本"));
 
     exportTo("doc");
