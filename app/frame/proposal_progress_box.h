@@ -10,7 +10,7 @@ namespace pavexa {
 class ProposalFlow;
 class SideButton;
 
-// The strip at the foot of the window while a proposal is made: what it is at ("正在渲染效果图
+// The strip at the foot of the window while a proposal is made: what it is at ("正在生成效果图
 // 1 / 2", "正在排版方案书 第 5 / 14 页"), a bar filled to its progress and "取消". Hidden otherwise;
 // the user may go on working in either workspace meanwhile.
 class ProposalProgressBox : public QFrame {

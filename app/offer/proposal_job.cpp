@@ -36,7 +36,7 @@ QFuture<QByteArray> renderProposal(ProposalSource source, int mockupLongSide) {
             inputs.mockup = renderMockup(
                 source.scene, source.resources, source.model, mockupLongSide, [&](int done, int count) {
                     report(promise, kMockupShare * done / count,
-                           QStringLiteral("正在渲染效果图 %1 / %2").arg(done + 1).arg(count));
+                           QStringLiteral("正在生成效果图 %1 / %2").arg(done + 1).arg(count));
                 });
             report(promise, kMockupShare, QStringLiteral("正在排版方案书"));
             const QByteArray pdf = proposalPdf(inputs, kUiFontResource, [&](int page, int pageCount) {
