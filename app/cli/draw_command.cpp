@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "app/cli/quote_options.h"
-#include "app/core/failure.h"
 #include "app/core/display_text.h"
+#include "app/core/failure.h"
 #include "app/core/file_writing.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/table_csv.h"
@@ -23,6 +23,7 @@
 #include "app/drawing/model/form_field.h"
 #include "app/drawing/model/pixel_map.h"
 #include "app/drawing/model/project_file.h"
+#include "app/offer/quotation_file.h"
 #include "app/pricing/quotation.h"
 
 namespace pavexa {
@@ -43,7 +44,8 @@ const char kUsage[] =
     "--pitch make the module custom: a pitch or a module size sets the module's pixels along it,\n"
     "pixels set the pitch. Writes SVG, PNG or PDF by the file's extension, SVG to standard output\n"
     "for \"-\", or the proposed file name with \".svg\" into the current folder. --stats prints the\n"
-    "statistics rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's pixel\n"
+    "statistics rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's "
+    "pixel\n"
     "map instead, a PNG of exactly its resolution. --set writes the drawing set instead, one PDF\n"
     "of A3 sheets with title blocks: a cover, every view and the project's tables. --bom writes\n"
     "the bill of materials and the steel cut list instead: XLSX or CSV by the file's extension,\n"

@@ -1,12 +1,8 @@
 #include "app/cli/quote_options.h"
 
-#include <QFileInfo>
-
 #include "app/core/failure.h"
-#include "app/offer/quotation_pdf.h"
 #include "app/pricing/price_list_file.h"
 #include "app/pricing/price_sheet.h"
-#include "app/pricing/quotation_tables.h"
 
 namespace pavexa {
 
@@ -28,12 +24,6 @@ bool takeQuoteOption(QuoteOptions& options, const QString& option, const std::fu
     return false;
 }
 
-QString quoteOutputRefusal(const QString& output) {
-    const QString extension = QFileInfo(output).suffix().toLower();
-    if (extension == u"xlsx" || extension == u"pdf") return {};
-    return QStringLiteral("无法写入“%1”：报价单文件名应以 .xlsx 或 .pdf 结尾").arg(output);
-}
-
 PriceList chosenPrices(const std::optional<QString>& pricesPath) {
     if (!pricesPath) return loadUserPriceList();
     try {
@@ -42,13 +32,6 @@ PriceList chosenPrices(const std::optional<QString>& pricesPath) {
         throw Failure::badInput(QStringLiteral("无法读取价格表：%1").arg(refused.message()),
                                 refused.detail());
     }
-}
-
-QByteArray quotationFileBytes(const DrawModel& model, const PriceList& prices, const ProjectInfo& project,
-                              const QDate& date, const QString& path) {
-    const Quotation quotation = makeQuotation(model, prices, project, date);
-    if (QFileInfo(path).suffix().toLower() == u"pdf") return quotationPdf(quotation);
-    return quotationXlsx(quotation);
 }
 
 }  // namespace pavexa

@@ -18,6 +18,8 @@
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/export_memory.h"
 #include "app/frame/recent_menu.h"
+#include "app/frame/proposal_flow.h"
+#include "app/frame/proposal_progress_box.h"
 #include "app/frame/recovery_flow.h"
 #include "app/frame/title_bar.h"
 #include "app/frame/update_flow.h"
@@ -63,12 +65,20 @@ LedApp::LedApp(QWidget* parent, MaximizedProbe probe) : QWidget(parent), probe_(
     connect(&effect_->sceneFiles(), &SceneFileFlow::fileUsed, this,
             [this](const QString& path) { recentFiles_.add(path, RecentKind::Scene); });
     exportMemory_ = new ExportMemory(effect_->state(), *drawing_, defaultRememberedExportsPath(), this);
+    proposal_ = new ProposalFlow(*drawing_, *effect_, this);
+    proposal_->setObjectName(QStringLiteral("ProposalFlow"));
+    proposalProgress_ = new ProposalProgressBox(*proposal_);
+    connect(drawing_, &DrawingWorkspace::proposalRequested, proposal_,
+            [this] { proposal_->start(*drawing_->notifier()); });
+    connect(effect_, &EffectWorkspace::proposalRequested, proposal_,
+            [this] { proposal_->start(effect_->state().notifier()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(titleBar_);
     layout->addWidget(workspaces_, 1);
+    layout->addWidget(proposalProgress_);
 
     setAcceptDrops(true);
     maximizePoll_.setInterval(kMaximizePollMs);

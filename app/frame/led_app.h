@@ -17,6 +17,8 @@ class DrawingWorkspace;
 class EffectWorkspace;
 class ExportMemory;
 class RecentMenu;
+class ProposalFlow;
+class ProposalProgressBox;
 class RecoveryFlow;
 class TitleBar;
 class UpdateFlow;
@@ -58,6 +60,8 @@ class LedApp : public QWidget {
     // Opens a file of the recently opened list in its workspace, which is shown, through the same
     // flow as Ctrl+O there, the unsaved-work question included.
     void openRecent(const RecentFile& file);
+    ProposalFlow* proposalFlow() const { return proposal_; }
+    ProposalProgressBox* proposalProgress() const { return proposalProgress_; }
 
     static constexpr int kMaximizePollMs = 400;
     // The title when no project is named.
@@ -100,6 +104,8 @@ class LedApp : public QWidget {
     RecentFiles recentFiles_;
     RecentMenu* recentMenu_;
     ExportMemory* exportMemory_;
+    ProposalFlow* proposal_;
+    ProposalProgressBox* proposalProgress_;
 };
 
 }  // namespace pavexa

@@ -9,11 +9,10 @@
 
 #include "app/core/number_text.h"
 #include "app/drawing/export/drawing_set_tables.h"
-#include "app/drawing/export/pdf_doc_painter.h"
 #include "app/drawing/export/pdf_document.h"
 #include "app/drawing/export/table_pages.h"
 #include "app/drawing/export/title_block.h"
-#include "app/drawing/model/diagrams.h"
+#include "app/drawing/export/view_page.h"
 #include "app/drawing/model/form.h"
 #include "app/offer/a4_page.h"
 #include "app/offer/quotation_pdf.h"
@@ -27,6 +26,7 @@ constexpr double kBodySizePt = 11;
 constexpr double kHeadingBandMm = 14;
 constexpr int kJpegQuality = 90;                // no blocks at 100 % on a photo, a fifth of the PNG's size
 constexpr double kMinViewingMmPerPitch = 3438;  // one arc minute: where pixels merge for the eye
+constexpr double kMinViewTextMm = 1.8;          // as on the drawing set's sheets
 
 using PageDraw = std::function<void(QPainter&, PageTextWriter&, const QRectF& content)>;
 
@@ -182,16 +182,21 @@ QList<Page> planPages(const ProposalInputs& in, const QImage& day, const QString
                  drawHeading(text, QStringLiteral("效果图（夜间）"), content);
                  drawPicture(painter, text, picture, QStringLiteral("效果图（夜间）"), belowHeading(content));
              }});
+    for (const ScreenPicture& screen : in.mockup.screens)
+        pages.append(
+            {QStringLiteral("效果图"), [picture = asJpeg(screen.picture), name = screen.name](
+                                           QPainter& painter, PageTextWriter& text, const QRectF& content) {
+                 drawHeading(text, QStringLiteral("效果图 · ") + name, content);
+                 drawPicture(painter, text, picture, name + QStringLiteral("（近景，日间）"),
+                             belowHeading(content));
+             }});
     for (const DrawView& view : drawViews())
         pages.append({QStringLiteral("结构图纸"),
-                      [doc = renderDrawing(in.model, view.key), label = view.label, fontFamily](
+                      [drawn = drawnView(in.model, view.key), label = view.label, fontFamily](
                           QPainter& painter, PageTextWriter& text, const QRectF& content) {
                           drawHeading(text, QStringLiteral("结构图纸 · ") + label, content);
-                          painter.save();
-                          const QRectF box = belowHeading(content);
-                          painter.setClipRect(box);
-                          paintDocInto(painter, doc, box, fontFamily);
-                          painter.restore();
+                          drawViewPage(painter, text, drawn, belowHeading(content), fontFamily,
+                                       sheet::mm(kMinViewTextMm), ViewTurn::turnToFill);
                       }});
     pages += tablePagesOf(drawingSetTables(in.model).first(), QStringLiteral("物料清单"));
     if (in.quotation) {
@@ -246,7 +251,7 @@ void drawContents(PageTextWriter& text, const QList<TocEntry>& entries, const QR
 
 }  // namespace
 
-QByteArray proposalPdf(const ProposalInputs& in, const QString& fontResource) {
+QByteArray proposalPdf(const ProposalInputs& in, const QString& fontResource, const ProposalStep& pageDone) {
     const QString name = in.project.name.trimmed();
     PdfDocument pdf(a4::pageSize(), fontResource,
                     name.isEmpty() ? kProposalLabel : name + u' ' + kProposalLabel);
@@ -269,6 +274,7 @@ QByteArray proposalPdf(const ProposalInputs& in, const QString& fontResource) {
     int number = 1;
     const auto nextPage = [&] {
         a4::drawFrame(text, painter, head, kProposalLabel, number, pageCount);
+        if (pageDone) pageDone(number, pageCount);
         pdf.newPage();
         ++number;
     };
@@ -286,6 +292,7 @@ QByteArray proposalPdf(const ProposalInputs& in, const QString& fontResource) {
         }
     }
     a4::drawFrame(text, painter, head, kProposalLabel, number, pageCount);
+    if (pageDone) pageDone(number, pageCount);
     return pdf.finish();
 }
 

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "app/core/fonts.h"
@@ -28,10 +29,14 @@ inline const QString kProposalLabel = QStringLiteral("方案书");
 
 // The proposal as one A4 portrait PDF for the customer: a cover (project, customer, date, the
 // mockup large, a caption saying when it is the screen alone), the table of contents with page
-// numbers, 项目概况, 技术参数, 效果图 (day, and night when there is one), 结构图纸 (every view
-// scaled to its page), 物料清单 and 报价 (unless there is no quotation). Pictures go in as JPEG;
-// the bundled font is embedded and texts stay text. Throws Failure as PdfDocument does.
-QByteArray proposalPdf(const ProposalInputs& inputs, const QString& fontResource = kUiFontResource);
+// numbers, 项目概况, 技术参数, 效果图 (day, night when there is one, then a close view of every
+// screen), 结构图纸 (every view scaled to fill its page, turned when it is wide; a view that cannot
+// be drawn keeps its page, which says why), 物料清单 and 报价 (unless there is no quotation). Pictures go in
+// as JPEG; the bundled font is embedded and texts stay text. `pageDone` hears of every page drawn and may
+// throw to stop. Throws Failure as PdfDocument does.
+using ProposalStep = std::function<void(int page, int pageCount)>;
+QByteArray proposalPdf(const ProposalInputs& inputs, const QString& fontResource = kUiFontResource,
+                       const ProposalStep& pageDone = {});
 
 // The proposed file name without extension: "<export name>-方案书".
 QString proposalBaseName(const DrawModel& model);

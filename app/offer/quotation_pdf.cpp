@@ -97,7 +97,12 @@ struct Layout {
     bool totalsOnNewPage = false;
 };
 
-Layout layoutOf(const DocTable& table, double top) {
+// The height a page's heading, header row and `rows` rows take in its area.
+double usedHeight(qsizetype rows) {
+    return sheet::mm(20) + static_cast<double>(rows + 1) * sheet::mm(7);
+}
+
+Layout layoutOf(const DocTable& table, double top, qsizetype rowCount) {
     const QRectF content = a4::content();
     const QRectF first(content.left(), top + headerHeight(table), content.width(),
                        content.bottom() - top - headerHeight(table));
@@ -106,15 +111,30 @@ Layout layoutOf(const DocTable& table, double top) {
     QRectF area = first;
     do {
         const int room = tableRowsPerPage(area);
-        const qsizetype count = std::min<qsizetype>(room, table.rows.size() - next);
+        const qsizetype count = std::min<qsizetype>(room, rowCount - next);
         layout.pages.append({next, count});
         layout.areas.append(area);
         next += count;
         area = content;
-    } while (next < table.rows.size());
+    } while (next < rowCount);
     const QRectF& last = layout.areas.last();
-    const double used = sheet::mm(20) + static_cast<double>(layout.pages.last().rowCount + 1) * sheet::mm(7);
-    layout.totalsOnNewPage = last.height() - used < totalsHeight(table);
+    layout.totalsOnNewPage = last.height() - usedHeight(layout.pages.last().rowCount) < totalsHeight(table);
+    return layout;
+}
+
+// Totals alone on a page read as a separate bill: when they do not fit under the last rows, the
+// last few rows go over with them.
+constexpr qsizetype kRowsCarriedWithTotals = 3;
+
+Layout layoutOf(const DocTable& table, double top) {
+    const qsizetype rows = table.rows.size();
+    Layout layout = layoutOf(table, top, rows);
+    const qsizetype carried = std::min(kRowsCarriedWithTotals, rows);
+    if (!layout.totalsOnNewPage || carried == rows) return layout;
+    layout = layoutOf(table, top, rows - carried);
+    layout.pages.append({rows - carried, carried});
+    layout.areas.append(a4::content());
+    layout.totalsOnNewPage = false;
     return layout;
 }
 
@@ -144,9 +164,8 @@ int drawQuotationPages(QPainter& painter, PageTextWriter& text, const Quotation&
         totals = QRectF(content.left(), content.top(), content.width(), totalsHeight(table));
     } else {
         const QRectF& last = layout.areas.last();
-        const double used =
-            sheet::mm(20) + static_cast<double>(layout.pages.last().rowCount + 1) * sheet::mm(7);
-        totals = QRectF(last.left(), last.top() + used + sheet::mm(4), last.width(), totalsHeight(table));
+        totals = QRectF(last.left(), last.top() + usedHeight(layout.pages.last().rowCount) + sheet::mm(4),
+                        last.width(), totalsHeight(table));
     }
     drawTotals(painter, text, table, totals);
     return static_cast<int>(layout.pages.size()) + (layout.totalsOnNewPage ? 1 : 0);

@@ -113,7 +113,102 @@ TEST(Proposal, SceneByDayAndNight) {
     const QString all = test::pageTexts(pdf).join('\n');
     EXPECT_TRUE(all.contains("效果图（夜间）"));
     EXPECT_FALSE(all.contains("报价"));
-    EXPECT_EQ(imageEncodings(pdf).size(), 3);
+    EXPECT_EQ(imageEncodings(pdf).size(), 4);  // day (cover and page), night, the screen's close view
+}
+
+// Every screen of the scene gets a page of its own with a close view cut from the day picture.
+TEST(Proposal, ScreenCloseViews) {
+    QTemporaryDir folder;
+    writePhoto(folder);
+    Scene scene;
+    scene.screens = {ScreenConfig::create(1), ScreenConfig::create(2)};
+    scene.screens[0].name = QStringLiteral("东立面");
+    scene.screens[1].name = QStringLiteral("入口");
+    scene.screens[1].x = 1400;
+    scene.screens[1].y = 700;
+    scene.screens[1].sw = 300;
+    scene.screens[1].sh = 200;
+    scene.screens[1].content = ContentKind::Bars;
+    ResourceTable none;
+    const MockupPictures mockup = renderMockup(scene, none, test::modelWith(), 1200);
+    EXPECT_FALSE(mockup.fromScene) << "bare screens show no site";
+    ASSERT_TRUE(mockup.screens.isEmpty());
+
+    const QString path = writeScene(folder, "site.jpg", 1);
+    const MockupPictures site = renderMockup(path, test::modelWith(), 1200);
+    ASSERT_EQ(site.screens.size(), 1);
+    EXPECT_LT(site.screens[0].picture.width(), site.day.width());
+    EXPECT_GT(site.screens[0].picture.width(), 100);
+
+    MockupPictures two = site;
+    two.screens = {{QStringLiteral("东立面"), site.screens[0].picture},
+                   {QStringLiteral("入口"), site.day.copy(0, 0, 300, 200)}};
+    const QString all = test::pageTexts(proposalPdf(inputsWith(two, false))).join('\n');
+    EXPECT_TRUE(all.contains("效果图 · 东立面"));
+    EXPECT_TRUE(all.contains("入口（近景，日间）"));
+}
+
+// The window's scene: media still being read or not loaded are refused by name before anything
+// is rendered.
+TEST(Proposal, WindowSceneMediaRefused) {
+    Scene scene;
+    scene.backgroundId = 7;
+    ResourceTable resources;
+    MediaResource reading;
+    reading.id = 7;
+    reading.name = QStringLiteral("工地.jpg");
+    reading.loading = MediaLoading{40, {}};
+    resources.insert(7, reading);
+    const auto refusal = [&] {
+        try {
+            renderMockup(scene, resources, test::modelWith(), 400);
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), FailureKind::BadInput);
+            return failure.message();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(refusal().contains("素材仍在读取：工地.jpg")) << refusal().toStdString();
+    resources[7].loading.reset();
+    EXPECT_TRUE(refusal().contains("未能载入：工地.jpg")) << refusal().toStdString();
+    resources.clear();
+    EXPECT_TRUE(refusal().contains("#7")) << refusal().toStdString();
+}
+
+// A view the inputs do not allow keeps its page, which says why, as in the drawing set.
+TEST(Proposal, ViewThatCannotBeDrawn) {
+    MockupPictures mockup = renderMockup(std::nullopt, test::modelWith(), 400);
+    ProposalInputs in = inputsWith(mockup, false);
+    in.model = test::modelWith([](DrawParams& p) { p.portMbps = 100; });
+    const QStringList pages = test::pageTexts(proposalPdf(in));
+    qsizetype refused = 0;
+    for (const QString& page : pages)
+        if (page.contains("此图无法生成")) {
+            ++refused;
+            EXPECT_TRUE(page.contains("超过单网口容量")) << page.toStdString();
+        }
+    EXPECT_EQ(refused, 1);
+}
+
+// The drawings fill their portrait pages: a wide view is turned, so its ink reaches down into
+// the lower half of the page rather than leaving it blank.
+TEST(Proposal, DrawingsFillPages) {
+    const QByteArray pdf = proposalPdf(inputsWith(renderMockup(std::nullopt, test::modelWith(), 400), false));
+    const QStringList pages = test::pageTexts(pdf);
+    int drawings = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (!pages[p].contains("结构图纸 · ")) continue;
+        ++drawings;
+        const QImage page = test::renderedPage(pdf, 30, int(p) + 1);
+        ASSERT_FALSE(page.isNull());
+        // Ink between 60 % and 85 % of the height, above the foot: the lower half is used.
+        int ink = 0;
+        for (int y = page.height() * 60 / 100; y < page.height() * 85 / 100; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 200) ++ink;
+        EXPECT_GT(ink, page.width() / 2) << pages[p].section('\n', 0, 2).toStdString();
+    }
+    EXPECT_GE(drawings, 4);
 }
 
 // A scene whose media are missing is refused, naming them, rather than shown with a gap.

@@ -75,5 +75,21 @@ TEST(QuotationPdfPages, HeaderRepeated) {
         EXPECT_TRUE(page.contains("序号") && page.contains("金额")) << page.toStdString();
 }
 
+// However many lines there are, the totals never stand alone on a page: the last page carries
+// table rows under the repeated header, then the totals.
+TEST(QuotationPdfPages, TotalsKeepRowsCompany) {
+    const Quotation base = makeQuotation(test::modelWith(), examplePrices(), kProject, QDate(2026, 12, 17));
+    for (qsizetype count = 20; count <= 70; count += 2) {
+        Quotation q = base;
+        while (q.lines.size() < count)
+            q.lines += base.lines;
+        q.lines.resize(count);
+        const QStringList pages = test::pageTexts(quotationPdf(q));
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages.last().contains("合计")) << count;
+        EXPECT_TRUE(pages.last().contains("序号")) << count << ": " << pages.last().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace pavexa

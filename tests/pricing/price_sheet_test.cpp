@@ -9,22 +9,12 @@
 #include "app/core/failure.h"
 #include "app/pricing/price_sheet.h"
 #include "testing/case_names.h"
+#include "testing/price_lists.h"
 #include "testing/printers.h"
 #include "testing/table_readers.h"
 
 namespace pavexa {
 namespace {
-
-PriceList someList() {
-    PriceList list = examplePrices();
-    list.example = false;
-    list.costs[PriceKind::module] = Money::fromCents(11850);
-    list.costs.erase(PriceKind::designLump);
-    list.terms.markupPercent = 25;
-    list.terms.payment = QStringLiteral("款到发货, 含 \"运费\"");
-    list.terms.validityDays = 15;
-    return list;
-}
 
 QString written(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
@@ -40,7 +30,7 @@ class PriceSheet : public testing::TestWithParam<const char*> {};
 TEST_P(PriceSheet, RoundTrip) {
     QTemporaryDir folder;
     const QString name = QStringLiteral("价格.") + GetParam();
-    const PriceList list = someList();
+    const PriceList list = test::ownPrices();
     const QString path = written(folder, name, exportPriceListBytes(list, name));
     EXPECT_EQ(importPriceList(path), list);
 }
@@ -51,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PriceSheet, testing::Values("json", "xlsx", "c
 // numbers, then the terms.
 TEST(PriceSheetXlsx, ReadByOpenpyxl) {
     QString error;
-    const QJsonArray sheets = test::readXlsx(exportPriceListBytes(someList(), "p.xlsx"), &error);
+    const QJsonArray sheets = test::readXlsx(exportPriceListBytes(test::ownPrices(), "p.xlsx"), &error);
     ASSERT_EQ(sheets.size(), 1) << error.toStdString();
     EXPECT_EQ(sheets[0]["name"].toString(), "价格表");
     const QJsonArray rows = sheets[0]["rows"].toArray();
@@ -119,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Other extensions are refused for import and export alike.
 TEST(PriceSheetFiles, Extensions) {
     QTemporaryDir folder;
-    EXPECT_THROW(exportPriceListBytes(someList(), "p.xls"), Failure);
+    EXPECT_THROW(exportPriceListBytes(test::ownPrices(), "p.xls"), Failure);
     EXPECT_THROW(importPriceList(written(folder, "p.txt", "x")), Failure);
     EXPECT_THROW(importPriceList(written(folder, "p.xlsx", "not a zip")), Failure);
 }

@@ -3,15 +3,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
-#include <optional>
 
-#include "app/core/failure.h"
 #include "app/drawing/export/cover_page.h"
 #include "app/drawing/export/drawing_set_tables.h"
-#include "app/drawing/export/pdf_doc_painter.h"
 #include "app/drawing/export/pdf_document.h"
 #include "app/drawing/export/table_pages.h"
 #include "app/drawing/export/title_block.h"
+#include "app/drawing/export/view_page.h"
 #include "app/drawing/model/form.h"
 
 namespace pavexa {
@@ -22,9 +20,6 @@ constexpr double kViewPaddingMm = 8;
 // The smallest text of a view on paper: the port labels of a large data plan would otherwise print
 // at a few tenths of a millimetre.
 constexpr double kMinViewTextMm = 1.8;
-constexpr double kNoticeSizePt = 16;
-constexpr double kReasonSizePt = 11;
-constexpr double kReasonMinSizePt = 7;
 
 // One sheet: its title in the title block and the index, and what it draws into the content area.
 struct Sheet {
@@ -33,37 +28,11 @@ struct Sheet {
     int group = -1;  // the table it continues, if any
 };
 
-// A view's document, or the reason it cannot be drawn for these inputs.
-struct DrawnView {
-    std::optional<DrawDoc> doc;
-    QString reason;
-};
-
-DrawnView drawView(const DrawModel& model, const QString& key) {
-    try {
-        return {renderView(model, key), {}};
-    } catch (const Failure& failure) {
-        return {std::nullopt, failure.message()};
-    }
-}
-
 void drawViewSheet(QPainter& painter, PageTextWriter& text, const DrawnView& view, const QRectF& area,
                    const QString& fontFamily) {
     const QRectF box = area.adjusted(sheet::mm(kViewPaddingMm), sheet::mm(kViewPaddingMm),
                                      -sheet::mm(kViewPaddingMm), -sheet::mm(kViewPaddingMm));
-    if (view.doc) {
-        painter.save();
-        painter.setClipRect(box);  // a document's stray operation must not reach the frame
-        paintDocInto(painter, *view.doc, box, fontFamily, sheet::mm(kMinViewTextMm));
-        painter.restore();
-        return;
-    }
-    const QPointF centre = box.center();
-    text.draw(QStringLiteral("此图无法生成"), centre - QPointF(0, sheet::mm(4)), kNoticeSizePt,
-              Qt::AlignHCenter);
-    const FittedText reason = text.fit(view.reason, box.width(), kReasonSizePt, kReasonMinSizePt);
-    text.draw(reason.text, centre + QPointF(0, sheet::mm(6)), reason.sizePt, Qt::AlignHCenter,
-              sheet::kMutedInk);
+    drawViewPage(painter, text, view, box, fontFamily, sheet::mm(kMinViewTextMm));
 }
 
 QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, const QString& date,
@@ -71,7 +40,7 @@ QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, cons
     QList<Sheet> sheets;
     sheets.append({QStringLiteral("封面"), {}});  // drawn once the index is known
     for (const DrawView& view : drawViews()) {
-        sheets.append({view.label, [drawn = drawView(model, view.key), fontFamily](
+        sheets.append({view.label, [drawn = drawnView(model, view.key), fontFamily](
                                        QPainter& painter, PageTextWriter& text, const QRectF& area) {
                            drawViewSheet(painter, text, drawn, area, fontFamily);
                        }});

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/core/failure.h"
 #include "app/core/notifier.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/export/drawing_set.h"
@@ -16,11 +17,16 @@
 #include "app/drawing/model/screen_to_send.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/form_card.h"
+#include "app/drawing/workspace/offer_card.h"
 #include "app/drawing/workspace/preview_card.h"
+#include "app/drawing/workspace/price_list_dialog.h"
 #include "app/drawing/workspace/project_card.h"
 #include "app/drawing/workspace/project_file_flow.h"
 #include "app/drawing/workspace/stats_card.h"
 #include "app/drawing/workspace/view_switch.h"
+#include "app/offer/quotation_file.h"
+#include "app/pricing/price_list_file.h"
+#include "app/pricing/quotation.h"
 #include "app/widgets/message_bar.h"
 #include "app/widgets/steady_scroll_area.h"
 #include "app/widgets/workspace_shortcut.h"
@@ -112,6 +118,8 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
         [this] { sendToEffect(); },
     });
     stats_ = new StatsCard;
+    offer_ = new OfferCard(
+        {[this] { editPrices(); }, [this] { exportQuotation(); }, [this] { requestProposal(); }});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +144,14 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
 
     fillDefaults(state_);
     setFormEntries(state_, document_.entries());
+    try {
+        prices_ = loadUserPriceList();
+    } catch (...) {
+        // A broken list must not price an offer unnoticed: the examples say what they are.
+        prices_ = examplePrices();
+        notifier_->notify(
+            QStringLiteral("价格表无法读取，暂用示例价格：") + failureText(std::current_exception()), true);
+    }
     generate();
 }
 
@@ -151,7 +167,7 @@ QWidget* DrawingWorkspace::buildPage() {
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(22);
     // The form scrolls in its own column while the preview beside it stays in view.
-    SteadyScrollArea* form = column(QStringLiteral("drawingForm"), {project_, form_});
+    SteadyScrollArea* form = column(QStringLiteral("drawingForm"), {project_, offer_, form_});
     form->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     form->setFixedWidth(form->widget()->sizeHint().width() + form->verticalScrollBar()->sizeHint().width());
     columns->addWidget(form, 0);
@@ -167,6 +183,7 @@ void DrawingWorkspace::refresh(bool results) {
     project_->refresh(state_.project, projectFiles_->path());
     form_->refresh(state_);
     preview_->refresh(state_);
+    offer_->refresh(prices_, state_.exporting);
     if (results) stats_->refresh(state_);
     emit changed();
 }
@@ -295,6 +312,54 @@ void DrawingWorkspace::exportBom() {
                                 return bomTables(model, project);
                             }),
                             exportBaseName(*state_.model, kBomLabel));
+}
+
+bool DrawingWorkspace::setPrices(const PriceList& list) {
+    try {
+        saveUserPriceList(list);
+    } catch (...) {
+        notifier_->notify(QStringLiteral("价格表保存失败：") + failureText(std::current_exception()), true);
+        return false;
+    }
+    prices_ = list;
+    refresh();
+    notifier_->notify(QStringLiteral("价格表已保存"));
+    return true;
+}
+
+void DrawingWorkspace::editPrices() {
+    if (priceDialog_) return priceDialog_->raise();
+    priceDialog_ = new PriceListDialog(prices_, this);
+    priceDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(priceDialog_, &QDialog::accepted, this, [this] { setPrices(priceDialog_->priceList()); });
+    connect(priceDialog_, &QObject::destroyed, this, [this] { priceDialog_ = nullptr; });
+    priceDialog_->open();
+}
+
+void DrawingWorkspace::exportQuotation() {
+    if (state_.exporting || exportJob_->running()) return;
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    state_.exporting = true;
+    refresh();
+    SaveDialogRequest request =
+        saveDialogRequest(QStringLiteral("xlsx"), quotationBaseName(*state_.model), false);
+    request.typeLabel = QStringLiteral("XLSX 表格");
+    request.otherTypes = {{QStringLiteral("PDF 文档"), QStringLiteral("pdf")}};
+    // The kind of file is known once the user has named it; the bytes are made on the worker.
+    exportJob_->startNamed(
+        request,
+        [model = *state_.model, prices = prices_, project = state_.project,
+         date = QDate::currentDate()](const QString& path) {
+            if (const QString refusal = quoteOutputRefusal(path); !refusal.isEmpty())
+                throw Failure::badInput(refusal);
+            return quotationFileBytes(model, prices, project, date, path);
+        },
+        QStringLiteral("报价单已保存："));
+}
+
+void DrawingWorkspace::requestProposal() {
+    if ((state_.dirty || !state_.model) && !generate()) return;
+    emit proposalRequested();
 }
 
 void DrawingWorkspace::sendToEffect() {

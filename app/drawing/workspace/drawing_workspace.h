@@ -6,6 +6,7 @@
 #include "app/core/sent_screen.h"
 #include "app/drawing/model/form.h"
 #include "app/drawing/model/form_document.h"
+#include "app/pricing/price_list.h"
 
 class QScrollArea;
 
@@ -14,6 +15,8 @@ namespace pavexa {
 class ExportJob;
 class FormCard;
 class MessageBar;
+class OfferCard;
+class PriceListDialog;
 class Notifier;
 struct Notice;
 class PreviewCard;
@@ -66,6 +69,22 @@ class DrawingWorkspace : public QWidget {
     // Exports the bill of materials with the steel cut list as XLSX or CSV; does nothing while an
     // export runs.
     void exportBom();
+    // The price list that prices quotations and proposals: the one kept in the per-user data
+    // folder, read at start, or the example prices.
+    const PriceList& prices() const { return prices_; }
+    // Keeps `list` as the one in use, in the per-user data folder; false (with the failure shown)
+    // when it cannot be written, and the list in use stays.
+    bool setPrices(const PriceList& list);
+    // "价格表": opens the dialog over the workspace; "保存" keeps its list through setPrices.
+    void editPrices();
+    // The open price list dialog, if any.
+    PriceListDialog* priceDialog() const { return priceDialog_; }
+    // "导出报价单": the quotation of the design at the prices in use, as XLSX or PDF by the chosen
+    // name; does nothing while an export runs.
+    void exportQuotation();
+    // "导出方案书": generates when the inputs changed, then asks the frame through
+    // proposalRequested, as the proposal joins both workspaces.
+    void requestProposal();
     // Hands the current design to the effect workspace through screenSent, generating first
     // when the inputs changed; stops silently when that fails, as an export does.
     void sendToEffect();
@@ -78,6 +97,7 @@ class DrawingWorkspace : public QWidget {
     FormCard* formCard() const { return form_; }
     PreviewCard* previewCard() const { return preview_; }
     StatsCard* statsCard() const { return stats_; }
+    OfferCard* offerCard() const { return offer_; }
     MessageBar* messageBar() const { return messageBar_; }
 
   signals:
@@ -85,6 +105,8 @@ class DrawingWorkspace : public QWidget {
     void changed();
     // The user sent the design; the frame places it in the effect workspace.
     void screenSent(const pavexa::SentScreen& screen);
+    // The user asked for the proposal; the model is generated.
+    void proposalRequested();
 
   private:
     QWidget* buildPage();
@@ -103,6 +125,9 @@ class DrawingWorkspace : public QWidget {
     FormCard* form_;
     PreviewCard* preview_;
     StatsCard* stats_;
+    OfferCard* offer_;
+    PriceListDialog* priceDialog_ = nullptr;
+    PriceList prices_;
     MessageBar* messageBar_;
     ExportJob* exportJob_;
     QString linkId_;

@@ -57,6 +57,17 @@ bool ExportJob::startTables(const QFuture<QList<DocTable>>& tables, const QStrin
     return true;
 }
 
+bool ExportJob::startNamed(const SaveDialogRequest& request,
+                           std::function<QByteArray(const QString& path)> bytesFor,
+                           const QString& savedText) {
+    if (running_) return false;
+    running_ = true;
+    words_ = {savedText, kFailurePrefix};
+    whenDone(saveFileDialog(request, std::move(bytesFor)), this,
+             [this](QFuture<SaveOutcome> outcome) { saved(outcome); });
+    return true;
+}
+
 void ExportJob::bytesReady(const QFuture<QByteArray>& future) {
     if (const QString failure = failureText(future); !failure.isEmpty())
         return finish({kFailurePrefix + failure, true});

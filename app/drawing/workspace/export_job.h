@@ -43,6 +43,10 @@ class ExportJob : public QObject {
     // workbook and a CSV file, and the tables are written, off the UI thread, in the kind the
     // chosen file's extension names.
     bool startTables(const QFuture<QList<DocTable>>& tables, const QString& baseName);
+    // Asks where to save with `request`, then makes the file for the chosen name on a worker and
+    // writes it: for files whose kind the name says (a quotation as XLSX or PDF).
+    bool startNamed(const SaveDialogRequest& request, std::function<QByteArray(const QString& path)> bytesFor,
+                    const QString& savedText);
 
   signals:
     // The export ended: saved, cancelled or failed, with the notice for the message bar.

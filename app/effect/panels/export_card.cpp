@@ -50,8 +50,11 @@ ExportCard::ExportCard(EditorState& state, ExportFlow& flow) : StateCard(state, 
     video_ = new SideButton(
         QStringLiteral("↓ 导出视频"), [&flow] { flow.exportVideo(); }, orange);
     video_->setObjectName(QStringLiteral("exportVideo"));
+    proposal_ = new SideButton(QStringLiteral("导出方案书"), [&flow] { flow.requestProposal(); });
+    proposal_->setObjectName(QStringLiteral("exportProposal"));
     addChild(png_);
     addChild(video_);
+    addChild(proposal_);
     loading_ = new QLabel;
     loading_->setObjectName(QStringLiteral("loadingNotice"));
     loading_->setWordWrap(true);
@@ -69,6 +72,7 @@ void ExportCard::refresh() {
     format_->setValue(state_.exportFormat);
     png_->setEnabled(!state_.recording && !state_.exportingPng);
     video_->setEnabled(!state_.recording);
+    proposal_->setEnabled(!state_.recording);
     setTextIfChanged(loading_, loadingText(state_.loadingCount));
     loading_->setVisible(state_.loadingCount > 0);
 }

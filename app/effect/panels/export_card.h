@@ -9,7 +9,8 @@ namespace pavexa {
 
 class ExportFlow;
 
-// "导出设置": export size, video length and format, the two export buttons, and a note while
+// "导出设置": export size, video length and format, the two export buttons, "导出方案书" (the
+// proposal with this scene as its mockup), and a note while
 // media are still being read (the exports refuse to start until they are).
 class ExportCard : public StateCard {
     Q_OBJECT
@@ -23,6 +24,7 @@ class ExportCard : public StateCard {
     SelectField* format_;
     SideButton* png_;
     SideButton* video_;
+    SideButton* proposal_;
     QLabel* loading_;
 };
 

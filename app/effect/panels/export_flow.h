@@ -36,6 +36,8 @@ class ExportFlow : public QObject {
     void exportVideo();
     // "取消" of the progress box: stops the frames still to render, or ends the encoder run.
     void cancelExport();
+    // "导出方案书": the proposal joins the design and this scene, so the frame makes it.
+    void requestProposal() { emit proposalRequested(); }
 
     // The PNG bytes of the scene at the preview moment, at the chosen export size; empty bytes
     // when the encoding yields nothing.
@@ -52,6 +54,8 @@ class ExportFlow : public QObject {
     void progressChanged();
     // An export ended, whatever its outcome.
     void finished();
+    // The user asked for the proposal.
+    void proposalRequested();
 
   private:
     void endPng();

@@ -44,6 +44,7 @@ EffectWorkspace::EffectWorkspace(QWidget* parent) : QWidget(parent), state_(new 
     // Both flows belong to the workspace and go with it; a video export still running then stops.
     auto* exports = new ExportFlow(*state_, this);
     exports->setObjectName(QStringLiteral("ExportFlow"));
+    connect(exports, &ExportFlow::proposalRequested, this, &EffectWorkspace::proposalRequested);
     auto* sceneFiles = sceneFiles_ = new SceneFileFlow(*state_, this);
     sceneFiles->setObjectName(QStringLiteral("SceneFileFlow"));
     QWidget* left = column(QStringLiteral("EffectLeftPanel"), int(kLeftColumnWidth),

@@ -34,6 +34,10 @@ class EffectWorkspace : public QWidget {
     ZoomChoice& zoom() { return *zoom_; }
     CanvasArea* canvasArea() const { return canvasArea_; }
 
+  signals:
+    // "导出方案书" was pressed; the frame makes the proposal from both workspaces.
+    void proposalRequested();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
