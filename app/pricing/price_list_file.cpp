@@ -6,10 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QStandardPaths>
 
 #include "app/core/failure.h"
 #include "app/core/file_writing.h"
+#include "app/core/user_data_folder.h"
 
 namespace pavexa {
 
@@ -130,8 +130,7 @@ QByteArray priceListJson(const PriceList& list) {
 }
 
 QString userPriceListPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/pavexa/prices.json");
+    return userDataFolder() + QStringLiteral("/prices.json");
 }
 
 PriceList loadUserPriceList(const QString& path) {
