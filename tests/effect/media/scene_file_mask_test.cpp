@@ -34,7 +34,8 @@ class SceneFileMask : public testing::Test {
         scene.backgroundId = 1;
         scene.foregroundMask = ForegroundMask(kPhoto);
         paintStroke(scene.foregroundMask, QPointF(20, 20), QPointF(250, 170), {33, 0.3, false});
-        fillMaskPolygon(scene.foregroundMask, QPolygonF({QPointF(200, 10), QPointF(290, 30), QPointF(230, 90)}));
+        fillMaskPolygon(scene.foregroundMask,
+                        QPolygonF({QPointF(200, 10), QPointF(290, 30), QPointF(230, 90)}));
         return scene;
     }
 
@@ -110,11 +111,14 @@ TEST_F(SceneFileMask, Refusals) {
     } cases[] = {
         {"older file", fileWithMask(pngBase64(grey), 2),
          "场景文件字段 \"foregroundMask\" 属于第 3 版场景文件，本文件为第 2 版。"},
-        {"not base64", fileWithMask("@@@@"), "场景文件字段 \"foregroundMask\" 应为 base64 编码的灰度 PNG 图片。"},
+        {"not base64", fileWithMask("@@@@"),
+         "场景文件字段 \"foregroundMask\" 应为 base64 编码的灰度 PNG 图片。"},
         {"not a png", fileWithMask(QByteArray("plain words").toBase64()),
          "场景文件字段 \"foregroundMask\" 不是可读的 PNG 图片。"},
-        {"colour", fileWithMask(pngBase64(colour)), "场景文件字段 \"foregroundMask\" 应为 8 位灰度 PNG 图片。"},
-        {"16 bit", fileWithMask(pngBase64(grey16)), "场景文件字段 \"foregroundMask\" 应为 8 位灰度 PNG 图片。"},
+        {"colour", fileWithMask(pngBase64(colour)),
+         "场景文件字段 \"foregroundMask\" 应为 8 位灰度 PNG 图片。"},
+        {"16 bit", fileWithMask(pngBase64(grey16)),
+         "场景文件字段 \"foregroundMask\" 应为 8 位灰度 PNG 图片。"},
         {"other size", fileWithMask(pngBase64(grey.scaled(150, 100))),
          "场景文件字段 \"foregroundMask\" 的尺寸 150×100 与背景图片的 300×200 不同。"},
         {"no photo",
