@@ -58,9 +58,19 @@ void layRow(quint32* target, const quint32* source, const uchar* coverage, int c
         if (const int none = runOf(coverage + i, count - i, 0)) {
             i += none;
         } else if (const int full = runOf(coverage + i, count - i, 255)) {
-            for (const int end = i + full; i < end; ++i)
-                target[i] =
-                    qAlpha(source[i]) == 255 ? source[i] : pixel::blendCoverage(target[i], source[i], 255);
+            // Sixteen pixels at a time: copied when all are opaque, as a photo's are.
+            for (const int end = i + full; i < end;) {
+                const int n = std::min(16, end - i);
+                quint32 all = 0xffffffffu;
+                for (int k = 0; k < n; ++k)
+                    all &= source[i + k];
+                if (qAlpha(all) == 255)
+                    std::memcpy(target + i, source + i, size_t(n) * 4);
+                else
+                    for (int k = i; k < i + n; ++k)
+                        target[k] = pixel::blendCoverage(target[k], source[k], 255);
+                i += n;
+            }
         } else {
             target[i] = pixel::blendCoverage(target[i], source[i], coverage[i]);
             ++i;
@@ -96,9 +106,12 @@ QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, 
     if (entry.key != key) {
         entry.key = key;
         entry.photoMask = QImage(photo, QImage::Format_Alpha8);
+        entry.photoMask.fill(0);
         entry.coverage = QImage(target, QImage::Format_Alpha8);
         entry.coverage.fill(0);
-        photoChanged = QRect(QPoint(0, 0), photo);
+        entry.bounds = QRect();
+        // Tiles that cover nothing are nothing in the output too: only the others are drawn.
+        photoChanged = coveredTiles(mask);
     } else {
         photoChanged = changedTiles(mask, entry.drawn);
     }
