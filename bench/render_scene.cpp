@@ -3,14 +3,16 @@
 // each. The last line reads
 //   render_scene fast_ms=<median> reference_ms=<median> speedup=<ratio>
 // Before it, a line with the median of the fast path when every screen's content changes every
-// frame, one with the night view (ambient level 0.3, every screen glowing), two with every screen
-// in its LED look (an LED 5 output pixels across, seen from close enough for full dots), and one
-// with the whole mockup (every screen in perspective, in its LED look, at ambient 0.3), each
-// against the plain fast path:
+// frame, one with a foreground (a tree and a pole, about a fifth of the photo) in front of the screens, one
+// with the night view (ambient level 0.3, every screen glowing), two with every screen in its LED look (an
+// LED 5 output pixels across, seen from close enough for full dots), and one with the whole mockup (every
+// screen in perspective, in its LED look, at ambient 0.3), each against the plain fast path:
 //   night ambient=0.3 fast_ms=<median> plain_ms=<median> ratio=<night over plain> worst_ms=<max>
 //   led_look fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
 //   led_look_changing fast_ms=<median> plain_ms=<median> ratio=<LED over plain>
 //   mockup fast_ms=<median> plain_ms=<median> ratio=<mockup over plain> worst_ms=<max>
+//   foreground covered=<share of the photo> fast_ms=<median> plain_ms=<median> ratio=<masked over plain>
+//   worst_ms=<max>
 // Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
 // path on the stress scene alone, for profiling)
 
@@ -21,12 +23,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/core/fonts.h"
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_cache.h"
+#include "app/effect/scene/mask_painting.h"
 #include "testing/frame_timing.h"
 #include "testing/reference_renderer.h"
 #include "testing/stress_scene.h"
@@ -67,6 +71,30 @@ void printAgainstPlain(const char* name, const std::pair<std::vector<double>, st
     const double shown = bench::median(times.first), plain = bench::median(times.second);
     std::printf("%s fast_ms=%.2f plain_ms=%.2f ratio=%.2f worst_ms=%.2f\n", name, shown, plain, shown / plain,
                 bench::worst(times.first));
+}
+
+// A tree crown and a pole painted on the photo, about a fifth of it, over several screens.
+ForegroundMask treeAndPole(QSize photo) {
+    ForegroundMask mask(photo);
+    QPolygonF crown;
+    for (int i = 0; i < 64; ++i) {
+        const double angle = i * 2 * M_PI / 64;
+        const double wobble = 1 + 0.08 * std::sin(7 * angle);
+        crown << QPointF(photo.width() * 0.3 + 700 * wobble * std::cos(angle),
+                         photo.height() * 0.45 + 900 * wobble * std::sin(angle));
+    }
+    fillMaskPolygon(mask, crown);
+    paintStroke(mask, QPointF(photo.width() * 0.7, 0), QPointF(photo.width() * 0.7, photo.height()),
+                {160, 0.6, false});
+    return mask;
+}
+
+double coveredShare(const ForegroundMask& mask) {
+    double sum = 0;
+    for (int y = 0; y < mask.size().height(); ++y)
+        for (int x = 0; x < mask.size().width(); ++x)
+            sum += mask.at(x, y);
+    return sum / 255 / (double(mask.size().width()) * mask.size().height());
 }
 
 }  // namespace
@@ -112,6 +140,12 @@ int main(int argc, char** argv) {
     Scene night = scene;
     night.ambient = 0.3;
     printAgainstPlain("night ambient=0.3", againstPlain(night));
+    // What stands in front of the screens drawn over them again every frame.
+    Scene masked = scene;
+    masked.foregroundMask = treeAndPole(resources.value(*scene.backgroundId).image.size());
+    const std::string foreground =
+        "foreground covered=" + std::to_string(std::lround(coveredShare(masked.foregroundMask) * 100)) + "%";
+    printAgainstPlain(foreground.c_str(), againstPlain(masked));
     // The same with every screen's content changing every frame (as with eight videos playing):
     // no screen can be reused whole, each is mapped anew.
     Scene changing = scene;

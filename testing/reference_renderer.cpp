@@ -6,6 +6,7 @@
 
 #include "app/effect/render/led_look.h"
 #include "app/effect/render/render.h"
+#include "app/effect/render/render_foreground.h"
 #include "app/effect/render/render_mesh.h"
 #include "app/effect/render/render_night.h"
 #include "app/effect/render/render_shadow.h"
@@ -129,7 +130,29 @@ void drawScreenLiterally(QPainter& canvas, const Scene& scene, const ScreenConfi
     canvas.restore();
     if (givesLight(screen, resources))
         drawGlowLiterally(canvas, scene, screen, picture, t, outputScale, path);
-    if (screen.showDimensions) drawScreenDimensions(canvas, screen);
+}
+
+// The background drawn again in a layer of its own, cut to the mask's coverage fitted like the
+// photo, laid over everything drawn so far.
+void drawForegroundLiterally(QPainter& canvas, const Scene& scene, const QImage& photo) {
+    const QPaintDevice* device = canvas.device();
+    if (!hasForeground(scene, photo) || !device) return;
+    QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.setRenderHints(canvas.renderHints());
+    painter.setTransform(canvas.deviceTransform());
+    drawSceneBackground(painter, scene, photo);
+    // Grey values become alpha byte for byte.
+    QImage mask = scene.foregroundMask.toImage();
+    mask.reinterpretAsFormat(QImage::Format_Alpha8);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    fitMedia(painter, mask, scene.backgroundFit, scene.canvasW, scene.canvasH, scene.backgroundZoom);
+    painter.end();
+    canvas.save();
+    canvas.resetTransform();
+    canvas.drawImage(QPointF(0, 0), layer);
+    canvas.restore();
 }
 
 }  // namespace
@@ -145,10 +168,14 @@ void renderSceneReference(QPainter& canvas, const Scene& scene, const ResourceTa
     canvas.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                           QPainter::TextAntialiasing);
     canvas.scale(width / scene.canvasW, height / scene.canvasH);
-    drawSceneBackground(canvas, scene, backgroundPicture(scene, resources, t));
+    const QImage photo = backgroundPicture(scene, resources, t);
+    drawSceneBackground(canvas, scene, photo);
     const QTransform toOutput = QTransform::fromScale(width / scene.canvasW, height / scene.canvasH);
     for (const ScreenConfig& screen : scene.screens)
         if (isDrawable(screen)) drawScreenLiterally(canvas, scene, screen, resources, t, toOutput);
+    drawForegroundLiterally(canvas, scene, photo);
+    for (const ScreenConfig& screen : scene.screens)
+        if (isDrawable(screen) && screen.showDimensions) drawScreenDimensions(canvas, screen);
     for (const SceneAnnotation& annotation : scene.annotations)
         drawAnnotation(canvas, annotation.start, annotation.end, annotation.text, annotation.color,
                        annotation.size);

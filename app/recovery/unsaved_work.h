@@ -14,8 +14,9 @@ namespace pavexa {
 
 inline constexpr char kUnsavedWorkFormat[] = "pavexa-recovery";
 inline constexpr int kUnsavedWorkVersion = 1;
-// The largest recovery file that is read; a larger one is not ours and is left alone.
-inline constexpr qint64 kMaxUnsavedWorkBytes = 1024 * 1024;
+// The largest recovery file that is read; a larger one is not ours and is left alone. A scene
+// carries its foreground mask, so the largest scene file must fit, with the form beside it.
+inline constexpr qint64 kMaxUnsavedWorkBytes = kMaxSceneFileBytes + 1024 * 1024;
 
 // What a run had not saved: the effect scene with the files of its media, the drawing form, and
 // which workspace was shown. A part without unsaved changes is left out.

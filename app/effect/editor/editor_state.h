@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/core/notifier.h"
+#include "app/effect/editor/mask_tool.h"
 #include "app/effect/editor/preview_clock.h"
 #include "app/effect/editor/scene_document.h"
 #include "app/effect/render/render_content.h"
@@ -90,6 +91,8 @@ class EditorState : public QObject {
     QString exportResolution = QStringLiteral("1920");
     QString exportDuration = QStringLiteral("15");
     QString exportFormat = QStringLiteral("mp4");
+    // Painting the foreground on the photo; while it is active the canvas paints instead.
+    MaskTool maskTool{*this};
 
     // ---- Reading ---------------------------------------------------------------------------
     const Scene& scene() const { return document_.scene(); }

@@ -21,14 +21,14 @@ namespace pavexa {
 // The member a field holds; its type decides how the field is written and checked: a number,
 // an integer, true or false, a text, a "#rrggbb" colour, a [du, dv] pair, four pairs, an object
 // from "column,row" to a pair, a media file's path (the optional resource id), one of a choice's
-// texts, or a list of screens or annotations.
+// texts, a list of screens or annotations, or the foreground mask (a grey PNG in base64).
 template <typename Owner>
 using SceneMember =
     std::variant<double Owner::*, int Owner::*, bool Owner::*, QString Owner::*, QColor Owner::*,
                  QPointF Owner::*, std::array<QPointF, 4> Owner::*, GridOffsets Owner::*,
                  std::optional<int> Owner::*, ScreenShape Owner::*, ContentKind Owner::*, TextAlign Owner::*,
                  VerticalAlign Owner::*, TextScroll Owner::*, ContentFit Owner::*,
-                 QList<ScreenConfig> Owner::*, QList<SceneAnnotation> Owner::*>;
+                 QList<ScreenConfig> Owner::*, QList<SceneAnnotation> Owner::*, ForegroundMask Owner::*>;
 
 // A field's numbers must lie in the range `rangeOf` gives for its member (app/effect/scene/bounds.h).
 // A field belongs to files of version `since` and later; in an older file it is an unknown field.
@@ -49,6 +49,7 @@ inline constexpr SceneField<Scene> kSceneFields[] = {
     {"backgroundBrightness", &Scene::backgroundBrightness},
     {"ambient", &Scene::ambient, 2},
     {"background", &Scene::backgroundId},
+    {"foregroundMask", &Scene::foregroundMask, 3},
     {"screens", &Scene::screens},
     {"annotations", &Scene::annotations},
 };

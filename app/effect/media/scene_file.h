@@ -18,10 +18,14 @@ namespace pavexa {
 // `corners` is four [du, dv] pairs, `gridOffsets` an object from "column,row" to a pair, colours
 // are "#rrggbb". Media paths are absolute or relative to the scene file's folder. Version 2 added
 // the ambient level and the screens' LED resolution, pitch, link, LED look and viewing distance;
-// version 1 files have none of them and open with their defaults.
+// version 1 files have none of them and open with their defaults. Version 3 added
+// "foregroundMask": the mask painted on the background photo as a grey 8-bit PNG of the photo's
+// size in base64, written only when it covers anything.
 inline constexpr char kSceneFileFormat[] = "pavexa-scene";
-inline constexpr int kSceneFileVersion = 2;
-inline constexpr qint64 kMaxSceneFileBytes = 4 * 1024 * 1024;
+inline constexpr int kSceneFileVersion = 3;
+inline constexpr qint64 kMaxSceneFileBytes = 32 * 1024 * 1024;
+// The most bytes a foreground mask may decode to.
+inline constexpr qint64 kMaxMaskBytes = 64 * 1024 * 1024;
 
 // A media file named by a scene file. The read scene's `backgroundId` and `mediaId` values are
 // these ids; the caller loads each file as `kind` (Image or Video) into its resource table.

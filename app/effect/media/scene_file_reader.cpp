@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -106,6 +108,15 @@ std::optional<QJsonArray> arrayField(ObjectReader& reader, const QString& key) {
     return value->toArray();
 }
 
+// The size of the photo as the media loader turns it upright; invalid when its header cannot be read.
+QSize photoSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+    return size;
+}
+
 class SceneReader {
   public:
     SceneReader(QString baseFolder, int firstMediaId)
@@ -117,6 +128,7 @@ class SceneReader {
         ObjectReader top(root.object, QString());
         SceneFile file;
         readFields(top, file.scene, kSceneFields);
+        checkMaskSize(file.scene);
         file.media = media_;
         return file;
     }
@@ -202,6 +214,30 @@ class SceneReader {
         }
     }
 
+    // A grey 8-bit PNG in base64; its size is checked against the photo once the whole scene is read.
+    static void readValue(ObjectReader& fields, const QString& key, ForegroundMask& mask) {
+        const auto value = fields.take(key);
+        if (!value) return;
+        const QString field = fields.field(key);
+        const auto decoded = QByteArray::fromBase64Encoding(value->toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!value->isString() || !decoded) refuse(field, QStringLiteral("应为 base64 编码的灰度 PNG 图片"));
+        QBuffer buffer;
+        buffer.setData(*decoded);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        const QSize size = reader.size();
+        if (!reader.canRead() || size.isEmpty()) refuse(field, QStringLiteral("不是可读的 PNG 图片"));
+        if (qint64(size.width()) * size.height() > kMaxMaskBytes)
+            refuse(field, QStringLiteral("解码后超过 %1 MB").arg(kMaxMaskBytes / (1024 * 1024)));
+        if (reader.imageFormat() != QImage::Format_Grayscale8)
+            refuse(field, QStringLiteral("应为 8 位灰度 PNG 图片"));
+        const QImage image = reader.read();
+        if (image.isNull() || image.format() != QImage::Format_Grayscale8)
+            refuse(field, QStringLiteral("不是可读的 PNG 图片"));
+        mask = ForegroundMask::fromImage(image);
+    }
+
     static void readValue(ObjectReader& fields, const QString& key, std::array<QPointF, 4>& corners) {
         const auto value = fields.take(key);
         if (!value) return;
@@ -224,6 +260,25 @@ class SceneReader {
             if (!node.hasMatch()) refuse(field, QStringLiteral("的键应为 \"列,行\""));
             gridOffsets.insert({node.captured(1).toInt(), node.captured(2).toInt()},
                                ObjectReader::pair(it.value(), field));
+        }
+    }
+
+    // The mask lies on the photo pixel for pixel, so it must have the photo's size. A photo that
+    // cannot be read here is left to the loading of the media, which tells what is wrong with it.
+    void checkMaskSize(const Scene& scene) const {
+        const ForegroundMask& mask = scene.foregroundMask;
+        if (mask.isNull()) return;
+        const QString field = QStringLiteral("foregroundMask");
+        if (!scene.backgroundId) refuse(field, QStringLiteral("需要背景图片"));
+        for (const SceneMediaRef& media : media_) {
+            if (media.id != *scene.backgroundId) continue;
+            const QSize photo = photoSize(media.path);
+            if (photo.isValid() && photo != mask.size())
+                refuse(field, QStringLiteral("的尺寸 %1×%2 与背景图片的 %3×%4 不同")
+                                  .arg(mask.size().width())
+                                  .arg(mask.size().height())
+                                  .arg(photo.width())
+                                  .arg(photo.height()));
         }
     }
 

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -102,6 +103,17 @@ class SceneWriter {
         for (const SceneAnnotation& annotation : annotations)
             list << fields(annotation, kAnnotationFields, QStringLiteral("annotations[%1]").arg(list.size()));
         return list;
+    }
+
+    // Left out while it covers nothing (an undefined value removes the key): a scene without a
+    // foreground carries no picture of nothing.
+    static QJsonValue value(const ForegroundMask& mask) {
+        if (mask.isNull() || mask.isEmpty()) return QJsonValue::Undefined;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        mask.toImage().save(&buffer, "PNG");
+        return QString::fromLatin1(png.toBase64());
     }
 
     // Media inside the scene's folder is written relative to it, so the folder can be moved as a whole.

@@ -191,8 +191,11 @@ void showBackground(EditorState& state, const QString& path) {
              [&state, path](QFuture<MediaResource> loading) {
                  const std::optional<MediaResource> loaded = loadedResource(state, loading, path);
                  if (!loaded) return;
-                 state.document().edit(QStringLiteral("background"),
-                                       [&](Scene& scene) { scene.backgroundId = loaded->id; });
+                 // The foreground was painted on the old photo.
+                 state.document().edit(QStringLiteral("background"), [&](Scene& scene) {
+                     scene.backgroundId = loaded->id;
+                     scene.foregroundMask = ForegroundMask();
+                 });
                  state.syncControls();
                  state.repaint();
              });

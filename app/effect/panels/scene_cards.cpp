@@ -62,7 +62,10 @@ BackgroundCard::BackgroundCard(EditorState& state) : StateCard(state, QStringLit
     });
     addChild(baseColor_);
     auto* remove = new SideButton(QStringLiteral("移除背景"), [this] {
-        state_.changeScene([](Scene& scene) { scene.backgroundId.reset(); });
+        state_.changeScene([](Scene& scene) {
+            scene.backgroundId.reset();
+            scene.foregroundMask = ForegroundMask();
+        });
     });
     remove->setObjectName(QStringLiteral("removeBackground"));
     addChild(remove);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/panels/foreground_card.h"
 #include "app/effect/panels/scene_cards.h"
 #include "app/effect/panels/state_card.h"
 
@@ -14,6 +15,7 @@ ScenePanel::ScenePanel(EditorState& state, SceneFileFlow& sceneFiles, int width,
     content()->addWidget(sideTitle(QStringLiteral("整体配置"), QStringLiteral("SCENE")));
     cards_ = {new SceneFileCard(state, sceneFiles),
               new BackgroundCard(state),
+              new ForegroundCard(state),
               new AmbientCard(state),
               new CanvasSizeCard(state),
               new EditOptionsCard(state),

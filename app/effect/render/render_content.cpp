@@ -94,8 +94,9 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
         label(canvas, placeholderText(screen, resources), kPlaceholderColour, pw / 2.0, ph / 2.0, 24);
 }
 
-void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom) {
-    if (image.isNull() || !(w > 0 && h > 0 && zoom > 0) || !finite(w) || !finite(h) || !finite(zoom)) return;
+QRectF fittedRect(QSizeF image, ContentFit fit, double w, double h, double zoom) {
+    if (image.isEmpty() || !(w > 0 && h > 0 && zoom > 0) || !finite(w) || !finite(h) || !finite(zoom))
+        return {};
     const double iw = image.width(), ih = image.height();
     QRectF target;
     if (fit == ContentFit::Stretch) {
@@ -107,8 +108,13 @@ void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, d
     }
     if (!finite(target.left()) || !finite(target.top()) || !finite(target.width()) ||
         !finite(target.height()))
-        return;
-    canvas.drawImage(target, image);
+        return {};
+    return target;
+}
+
+void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom) {
+    const QRectF target = fittedRect(image.size(), fit, w, h, zoom);
+    if (!target.isNull()) canvas.drawImage(target, image);
 }
 
 QColor brightnessVeil(double value) {

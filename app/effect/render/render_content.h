@@ -47,6 +47,8 @@ void recordContentPicture(QImage& picture, const ScreenConfig& screen, const Res
 // ratio and scaled by zoom about the centre. Does not clip. Draws nothing for an empty image or
 // box and for sizes or a zoom that are not positive finite numbers.
 void fitMedia(QPainter& canvas, const QImage& image, ContentFit fit, double w, double h, double zoom);
+// Where fitMedia draws an image of that size; a null rectangle where it draws nothing.
+QRectF fittedRect(QSizeF image, ContentFit fit, double w, double h, double zoom);
 
 // The veil `brightness` lays: white at opacity clamp((value − 1)·0.55, 0, 0.75) from 1 up, black at
 // clamp((1 − value)·0.85, 0, 0.95) below 1. Transparent at 1 and for a value that is not a number.

@@ -338,14 +338,14 @@ void drawScreen(const ScreenConfig& screen, const ResourceTable& resources, Fram
     const SpriteEntry& sprite = spriteOf(entries, screen, resources, frame);
     blendLayer(frame.target, sprite.image.image(), sprite.origin, &sprite.opaque);
     addGlow(entries, screen, resources, frame);
-    if (screen.showDimensions) drawScreenDimensions(frame.painter, screen);
 }
 
-void drawBackground(const Scene& scene, const ResourceTable& resources, Frame& frame) {
+// Draws the background and returns the picture it shows (null for none).
+QImage drawBackground(const Scene& scene, const ResourceTable& resources, Frame& frame) {
     const QImage picture = backgroundPicture(scene, resources, frame.t);
     if (picture.isNull()) {
         frame.painter.fillRect(QRectF(0, 0, scene.canvasW, scene.canvasH), scene.baseColor);
-        return;
+        return picture;
     }
     RenderCache::Store& store = frame.store;
     const BackgroundKey key{
@@ -369,6 +369,19 @@ void drawBackground(const Scene& scene, const ResourceTable& resources, Frame& f
         copyLayer(frame.target, store.background, QPoint(0, 0));
     else
         blendLayer(frame.target, store.background, QPoint(0, 0));
+    return picture;
+}
+
+// The background drawn once more over the screens where the mask covers it: at night it is as
+// dark as the rest of the photo, and the glows added before lie behind it.
+void drawForegroundOf(const Scene& scene, const QImage& picture, Frame& frame) {
+    ForegroundEntry& entry = frame.store.foreground;
+    if (!hasForeground(scene, picture)) {
+        if (entry.key) entry = ForegroundEntry();
+        return;
+    }
+    updateForeground(entry, scene, picture.size(), QSizeF(frame.scaleX, frame.scaleY), frame.target.size());
+    drawForeground(frame.target, frame.store.background, entry);
 }
 
 }  // namespace
@@ -381,11 +394,15 @@ void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, cons
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     painter.scale(frame.scaleX, frame.scaleY);
-    drawBackground(scene, resources, frame);
+    const QImage picture = drawBackground(scene, resources, frame);
     for (ScreenEntries& entries : store.screens)
         entries.used = false;
     for (const ScreenConfig& screen : scene.screens)
         if (isDrawable(screen)) drawScreen(screen, resources, frame);
+    drawForegroundOf(scene, picture, frame);
+    // Dimensions are the editor's marks, not part of the site: above every screen and the foreground.
+    for (const ScreenConfig& screen : scene.screens)
+        if (isDrawable(screen) && screen.showDimensions) drawScreenDimensions(painter, screen);
     for (const SceneAnnotation& annotation : scene.annotations)
         drawAnnotation(painter, annotation.start, annotation.end, annotation.text, annotation.color,
                        annotation.size);

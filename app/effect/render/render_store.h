@@ -20,6 +20,7 @@
 #include "app/effect/render/rasterizer.h"
 #include "app/effect/render/render_blend.h"
 #include "app/effect/render/render_cache.h"
+#include "app/effect/render/render_foreground.h"
 #include "app/effect/render/render_night.h"
 #include "app/effect/render/reusable_image.h"
 #include "app/effect/scene/model.h"
@@ -178,6 +179,7 @@ struct RenderCache::Store {
     QHash<int, ScreenEntries> screens;  // by screen id
     std::optional<BackgroundKey> backgroundKey;
     QImage background;
+    ForegroundEntry foreground;
     QImage frame;               // for canvases that are not images
     ReusableImage shadowAlpha;  // working memory of the shadow blur
     ReusableImage shadowScratch;

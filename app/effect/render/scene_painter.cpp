@@ -8,12 +8,15 @@
 #include <cmath>
 
 #include "app/effect/render/render.h"
+#include "app/effect/render/render_store.h"
 
 namespace pavexa {
 
 namespace {
 
 const QColor kSelectionColour(0x5d, 0xb7, 0xff);
+// The veil over the foreground while it is painted: red at a little under half strength.
+constexpr QRgb kForegroundTint = qRgba(110, 0, 0, 110);
 const QColor kGridColour(0x6f, 0xc5, 0xff, 170);
 const QColor kHandleColour(0x4d, 0xa6, 0xff);
 constexpr double kHandleRadius = 7;
@@ -50,6 +53,10 @@ ScenePainter::ScenePainter(Scene scene, ResourceTable resources, double time)
 
 void ScenePainter::paint(QPainter& painter, const QSizeF& size) {
     renderScene(painter, scene_, resources_, time_, size.width(), size.height(), &cache_);
+}
+
+void ScenePainter::tintForeground(QImage& frame) {
+    pavexa::tintForeground(frame, cache_.store().foreground, kForegroundTint);
 }
 
 OverlayPainter::OverlayPainter(Scene scene, std::optional<int> selectedId, bool showGrid,

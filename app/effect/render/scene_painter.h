@@ -29,6 +29,9 @@ class ScenePainter {
     double time() const { return time_; }
 
     void paint(QPainter& painter, const QSizeF& size);
+    // Veils the foreground of the last paint in red on `frame`, the image that paint drew into
+    // at the same size: how the mask shows while it is painted.
+    void tintForeground(QImage& frame);
     // The view changes with the clock and with every edit, so it always repaints.
     bool shouldRepaint() const { return true; }
 

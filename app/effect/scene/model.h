@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+#include "app/effect/scene/foreground_mask.h"
+
 namespace pavexa {
 
 // ---- Choices -------------------------------------------------------------------------------
@@ -210,8 +212,8 @@ inline constexpr int kMaxScreens = 8;
 // The message that says so, wherever a screen is refused for it.
 QString tooManyScreensText();
 
-// The whole composition: canvas, optional background picture, screens (later ones on top)
-// and free annotations.
+// The whole composition: canvas, optional background picture, screens (later ones on top),
+// free annotations and the foreground painted on the picture. A copy shares the mask's tiles.
 struct Scene {
     double canvasW = 1920;
     double canvasH = 1080;
@@ -224,6 +226,8 @@ struct Scene {
     double ambient = 1;
     QList<ScreenConfig> screens{ScreenConfig::create(1)};
     QList<SceneAnnotation> annotations;
+    // What stands in front of the screens, in the background photo's pixels; null without one.
+    ForegroundMask foregroundMask;
 
     // A deep copy: every screen and annotation copied.
     Scene copy() const;

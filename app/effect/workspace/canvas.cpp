@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -17,6 +18,8 @@ SceneCanvas::SceneCanvas(EditorState& state, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
+    // The brush circle follows the pointer without a button held.
+    setMouseTracking(true);
     connect(&state_, &EditorState::changed, this, qOverload<>(&QWidget::update));
     connect(&state_, &EditorState::timeAdvanced, this, qOverload<>(&QWidget::update));
 }
@@ -43,6 +46,7 @@ void SceneCanvas::paintEvent(QPaintEvent*) {
         QPainter framePainter(&frame_);
         scenePainter_.paint(framePainter, QSizeF(pixels));
     }
+    if (state_.maskTool.showMask()) scenePainter_.tintForeground(frame_);
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), frame_);
 
@@ -55,27 +59,82 @@ void SceneCanvas::paintEvent(QPaintEvent*) {
         state_.showHandles ? std::optional<int>(state_.selectedId) : std::nullopt;
     OverlayPainter(state_.scene(), highlighted, state_.gridEdit, draft, handles)
         .paint(painter, QSizeF(size()));
+    paintMaskAids(painter);
+    const Qt::CursorShape shape = state_.maskTool.active() ? Qt::CrossCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+void SceneCanvas::paintMaskAids(QPainter& painter) const {
+    const MaskTool& tool = state_.maskTool;
+    if (!tool.active()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF draft;
+    for (const QPointF& p : tool.polygonDraft())
+        draft << p * scale_;
+    if (!draft.isEmpty()) {
+        if (hover_) draft << *hover_;
+        painter.setPen(QPen(QColor(0xff, 0x4d, 0x4d), 1.5));
+        painter.setBrush(QColor(0xff, 0x4d, 0x4d, 50));
+        painter.drawPolygon(draft);
+    }
+    const std::optional<double> perPixel = tool.scenePerPhotoPixel();
+    if (hover_ && perPixel && tool.mode() != MaskMode::Polygon) {
+        const double radius = tool.brushSize() / 2 * *perPixel * scale_;
+        painter.setBrush(Qt::NoBrush);
+        // Dark under light, so the circle shows on any photo.
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+        painter.drawEllipse(*hover_, radius, radius);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawEllipse(*hover_, radius, radius);
+    }
+    painter.restore();
 }
 
 void SceneCanvas::mousePressEvent(QMouseEvent* event) {
-    state_.pointerDown(pointOf(event->position()), scale_, event->buttons());
+    const bool painted =
+        event->button() == Qt::LeftButton && state_.maskTool.pointerDown(pointOf(event->position()));
+    if (!painted) state_.pointerDown(pointOf(event->position()), scale_, event->buttons());
     event->accept();
 }
 
 void SceneCanvas::mouseMoveEvent(QMouseEvent* event) {
-    state_.pointerMove(pointOf(event->position()));
+    hover_ = event->position();
+    if (state_.maskTool.active()) {
+        state_.maskTool.pointerMove(pointOf(event->position()));
+        update();
+    } else {
+        state_.pointerMove(pointOf(event->position()));
+    }
     event->accept();
 }
 
 void SceneCanvas::mouseReleaseEvent(QMouseEvent* event) {
     // The press ends when no button is held any more, like a pointer that is lifted.
-    if (event->buttons() == Qt::NoButton) state_.pointerUp();
+    if (event->buttons() == Qt::NoButton) {
+        state_.maskTool.pointerUp();
+        state_.pointerUp();
+    }
     event->accept();
+}
+
+void SceneCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && state_.maskTool.doubleClick(pointOf(event->position())))
+        event->accept();
+    else
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void SceneCanvas::leaveEvent(QEvent* event) {
+    hover_.reset();
+    update();
+    QWidget::leaveEvent(event);
 }
 
 void SceneCanvas::keyPressEvent(QKeyEvent* event) {
     // Handled here because the scroll area around the box would take the arrow keys.
-    if (state_.onKey(event->key(), event->modifiers(), true, event->isAutoRepeat()))
+    if (state_.maskTool.onKey(event->key()) ||
+        state_.onKey(event->key(), event->modifiers(), true, event->isAutoRepeat()))
         event->accept();
     else
         event->ignore();
@@ -83,7 +142,10 @@ void SceneCanvas::keyPressEvent(QKeyEvent* event) {
 
 bool SceneCanvas::event(QEvent* event) {
     // A press the window system takes away (a popup, a lost grab) ends like a release.
-    if (event->type() == QEvent::UngrabMouse) state_.pointerUp();
+    if (event->type() == QEvent::UngrabMouse) {
+        state_.maskTool.pointerUp();
+        state_.pointerUp();
+    }
     return QWidget::event(event);
 }
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 #include "app/effect/render/scene_painter.h"
 
 namespace pavexa {
@@ -12,7 +14,8 @@ class EditorState;
 // The scene canvas: the live scene painted by ScenePainter at the view scale with the editing aids
 // of OverlayPainter above it. Presses, moves and releases of the pointer and the keys it sees go
 // to the editor state, in scene coordinates. Files dropped on it go to dropOnCanvas, except
-// scene files, which it leaves to the window.
+// scene files, which it leaves to the window. While the foreground tool is active, the pointer
+// paints the mask instead of selecting or dragging screens.
 class SceneCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -30,6 +33,8 @@ class SceneCanvas : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -37,7 +42,12 @@ class SceneCanvas : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // The foreground tool's aids over the scene: the polygon being drawn and the brush's circle
+    // at its real size under the pointer.
+    void paintMaskAids(QPainter& painter) const;
+
     EditorState& state_;
+    std::optional<QPointF> hover_;  // the pointer over the box, box coordinates
     double scale_ = 0.5;
     ScenePainter scenePainter_;
     // The scene is rendered into this image at device pixels: the renderer's fast path writes

@@ -107,7 +107,7 @@ class SceneFileTest : public testing::Test {
     QTemporaryDir folder_;
 };
 
-// Round-trips every field as a version 2 file, with media relative inside the folder and
+// Round-trips every field as a file of this version, with media relative inside the folder and
 // absolute outside.
 TEST_F(SceneFileTest, RoundTrip) {
     const Scene scene = everyFieldScene();
@@ -120,7 +120,7 @@ TEST_F(SceneFileTest, RoundTrip) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QJsonObject json = QJsonDocument::fromJson(written.readAll()).object();
     EXPECT_EQ(json.value("format").toString(), QStringLiteral("pavexa-scene"));
-    EXPECT_EQ(json.value("version").toInt(), 2);
+    EXPECT_EQ(json.value("version").toInt(), kSceneFileVersion);
     EXPECT_EQ(json.value("ambient").toDouble(), 0.35);
     EXPECT_EQ(json.value("background").toString(), QStringLiteral("media/现场 照片.png"));
     EXPECT_EQ(json.value("screens").toArray()[0].toObject().value("media").toString(), outside);
@@ -245,11 +245,11 @@ TEST_F(SceneFileTest, Version2Fields) {
 
 // A file of a later version is refused as a newer program's, with the version this program reads.
 TEST_F(SceneFileTest, LaterVersionRefused) {
-    const Failure error = refusalOf(R"({"format": "pavexa-scene", "version": 3, "screens": []})");
+    const Failure error = refusalOf(R"({"format": "pavexa-scene", "version": 4, "screens": []})");
     EXPECT_EQ(error.detail(), QStringLiteral("version"));
     EXPECT_EQ(error.message(),
               QStringLiteral(
-                  "场景文件由更新版本的程序写入（字段“version”为 3，本程序只能读取版本 2 及以前的文件）"));
+                  "场景文件由更新版本的程序写入（字段“version”为 4，本程序只能读取版本 3 及以前的文件）"));
 }
 
 // A scene kept as an object inside another file reads as its text does: the same scene, the same
@@ -272,7 +272,7 @@ TEST_F(SceneFileTest, ObjectForm) {
         const char* field;
     } spoilt[] = {
         {"format", "pavexa-structure", "format"},
-        {"version", 3, "version"},
+        {"version", 4, "version"},
         {"canvasW", "wide", "canvasW"},
         {"colour", "red", "colour"},
     };
@@ -318,7 +318,7 @@ TEST_F(SceneFileTest, WrongFields) {
     const RefusalCase cases[] = {
         {"!{\"version\": 1}", "format"},
         {"!{\"format\": \"other-scene\", \"version\": 1}", "format"},
-        {"!{\"format\": \"pavexa-scene\", \"version\": 3}", "version"},
+        {"!{\"format\": \"pavexa-scene\", \"version\": 4}", "version"},
         {"!{\"format\": \"pavexa-scene\"}", "version"},
         {"!{\"format\": \"pavexa-scene\", \"version\": \"1\"}", "version"},
         {"\"canvasW\": \"1920\"", "canvasW"},

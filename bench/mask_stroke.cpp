@@ -1,0 +1,97 @@
+// Paints a foreground stroke on the 4000 × 3000 photo of the stress scene through the effect
+// editor's canvas at 1920 × 1080 (view scale 1), one pointer move and one repaint per frame, on one
+// core. The peer is the same canvas repainted as the pointer only hovers along the same path
+// with the brush chosen, frames in turn. A stroke must update the canvas within one frame at
+// 60 Hz (16.7 ms), the worst frame included. The last line reads
+//   mask_stroke stroke_median_ms=<m> stroke_worst_ms=<w> hover_median_ms=<m> hover_worst_ms=<w> ratio=<r>
+// Usage: bench_mask_stroke [frames [picture.png]]   (default 120 frames; with a file name, the
+// canvas is saved after the run)
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/core/fonts.h"
+#include "app/core/heap_tuning.h"
+#include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/canvas.h"
+#include "testing/frame_timing.h"
+#include "testing/stress_scene.h"
+
+namespace pavexa {
+namespace {
+
+// A fast zigzag back and forth across the canvas, over the screens: about 60 canvas pixels (over
+// 100 photo pixels) per move, 3600 px a second at 60 Hz.
+QPointF pathPoint(int frame) {
+    const double along = std::fmod(frame * 60.0, 3400);
+    return {100 + (along < 1700 ? along : 3400 - along), 540 + 380 * std::sin(frame * 0.21)};
+}
+
+void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, position, box.mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&box, &event);
+}
+
+}  // namespace
+}  // namespace pavexa
+
+int main(int argc, char** argv) {
+    using namespace pavexa;
+    keepFreedMemoryForReuse();  // as the program does
+    bench::pinToOneCore();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerBundledFonts();
+    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+
+    EditorState stroking, hovering;
+    for (EditorState* state : {&stroking, &hovering}) {
+        state->document().startOver(bench::stressScene(state->resources));
+        state->maskTool.setMode(MaskMode::Brush);
+        state->maskTool.setBrushSize(120);
+        state->maskTool.setHardness(0.6);
+    }
+    SceneCanvas strokeBox(stroking), hoverBox(hovering);
+    for (SceneCanvas* box : {&strokeBox, &hoverBox}) {
+        box->setScale(1);
+        box->show();
+    }
+    QApplication::processEvents();
+    strokeBox.repaint();  // pictures and caches made once, as in a running editor
+    hoverBox.repaint();
+
+    sendMouse(strokeBox, QEvent::MouseButtonPress, pathPoint(0), Qt::LeftButton);
+    std::vector<double> stroke, hover;
+    for (int i = 1; i <= frames; ++i) {
+        double start = bench::processMs();
+        sendMouse(strokeBox, QEvent::MouseMove, pathPoint(i), Qt::LeftButton);
+        strokeBox.repaint();
+        stroke.push_back(bench::processMs() - start);
+        start = bench::processMs();
+        sendMouse(hoverBox, QEvent::MouseMove, pathPoint(i), Qt::NoButton);
+        hoverBox.repaint();
+        hover.push_back(bench::processMs() - start);
+    }
+    sendMouse(strokeBox, QEvent::MouseButtonRelease, pathPoint(frames), Qt::NoButton);
+    if (stroking.document().undoCount() != 1) std::fprintf(stderr, "the stroke was not one step\n");
+
+    if (argc > 2) strokeBox.grab().save(QString::fromLocal8Bit(argv[2]));
+    const auto worstAt = std::max_element(stroke.begin(), stroke.end()) - stroke.begin();
+    // The first frame of a stroke makes the mask's picture for the renderer; the others only redraw tiles.
+    const double worstLater =
+        frames > 1 ? *std::max_element(stroke.begin() + 1, stroke.end()) : stroke.front();
+    std::printf(
+        "frames=%d photo=4000x3000 brush=120 worst_frame=%d first_ms=%.2f worst_after_first_ms=%.2f\n",
+        frames, int(worstAt) + 1, stroke.front(), worstLater);
+    std::printf(
+        "mask_stroke stroke_median_ms=%.2f stroke_worst_ms=%.2f hover_median_ms=%.2f hover_worst_ms=%.2f "
+        "ratio=%.2f\n",
+        bench::median(stroke), bench::worst(stroke), bench::median(hover), bench::worst(hover),
+        bench::median(stroke) / bench::median(hover));
+    return 0;
+}
