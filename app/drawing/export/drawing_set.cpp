@@ -39,9 +39,9 @@ struct DrawnView {
     QString reason;
 };
 
-DrawnView drawView(const DrawModel& model, const QString& key) {
+DrawnView drawnView(const DrawModel& model, ViewId id) {
     try {
-        return {renderView(model, key), {}};
+        return {renderView(model, id), {}};
     } catch (const Failure& failure) {
         return {std::nullopt, failure.message()};
     }
@@ -71,7 +71,9 @@ QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, cons
     QList<Sheet> sheets;
     sheets.append({QStringLiteral("封面"), {}});  // drawn once the index is known
     for (const DrawView& view : drawViews()) {
-        sheets.append({view.label, [drawn = drawView(model, view.key), fontFamily](
+        // A flat screen's plan is a plain band: no sheet of its own.
+        if (view.id == ViewId::plan && !model.arc.curved()) continue;
+        sheets.append({view.label, [drawn = drawnView(model, view.id), fontFamily](
                                        QPainter& painter, PageTextWriter& text, const QRectF& area) {
                            drawViewSheet(painter, text, drawn, area, fontFamily);
                        }});

@@ -9,6 +9,7 @@ namespace {
 
 const QString kPresetKey = QStringLiteral("preset");
 const QString kPortraitKey = QStringLiteral("portrait");
+const QString kConvexKey = QStringLiteral("convex");
 const QString kProjectKey = QStringLiteral("project");
 
 [[noreturn]] void refuse(const QString& key, const QString& problem) {
@@ -27,6 +28,14 @@ QString text(const QJsonObject& object, const QString& key, const QString& fallb
 
 QString text(const QJsonObject& object, const QString& key, const QString& fallback) {
     return text(object, key, fallback, key);
+}
+
+// The flag under `key`, or `fallback` when the object has none.
+bool flag(const QJsonObject& object, const QString& key, bool fallback) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) return fallback;
+    if (!value.isBool()) refuse(key, QStringLiteral("不是 true 或 false"));
+    return value.toBool();
 }
 
 QJsonObject projectJson(const ProjectInfo& project) {
@@ -57,6 +66,7 @@ QJsonObject formEntriesJson(const FormEntries& entries) {
         object.insert(key, *entries.texts.find(key));
     object.insert(kPresetKey, entries.preset);
     object.insert(kPortraitKey, entries.portrait);
+    object.insert(kConvexKey, entries.convex);
     object.insert(kProjectKey, projectJson(entries.project));
     return object;
 }
@@ -64,7 +74,7 @@ QJsonObject formEntriesJson(const FormEntries& entries) {
 FormEntries formEntriesFromJson(const QJsonObject& object) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!formKeys().contains(it.key()) && it.key() != kPresetKey && it.key() != kPortraitKey &&
-            it.key() != kProjectKey)
+            it.key() != kConvexKey && it.key() != kProjectKey)
             refuse(it.key(), QStringLiteral("无法识别"));
     FormEntries entries = defaultFormEntries();
     for (const QString& key : formKeys())
@@ -72,11 +82,8 @@ FormEntries formEntriesFromJson(const QJsonObject& object) {
     entries.preset = text(object, kPresetKey, entries.preset);
     if (entries.preset != kCustomPreset && !presetById(entries.preset))
         refuse(kPresetKey, QStringLiteral("不是可选的型号"));
-    const QJsonValue portrait = object.value(kPortraitKey);
-    if (!portrait.isUndefined()) {
-        if (!portrait.isBool()) refuse(kPortraitKey, QStringLiteral("不是 true 或 false"));
-        entries.portrait = portrait.toBool();
-    }
+    entries.portrait = flag(object, kPortraitKey, entries.portrait);
+    entries.convex = flag(object, kConvexKey, entries.convex);
     entries.project = projectFromJson(object.value(kProjectKey));
     return entries;
 }

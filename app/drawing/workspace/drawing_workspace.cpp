@@ -100,9 +100,16 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
         },
         [this] { generate(); },
         [this] { restoreDefaults(); },
+        [this](bool open) {
+            state_.arcOpen = open;
+            refresh();
+        },
+        [this](ArcBend bend) {
+            if (document_.chooseBend(bend)) showEntries();
+        },
     });
     preview_ = new PreviewCard({
-        [this](const QString& view) { switchView(view); },
+        [this](ViewId view) { switchView(view); },
         [this](int zoom) { setZoom(zoom); },
         [this](const QString& size) {
             state_.pngSize = size;
@@ -208,7 +215,7 @@ bool DrawingWorkspace::generate() {
     return generated;
 }
 
-void DrawingWorkspace::switchView(const QString& view) {
+void DrawingWorkspace::switchView(ViewId view) {
     pavexa::switchView(state_, view);
     refresh(true);
 }
@@ -259,7 +266,7 @@ void DrawingWorkspace::exportAs(const QString& format) {
     state_.exporting = true;
     refresh();
     exportJob_->start(*state_.doc, format, state_.pngSize.toInt(),
-                      exportBaseName(*state_.model, state_.view));
+                      exportBaseName(*state_.model, drawView(state_.view).label));
 }
 
 void DrawingWorkspace::exportPixelMap() {
