@@ -289,15 +289,15 @@ TEST_F(DrawCommand, DataLayer) {
     EXPECT_EQ(QString::fromUtf8(svg.out), renderDataPlan(model).toSvg());
 
     const QStringList rows = lines(draw({"--view", "data", "--stats"}).out);
-    ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(rows[12], QStringLiteral("接收卡数量\t40\t张"));
-    EXPECT_EQ(rows[16], QStringLiteral("电源效率 / 功率因数\t88% / 0.95\t"));
-    EXPECT_EQ(rows[21], QStringLiteral("日耗电量\t37.80\tkWh"));
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows[15], QStringLiteral("接收卡数量\t40\t张"));
+    EXPECT_EQ(rows[19], QStringLiteral("电源效率 / 功率因数\t88% / 0.95\t"));
+    EXPECT_EQ(rows[24], QStringLiteral("日耗电量\t37.80\tkWh"));
     // Lossless supplies draw exactly the modules' power.
     const QStringList lossless =
         lines(draw({"--view", "data", "--stats", "--psuEfficiency", "100", "--powerFactor", "1"}).out);
-    ASSERT_EQ(lossless.size(), 22);
-    EXPECT_EQ(lossless[21], QStringLiteral("日耗电量\t33.26\tkWh"));
+    ASSERT_EQ(lossless.size(), 25);
+    EXPECT_EQ(lossless[24], QStringLiteral("日耗电量\t33.26\tkWh"));
 
     const Outcome map = draw({"--pixel-map", "--cols", "4", "--rows", "3"});
     ASSERT_EQ(map.code, 0) << map.err.toStdString();
