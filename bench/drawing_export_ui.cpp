@@ -119,7 +119,8 @@ int run() {
     emit sizes->activated(sizes->findText("8000 px"));
     if (screen.state().pngSize != QLatin1String("8000"))
         return std::fprintf(stderr, "no 8000 px choice\n"), 1;
-    const QString path = folder.filePath(exportBaseName(*screen.state().model, screen.state().view) + ".png");
+    const QString path =
+        folder.filePath(exportBaseName(*screen.state().model, drawView(screen.state().view).label) + ".png");
 
     std::vector<double> pressMs, blockingMs;
     double worstGap = 0, worstBusy = 0, worstBlockingGap = 0;

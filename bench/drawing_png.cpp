@@ -38,7 +38,7 @@ constexpr int kPngSize = 8000;
 const char* const kViews[] = {"combined", "power"};
 
 DrawDoc defaultDocument(const QString& view) {
-    return renderView(computeModel(DrawParams()), view);
+    return renderView(computeModel(DrawParams()), drawViewByKey(view)->id);
 }
 
 QByteArray ourPng(const QString& view) {

@@ -33,8 +33,8 @@ namespace {
 constexpr int kExitDone = 0;
 
 const char kUsage[] =
-    "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data]\n"
-    "                   [--preset 0..15|custom] [--portrait] [--<form key> <text>]...\n"
+    "usage: pavexa draw [--project <file.json>] [--view combined|modules|steel|power|data|plan]\n"
+    "                   [--preset 0..15|custom] [--portrait] [--convex] [--<form key> <text>]...\n"
     "                   [--png-size 2400|4800|8000] [--stats | --pixel-map | --set | --bom | --quote]\n"
     "                   [--prices <file>] [-o <file>|-]\n"
     "\n"
@@ -42,7 +42,9 @@ const char kUsage[] =
     "the options in the order given, as typed into the form; --project puts a saved project's\n"
     "whole form in place, and options after it change it further; --mw, --mh, --pxW, --pxH and\n"
     "--pitch make the module custom: a pitch or a module size sets the module's pixels along it,\n"
-    "pixels set the pitch. Writes SVG, PNG or PDF by the file's extension, SVG to standard output\n"
+    "pixels set the pitch. --arcAngle or --arcRadius curves the screen inward, and --convex\n"
+    "outward; the radius wins when both are given. Writes SVG, PNG or PDF by the file's extension, SVG to "
+    "standard output\n"
     "for \"-\", or the proposed file name with \".svg\" into the current folder. --stats prints the\n"
     "statistics rows instead: label, value and unit separated by tabs. --pixel-map writes the screen's "
     "pixel\n"
@@ -139,17 +141,18 @@ DrawOptions parseOptions(const QStringList& args) {
                 throw UsageError{QStringLiteral("打开项目失败：%1").arg(refused.message())};
             }
         } else if (option == u"--view") {
-            const QString& view = value();
-            if (!drawViewByKey(view))
-                throw UsageError{
-                    QStringLiteral("未知的视图“%1”，可选 combined、modules、steel、power、data").arg(view)};
-            options.state.view = view;
+            const QString& key = value();
+            const std::optional<DrawView> view = drawViewByKey(key);
+            if (!view) throw UsageError{QStringLiteral("未知的视图“%1”，可选 %2").arg(key, drawViewKeys())};
+            options.state.view = view->id;
         } else if (option == u"--preset") {
             const QString& preset = value();
             if (!selectPreset(options.state, preset))
                 throw UsageError{QStringLiteral("未知的型号“%1”，可选 0–15 或 custom").arg(preset)};
         } else if (option == u"--portrait") {
             setPortrait(options.state, true);
+        } else if (option == u"--convex") {
+            setConvex(options.state, true);
         } else if (option == u"--png-size") {
             const QString& size = value();
             if (size != u"2400" && size != u"4800" && size != u"8000")
@@ -252,7 +255,7 @@ int writeQuote(const DrawOptions& options, const DrawModel& model, QIODevice& ou
 }
 
 int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIODevice& out) {
-    const QString view = options.state.view;
+    const ViewId view = options.state.view;
     if (options.stats) {
         for (const StatRow& row : stats(generated.model, view))
             write(out, row.label + u'\t' + row.value + u'\t' + row.unit + u'\n');
@@ -262,8 +265,8 @@ int writeDrawing(const DrawOptions& options, const GeneratedView& generated, QIO
         writeStandardOutput(out, generated.doc.toSvg().toUtf8());
         return kExitDone;
     }
-    const QString path =
-        options.output.value_or(exportBaseName(generated.model, view) + QStringLiteral(".svg"));
+    const QString path = options.output.value_or(exportBaseName(generated.model, drawView(view).label) +
+                                                 QStringLiteral(".svg"));
     const OutputFormat* format = formatForFile(path);
     writeFile(path, format->bytes(generated.doc, options.state.pngSize.toInt()), out);
     return kExitDone;

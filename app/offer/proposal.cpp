@@ -134,7 +134,7 @@ DocTable technicalTable(const DrawModel& m) {
                                         fixedDecimals(minMetres * 3, 1) + QStringLiteral(" m"));
     // The views share their general rows; each figure is listed once.
     QSet<QString> listed;
-    for (const QString& view : {QStringLiteral("power"), QStringLiteral("data"), QStringLiteral("steel")})
+    for (ViewId view : {ViewId::power, ViewId::data, ViewId::steel})
         for (const StatRow& stat : stats(m, view))
             if (!listed.contains(stat.label)) {
                 listed.insert(stat.label);
@@ -190,14 +190,16 @@ QList<Page> planPages(const ProposalInputs& in, const QImage& day, const QString
                  drawPicture(painter, text, picture, name + QStringLiteral("（近景，日间）"),
                              belowHeading(content));
              }});
-    for (const DrawView& view : drawViews())
+    for (const DrawView& view : drawViews()) {
+        if (view.id == ViewId::plan && !in.model.arc.curved()) continue;  // a flat plan is a plain band
         pages.append({QStringLiteral("结构图纸"),
-                      [drawn = drawnView(in.model, view.key), label = view.label, fontFamily](
+                      [drawn = drawnView(in.model, view.id), label = view.label, fontFamily](
                           QPainter& painter, PageTextWriter& text, const QRectF& content) {
                           drawHeading(text, QStringLiteral("结构图纸 · ") + label, content);
                           drawViewPage(painter, text, drawn, belowHeading(content), fontFamily,
                                        sheet::mm(kMinViewTextMm), ViewTurn::turnToFill);
                       }});
+    }
     pages += tablePagesOf(drawingSetTables(in.model).first(), QStringLiteral("物料清单"));
     if (in.quotation) {
         const int count = quotationPageCount(*in.quotation, a4::content().top() + sheet::mm(kHeadingBandMm));

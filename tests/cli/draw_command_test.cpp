@@ -75,7 +75,7 @@ TEST_F(DrawCommand, ProposedName) {
     QFile file(QDir(folder.path()).filePath(kDefaultName));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              renderDrawing(computeModel(DrawParams()), "combined").toSvg());
+              renderDrawing(computeModel(DrawParams()), ViewId::combined).toSvg());
     EXPECT_EQ(lines(run.out), QStringList({kDefaultName}));
 }
 
@@ -93,7 +93,8 @@ TEST_F(DrawCommand, PngSize) {
     const QImage image(QDir(folder.path()).filePath("steel.PNG"), "png");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 2400);
-    EXPECT_EQ(image.height(), renderDrawing(computeModel(DrawParams()), "steel").rasterSize(2400).height());
+    EXPECT_EQ(image.height(),
+              renderDrawing(computeModel(DrawParams()), ViewId::steel).rasterSize(2400).height());
 }
 
 // Prints the statistics rows, their cells separated by tabs, and writes no file.
@@ -101,13 +102,13 @@ TEST_F(DrawCommand, Statistics) {
     const Outcome structure = draw({"--stats"});
     ASSERT_EQ(structure.code, 0);
     const QStringList rows = lines(structure.out);
-    ASSERT_EQ(rows.size(), 12);
+    ASSERT_EQ(rows.size(), 15);
     EXPECT_EQ(rows[0], QStringLiteral("模组排列\t22 列 × 24 行\t"));
     EXPECT_EQ(rows[7], QStringLiteral("整屏分辨率\t3784×2064\tpx"));
     EXPECT_TRUE(filesWritten().isEmpty());
 
     const QStringList power = lines(draw({"--view", "power", "--stats", "-o", "ignored.svg"}).out);
-    ASSERT_EQ(power.size(), 19);
+    ASSERT_EQ(power.size(), 22);
     EXPECT_EQ(power[0], QStringLiteral("电源数量\t88\t台"));
     EXPECT_EQ(power[5], QStringLiteral("模组标称总功耗\t7920.0\tW"));
     EXPECT_TRUE(filesWritten().isEmpty());
@@ -173,6 +174,12 @@ TEST_P(DrawErrors, Reported) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawErrors,
     testing::Values(
+        // A turn beyond a full circle names the limit.
+        ErrorCase{"ArcOver360",
+                  {"--arcAngle", "20", "--stats"},
+                  2,
+                  QStringLiteral("弧形总角度 440.00° 超过 360°，请减小每列夹角或列数"),
+                  true},
         ErrorCase{"ColsOver200",
                   {"--cols", "201", "-o", "a.svg"},
                   2,
@@ -282,15 +289,15 @@ TEST_F(DrawCommand, DataLayer) {
     EXPECT_EQ(QString::fromUtf8(svg.out), renderDataPlan(model).toSvg());
 
     const QStringList rows = lines(draw({"--view", "data", "--stats"}).out);
-    ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(rows[12], QStringLiteral("接收卡数量\t40\t张"));
-    EXPECT_EQ(rows[16], QStringLiteral("电源效率 / 功率因数\t88% / 0.95\t"));
-    EXPECT_EQ(rows[21], QStringLiteral("日耗电量\t37.80\tkWh"));
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows[15], QStringLiteral("接收卡数量\t40\t张"));
+    EXPECT_EQ(rows[19], QStringLiteral("电源效率 / 功率因数\t88% / 0.95\t"));
+    EXPECT_EQ(rows[24], QStringLiteral("日耗电量\t37.80\tkWh"));
     // Lossless supplies draw exactly the modules' power.
     const QStringList lossless =
         lines(draw({"--view", "data", "--stats", "--psuEfficiency", "100", "--powerFactor", "1"}).out);
-    ASSERT_EQ(lossless.size(), 22);
-    EXPECT_EQ(lossless[21], QStringLiteral("日耗电量\t33.26\tkWh"));
+    ASSERT_EQ(lossless.size(), 25);
+    EXPECT_EQ(lossless[24], QStringLiteral("日耗电量\t33.26\tkWh"));
 
     const Outcome map = draw({"--pixel-map", "--cols", "4", "--rows", "3"});
     ASSERT_EQ(map.code, 0) << map.err.toStdString();
@@ -312,7 +319,7 @@ TEST_F(DrawCommand, Project) {
         setFormEntries(state, saved);
         editField(state, u"cols", cols);
         QStringList rows;
-        for (const StatRow& row : stats(computeModel(readParams(state)), QStringLiteral("combined")))
+        for (const StatRow& row : stats(computeModel(readParams(state)), ViewId::combined))
             rows << row.label + u'\t' + row.value + u'\t' + row.unit;
         return rows;
     };
@@ -483,7 +490,20 @@ TEST_F(DrawCommand, Help) {
     }
     EXPECT_TRUE(help.contains(QStringLiteral("--bitDepth")) && help.contains(QStringLiteral("8|10|12")));
     EXPECT_TRUE(help.contains(QStringLiteral("[1, 200]")));
+    EXPECT_TRUE(help.contains(QStringLiteral("[--convex]")));
     EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+// A curved screen from the command line: --convex bends it outward, and its figures follow
+// every view's own rows.
+TEST_F(DrawCommand, CurvedScreen) {
+    const QStringList rows = lines(
+        draw({"--preset", "custom", "--mw", "500", "--cols", "12", "--arcAngle", "5", "--convex", "--stats"})
+            .out);
+    ASSERT_EQ(rows.size(), 22);
+    EXPECT_EQ(rows.mid(15, 4),
+              QStringList({"弧形\t外弧\t", "每列夹角\t5.00\t°", "弧形半径\t5731.4\tmm", "圆心角\t60.00\t°"}));
+    EXPECT_EQ(lines(draw({"--stats"}).out).size(), 15);  // a flat screen has none
 }
 
 // Every form field has its option: a value it refuses is refused with the field's message, on the

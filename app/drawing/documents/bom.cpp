@@ -115,10 +115,9 @@ QList<BomLine> billOfMaterials(const DrawModel& m) {
         part(bom::kModule, moduleDetails(p), static_cast<qint64>(p.cols) * p.rows, QStringLiteral("块"),
              QStringLiteral("%1 列 × %2 行，").arg(p.cols).arg(p.rows) +
                  (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装"))),
-        part(
-            bom::kReceivingCard, QStringLiteral("带载 %1×%2px").arg(p.cardPxW).arg(p.cardPxH), cards,
-            QStringLiteral("张"),
-            QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows)),
+        part(bom::kReceivingCard, QStringLiteral("带载 %1×%2px").arg(p.cardPxW).arg(p.cardPxH), cards,
+             QStringLiteral("张"),
+             QStringLiteral("每张带 %1 列 × %2 行模组").arg(data.blockColumns).arg(data.blockRows)),
         // The controller is no consumable: no spares.
         unspared(bom::kSendingCard, QStringLiteral("%1 网口").arg(p.portsPerSender), data.senders,
                  QStringLiteral("台"),
@@ -164,7 +163,11 @@ QList<BomLine> bomTotals(const DrawModel& m) {
         {bom::kNetWeight, m.embedded ? QStringLiteral("结构管") : QStringLiteral("结构管 + 包边框管"),
          m.totalWeight, 2, QStringLiteral("kg"), std::nullopt, QStringLiteral("按净长计，不含损耗与配件")},
         {bom::kOrderedWeight, QStringLiteral("原料管 %1 根").arg(bars), orderedKg, 2, QStringLiteral("kg"),
-         std::nullopt, QStringLiteral("按订购的整根原料管计，含余料与锯口")}};
+         std::nullopt, QStringLiteral("按订购的整根原料管计，含余料与锯口")},
+        {bom::kGrossWeight, QStringLiteral("屏体 + 钢材"), m.grossWeight, 2, QStringLiteral("kg"),
+         std::nullopt,
+         QStringLiteral("屏体 %1 块 × ").arg(m.params.cols * m.params.rows) + fmt(m.params.moduleKg) +
+             QStringLiteral(" kg，钢材按净长计，不含线材与配件")}};
 }
 
 }  // namespace pavexa

@@ -43,6 +43,7 @@ inline const QString kDcCable = QStringLiteral("直流电源线");
 inline const QString kRibbonCable = QStringLiteral("模组排线");
 inline const QString kNetWeight = QStringLiteral("钢材理论重量");
 inline const QString kOrderedWeight = QStringLiteral("原料管重量");
+inline const QString kGrossWeight = QStringLiteral("整屏重量");
 }  // namespace bom
 
 // What a buyer orders to build the screen, with the model's own figures: modules, receiving and
@@ -54,8 +55,9 @@ inline const QString kOrderedWeight = QStringLiteral("原料管重量");
 // of range or the power, data or mains layer cannot be planned, with that layer's message.
 QList<BomLine> billOfMaterials(const DrawModel& model);
 
-// The totals under the lines: the net theoretical steel weight of the pieces and the weight of
-// the stock bars ordered (what steel is bought and priced by), both in kg. Throws as
+// The totals under the lines: the net theoretical steel weight of the pieces, the weight of the
+// stock bars ordered (what steel is bought and priced by) and the whole screen's weight, modules
+// and steel (what the wall or truss carries), all in kg. Throws as
 // billOfMaterials does.
 QList<BomLine> bomTotals(const DrawModel& model);
 

@@ -17,9 +17,10 @@ const QString kSteelTotalLabel = QStringLiteral("理论总用钢量");
 
 // The figures in the order the cover lists them; the steel total is not a statistics row.
 constexpr StatId kKeyFigures[] = {
-    StatId::layout,   StatId::displayArea, StatId::outerSize,   StatId::resolution,   StatId::steelTotal,
-    StatId::supplies, StatId::supplyWatts, StatId::moduleWatts, StatId::averagePower, StatId::cards,
-    StatId::senders,  StatId::ports,       StatId::circuits,    StatId::phaseAmps,
+    StatId::layout,       StatId::displayArea,  StatId::outerSize,  StatId::resolution, StatId::steelTotal,
+    StatId::screenWeight, StatId::grossWeight,  StatId::areaWeight, StatId::supplies,   StatId::supplyWatts,
+    StatId::moduleWatts,  StatId::averagePower, StatId::cards,      StatId::senders,    StatId::ports,
+    StatId::circuits,     StatId::phaseAmps,
 };
 
 // Layout of the cover in mm from the content area's top left.
@@ -114,7 +115,7 @@ void drawIndex(QPainter& painter, PageTextWriter& text, const QList<SheetIndexEn
 }  // namespace
 
 QList<StatRow> keyFigures(const DrawModel& model) {
-    const QList<StatRow> rows = stats(model, QStringLiteral("power")) + dataStatRows(model);
+    const QList<StatRow> rows = stats(model, ViewId::power) + dataStatRows(model);
     QList<StatRow> figures;
     for (StatId id : kKeyFigures) {
         if (id == StatId::steelTotal) {

@@ -40,7 +40,9 @@ QList<Sheet> planSheets(const ProjectInfo& project, const DrawModel& model, cons
     QList<Sheet> sheets;
     sheets.append({QStringLiteral("封面"), {}});  // drawn once the index is known
     for (const DrawView& view : drawViews()) {
-        sheets.append({view.label, [drawn = drawnView(model, view.key), fontFamily](
+        // A flat screen's plan is a plain band: no sheet of its own.
+        if (view.id == ViewId::plan && !model.arc.curved()) continue;
+        sheets.append({view.label, [drawn = drawnView(model, view.id), fontFamily](
                                        QPainter& painter, PageTextWriter& text, const QRectF& area) {
                            drawViewSheet(painter, text, drawn, area, fontFamily);
                        }});

@@ -23,9 +23,9 @@ double fitScale(double width, double height, const QSizeF& room) {
 
 }  // namespace
 
-DrawnView drawnView(const DrawModel& model, const QString& key) {
+DrawnView drawnView(const DrawModel& model, ViewId id) {
     try {
-        return {renderView(model, key), {}};
+        return {renderView(model, id), {}};
     } catch (const Failure& failure) {
         return {std::nullopt, failure.message()};
     }

@@ -18,9 +18,9 @@ struct DrawnView {
     QString reason;
 };
 
-// The view `key` of the model; a view that cannot be drawn (invalid power inputs, a data plan that
+// The view `id` of the model; a view that cannot be drawn (invalid power inputs, a data plan that
 // cannot be made) comes back with the reason instead, so its page can say why.
-DrawnView drawnView(const DrawModel& model, const QString& key);
+DrawnView drawnView(const DrawModel& model, ViewId id);
 
 // Whether a page may turn a view a quarter to fill it: a wide view on a tall page.
 enum class ViewTurn { keepUpright, turnToFill };

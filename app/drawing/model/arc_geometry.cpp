@@ -1,5 +1,6 @@
 #include "app/drawing/model/arc_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -89,13 +90,20 @@ QPointF ArcGeometry::centre() const {
     return {0, bend == ArcBend::Concave ? -offset : offset};
 }
 
-QPointF ArcGeometry::joint(int index, double behindFace) const {
+QPointF ArcGeometry::joint(double index, double behindFace) const {
     if (!curved()) return {-unrolled / 2 + index * columnWidth, behindFace};
     const double phi = (-centralAngleDeg / 2 + index * angleDeg) * kDegree;
     const double r = radiusBehind(behindFace);
     const QPointF c = centre();
     const double sign = bend == ArcBend::Concave ? 1 : -1;
     return {c.x() + r * std::sin(phi), c.y() + sign * r * std::cos(phi)};
+}
+
+QPointF ArcGeometry::along(double unrolledMm, double behindFace) const {
+    const double column = std::clamp(unrolledMm / columnWidth, 0.0, double(columns));
+    const int index = std::min(int(column), columns - 1);
+    const QPointF from = joint(index, behindFace);
+    return from + (joint(index + 1, behindFace) - from) * (column - index);
 }
 
 QString arcBendText(ArcBend bend) {

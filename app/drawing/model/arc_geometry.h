@@ -46,8 +46,12 @@ struct ArcGeometry {
     // y = 0. A concave screen's middle lies at y = depth, a convex one's at y = -depth.
     // `behindFace` mm behind the module faces (the steel's line) gives the same joint on the
     // arc of that line: radius + behindFace for a concave screen, radius - behindFace for a
-    // convex one, at the same angle.
-    QPointF joint(int index, double behindFace = 0) const;
+    // convex one, at the same angle. A fractional index gives the point on the arc between.
+    QPointF joint(double index, double behindFace = 0) const;
+    // The point `unrolledMm` along the module faces from the left end (0..unrolled), carried
+    // onto the chords of the line `behindFace` mm behind them: where a part laid out on the
+    // unrolled screen stands on the curved one.
+    QPointF along(double unrolledMm, double behindFace = 0) const;
     // The radius of the arc `behindFace` mm behind the module faces (see joint).
     double radiusBehind(double behindFace) const;
     // The centre of the arc in plan coordinates (only for a curved screen).

@@ -3,19 +3,14 @@
 #include <algorithm>
 
 #include "app/core/number_text.h"
+#include "app/drawing/model/diagram_style.h"
+#include "app/drawing/model/plan_diagram.h"
 
 namespace pavexa {
 
 namespace {
 
-const QString kGreen = QStringLiteral("#228822");  // header texts and every dimension chain
-const QString kRed = QStringLiteral("#cc2222");    // module grid, display outline, frame tubes
-const QString kTubeGrey = QStringLiteral("#333333");
-const QString kCentreLine = QStringLiteral("#aa7711");
-const QString kWrapGrey = QStringLiteral("#666666");
-const QString kSummaryGrey = QStringLiteral("#555555");
-const QString kFooterRule = QStringLiteral("#cccccc");
-const QString kFooterText = QStringLiteral("#777777");
+using namespace diagram;
 
 constexpr double kLargerOuterSide = 500;  // units the larger outer side is drawn
 constexpr double kOuterTop = 210;         // y of the structure's outer top edge
@@ -26,7 +21,7 @@ constexpr double kMinimumSpanWidth = 35;  // narrower spans get only the first a
 // Appends the operations of one structure view, in drawing order.
 class StructureDiagram {
   public:
-    StructureDiagram(const DrawModel& model, const QString& view)
+    StructureDiagram(const DrawModel& model, ViewId view)
         : m_(model),
           p_(model.params),
           view_(view),
@@ -34,17 +29,17 @@ class StructureDiagram {
           wd_(model.width * s_),
           hd_(model.height * s_),
           f_(p_.gap * s_),
-          pageWidth_(view == u"combined" ? 1600 : 820),
+          pageWidth_(view == ViewId::combined ? 1600 : 820),
           pageHeight_(std::max(hd_ + 2 * f_ + 330, 540.0)) {}
 
     DrawDoc render() {
         header();
         const double o = f_ + kFirstOuterLeft;
-        if (view_ == u"combined") {
+        if (view_ == ViewId::combined) {
             panel(o, false);
             panel(o + kSecondPanelOffset, true);
         } else {
-            panel(o, view_ == u"steel");
+            panel(o, view_ == ViewId::steel);
         }
         footer();
         return DrawDoc(pageWidth_, pageHeight_, std::move(ops_));
@@ -110,6 +105,8 @@ class StructureDiagram {
 
         QString title = steel ? QStringLiteral("LED 钢结构示意图") : QStringLiteral("LED 模组排列图");
         if (p_.portrait) title += QStringLiteral("（竖装）");
+        // A curved screen is drawn unrolled: every column at its full width.
+        if (m_.arc.curved()) title += QStringLiteral("（展开图）");
         text(ox + wd_ / 2, 112, title, 17, steel ? kTubeGrey : kRed);
 
         if (steel)
@@ -190,17 +187,16 @@ class StructureDiagram {
     void footer() {
         const double q = pageHeight_;
         line(40, q - 46, pageWidth_ - 40, q - 46, kFooterRule);
-        text(42, q - 24, QStringLiteral("LED 屏安装结构示意 · 单位：mm · 重量按理论管长估算，不含损耗与配件"),
-             11, kFooterText, QStringLiteral("start"));
-        const QString scope = view_ == u"combined" ? QStringLiteral("模组排列 / 钢结构")
-                              : view_ == u"steel"  ? QStringLiteral("钢结构")
-                                                   : QStringLiteral("模组排列");
+        text(42, q - 24, kFooterNote, 11, kFooterText, QStringLiteral("start"));
+        const QString scope = view_ == ViewId::combined ? QStringLiteral("模组排列 / 钢结构")
+                              : view_ == ViewId::steel  ? QStringLiteral("钢结构")
+                                                        : QStringLiteral("模组排列");
         text(pageWidth_ - 42, q - 24, scope, 11, kFooterText, QStringLiteral("end"));
     }
 
     const DrawModel& m_;
     const DrawParams& p_;
-    const QString view_;
+    const ViewId view_;
     const double s_;   // document units per millimetre
     const double wd_;  // display area width and height, units
     const double hd_;
@@ -212,7 +208,8 @@ class StructureDiagram {
 
 }  // namespace
 
-DrawDoc renderDrawing(const DrawModel& model, const QString& view) {
+DrawDoc renderDrawing(const DrawModel& model, ViewId view) {
+    if (view == ViewId::plan) return renderPlan(model);
     return StructureDiagram(model, view).render();
 }
 

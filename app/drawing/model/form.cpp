@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 #include "app/core/failure.h"
@@ -19,9 +20,6 @@ namespace {
 
 // What an unreadable integer field becomes: far outside every range, so validation names it.
 constexpr qint64 kUnreadableInteger = -999999;
-
-const QString kPowerView = QStringLiteral("power");
-const QString kDataView = QStringLiteral("data");
 
 // A form number rounded to an integer, halves away from zero; huge values saturate.
 qint64 roundedInteger(const FormNumber& value, QStringView key) {
@@ -72,13 +70,22 @@ QString fieldText(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
+// A first angle for a screen the user turns from flat to curved.
+constexpr double kFirstArcAngle = 5;
+
 // The fields that describe the module; typing one makes it a custom module.
 const QList<QStringView> kModuleKeys = {u"mw", u"mh", u"pxW", u"pxH", u"pitch"};
 
-// A field read as a real for the module's arithmetic; NaN when unreadable or not above zero.
-double positive(const FormTexts& texts, QStringView key) {
+// A field read as a real; NaN when unreadable.
+double fieldReal(const FormTexts& texts, QStringView key) {
     double value = 0;
     readField(texts, key, value);
+    return value;
+}
+
+// A field read as a real for the module's arithmetic; NaN when unreadable or not above zero.
+double positive(const FormTexts& texts, QStringView key) {
+    const double value = fieldReal(texts, key);
     return value > 0 && std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -104,14 +111,47 @@ void followModuleEdit(FormTexts& texts, QStringView key) {
     if (key != u"mw" && !std::isnan(height)) texts.pxH = pixelsAlong(height);
 }
 
+// The width of one column of modules as mounted; NaN when unreadable.
+double columnWidth(const FormEntries& entries) {
+    return positive(entries.texts, entries.portrait ? u"mh" : u"mw");
+}
+
+// The other one of the arc's angle and radius follows the one typed (`key`): R = w / (2 sin(a/2)),
+// a = 2 asin(w / 2R). A radius too short for a column leaves the angle, so the check names it.
+void followArcEdit(FormEntries& entries, QStringView key) {
+    constexpr double kDegree = std::numbers::pi / 180;
+    const double width = columnWidth(entries);
+    FormTexts& texts = entries.texts;
+    if (key == u"arcAngle") {
+        const double angle = fieldReal(texts, key);
+        if (angle > 0 && angle <= 45 && !std::isnan(width))
+            texts.arcRadius = fmt(width / (2 * std::sin(angle * kDegree / 2)));
+        else
+            texts.arcRadius = QStringLiteral("0");
+        return;
+    }
+    const double radius = fieldReal(texts, key);
+    if (radius == 0) texts.arcAngle = QStringLiteral("0");
+    if (radius > 0 && !std::isnan(width) && 2 * radius >= width)
+        texts.arcAngle = fmt(2 * std::asin(width / (2 * radius)) / kDegree);
+}
+
+// A curved screen's figures, after every view's own rows.
+QList<StatRow> arcStatRows(const ArcGeometry& arc) {
+    const QString mm = QStringLiteral("mm");
+    const QString degrees = QStringLiteral("°");
+    return {{QStringLiteral("弧形"), arcBendText(arc.bend), {}, StatId::arcBend},
+            {QStringLiteral("每列夹角"), fixedDecimals(arc.angleDeg, 2), degrees, StatId::arcAngle},
+            {QStringLiteral("弧形半径"), fixedDecimals(arc.radius, 1), mm, StatId::arcRadius},
+            {QStringLiteral("圆心角"), fixedDecimals(arc.centralAngleDeg, 2), degrees, StatId::centralAngle},
+            {QStringLiteral("弦长"), fixedDecimals(arc.chord, 1), mm, StatId::arcChord},
+            {QStringLiteral("拱高"), fixedDecimals(arc.depth, 1), mm, StatId::arcDepth},
+            {QStringLiteral("展开宽度"), fmt(arc.unrolled), mm, StatId::unrolledWidth}};
+}
+
 void markDirty(DrawingState& state) {
     state.dirty = true;
     state.error.clear();
-}
-
-QString viewLabel(const QString& view) {
-    const std::optional<DrawView> known = drawViewByKey(view);
-    return known ? known->label : view;
 }
 
 }  // namespace
@@ -136,23 +176,6 @@ const QStringList& formKeys() {
     return keys;
 }
 
-const std::array<DrawView, 5>& drawViews() {
-    static const std::array<DrawView, 5> views = {{
-        {QStringLiteral("combined"), QStringLiteral("完整图"), QStringLiteral("完整图")},
-        {QStringLiteral("modules"), QStringLiteral("模组排列图"), QStringLiteral("模组排列图")},
-        {QStringLiteral("steel"), QStringLiteral("钢结构图"), QStringLiteral("钢结构图")},
-        {QStringLiteral("power"), QStringLiteral("电源连接图"), QStringLiteral("LED电源连接图")},
-        {QStringLiteral("data"), QStringLiteral("数据连接图"), QStringLiteral("LED数据连接图")},
-    }};
-    return views;
-}
-
-std::optional<DrawView> drawViewByKey(QStringView key) {
-    for (const DrawView& view : drawViews())
-        if (view.key == key) return view;
-    return std::nullopt;
-}
-
 void fillDefaults(DrawingState& state) {
     const DrawParams defaults;
     for (const FormField& field : formFields())
@@ -160,10 +183,11 @@ void fillDefaults(DrawingState& state) {
             std::visit([&](auto param) { return fieldText(defaults.*param); }, field.param);
     state.preset = defaults.preset;
     state.portrait = defaults.portrait;
+    state.convex = defaults.convex;
 }
 
 FormEntries formEntries(const DrawingState& state) {
-    return {state.texts, state.preset, state.portrait, state.project};
+    return {state.texts, state.preset, state.portrait, state.convex, state.project};
 }
 
 FormEntries defaultFormEntries() {
@@ -176,6 +200,7 @@ void setFormEntries(DrawingState& state, const FormEntries& entries) {
     state.texts = entries.texts;
     state.preset = entries.preset;
     state.portrait = entries.portrait;
+    state.convex = entries.convex;
     state.project = entries.project;
     markDirty(state);
 }
@@ -188,6 +213,7 @@ bool editEntry(FormEntries& entries, QStringView key, const QString& text) {
         entries.preset = kCustomPreset;
         followModuleEdit(entries.texts, key);
     }
+    if (key == u"arcAngle" || key == u"arcRadius") followArcEdit(entries, key);
     return true;
 }
 
@@ -203,6 +229,31 @@ void setPortrait(DrawingState& state, bool portrait) {
     markDirty(state);
 }
 
+ArcBend entriesBend(const FormEntries& entries) {
+    DrawParams params;
+    params.convex = entries.convex;
+    params.arcAngle = fieldReal(entries.texts, u"arcAngle");
+    params.arcRadius = fieldReal(entries.texts, u"arcRadius");
+    return params.bend();
+}
+
+void chooseBend(FormEntries& entries, ArcBend bend) {
+    if (bend == ArcBend::Flat) {
+        entries.texts.arcAngle = QStringLiteral("0");
+        entries.texts.arcRadius = QStringLiteral("0");
+        return;
+    }
+    entries.convex = bend == ArcBend::Convex;
+    if (entriesBend(entries) != ArcBend::Flat) return;
+    entries.texts.arcAngle = fmt(kFirstArcAngle);
+    followArcEdit(entries, u"arcAngle");
+}
+
+void setConvex(DrawingState& state, bool convex) {
+    state.convex = convex;
+    markDirty(state);
+}
+
 bool choosePreset(FormEntries& entries, const QString& id) {
     const std::optional<Preset> preset = presetById(id);
     if (!preset && id != kCustomPreset) return false;
@@ -214,6 +265,8 @@ bool choosePreset(FormEntries& entries, const QString& id) {
         entries.texts.pxW = QString::number(preset->resX);
         entries.texts.pxH = QString::number(preset->resY);
         entries.texts.pitch = plainNumber(preset->pitch);
+        entries.texts.moduleKg = plainNumber(preset->kg);
+        entries.texts.moduleDepth = plainNumber(preset->depth);
     }
     return true;
 }
@@ -239,22 +292,23 @@ DrawParams readParams(const DrawingState& state) {
     DrawParams p;
     p.preset = state.preset;
     p.portrait = state.portrait;
+    p.convex = state.convex;
     for (const FormField& field : formFields())
         std::visit([&](auto param) { readField(state.texts, field.key, p.*param); }, field.param);
     return p;
 }
 
-DrawDoc renderView(const DrawModel& model, const QString& view) {
-    if (view == kPowerView) return renderPower(model);
-    if (view == kDataView) return renderDataPlan(model);
+DrawDoc renderView(const DrawModel& model, ViewId view) {
+    if (view == ViewId::power) return renderPower(model);
+    if (view == ViewId::data) return renderDataPlan(model);
     return renderDrawing(model, view);
 }
 
-GeneratedView generateView(const DrawParams& params, const QString& view) {
+GeneratedView generateView(const DrawParams& params, ViewId view) {
     DrawModel model = computeModel(params);
     // Fail early on the inputs of the layer the view shows.
-    if (view == kPowerView) computePower(model);
-    if (view == kDataView) computeDataPlan(model);
+    if (view == ViewId::power) computePower(model);
+    if (view == ViewId::data) computeDataPlan(model);
     DrawDoc doc = renderView(model, view);
     return {std::move(model), std::move(doc)};
 }
@@ -276,10 +330,10 @@ bool generate(DrawingState& state) {
     }
 }
 
-QList<StatRow> stats(const DrawModel& m, const QString& view) {
+QList<StatRow> stats(const DrawModel& m, ViewId view) {
     const DrawParams& p = m.params;
     QList<StatRow> rows;
-    if (view == kPowerView) {
+    if (view == ViewId::power) {
         try {
             const PowerInfo power = computePower(m);
             rows << StatRow{QStringLiteral("电源数量"), QString::number(power.groups.size()),
@@ -325,8 +379,15 @@ QList<StatRow> stats(const DrawModel& m, const QString& view) {
          << StatRow{QStringLiteral("结构管总长"), fixedDecimals(m.tubeLength, 2), QStringLiteral("m"),
                     StatId::tubeLength}
          << StatRow{QStringLiteral("包边框总长"), fixedDecimals(m.frameLength, 2), QStringLiteral("m"),
-                    StatId::frameLength};
-    if (view == kDataView) rows << dataStatRows(m);
+                    StatId::frameLength}
+         << StatRow{QStringLiteral("屏体重量"), fixedDecimals(m.screenWeight, 1), QStringLiteral("kg"),
+                    StatId::screenWeight}
+         << StatRow{QStringLiteral("总重量"), fixedDecimals(m.grossWeight, 1), QStringLiteral("kg"),
+                    StatId::grossWeight}
+         << StatRow{QStringLiteral("单位面积重量"), fixedDecimals(m.areaWeight, 1), QStringLiteral("kg/m²"),
+                    StatId::areaWeight};
+    if (view == ViewId::data) rows << dataStatRows(m);
+    if (m.arc.curved()) rows << arcStatRows(m.arc);
     return rows;
 }
 
@@ -335,10 +396,10 @@ SteelTotals steelTotals(const DrawModel& model) {
             fixedDecimals(model.totalWeight / 1000, 3) + QStringLiteral(" t")};
 }
 
-QString exportBaseName(const DrawModel& model, const QString& view) {
+QString exportBaseName(const DrawModel& model, const QString& label) {
     const DrawParams& p = model.params;
-    const QString label = view.isEmpty() ? QString() : viewLabel(view) + u'-';
-    return QStringLiteral("LED-") + label + (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装")) +
+    return QStringLiteral("LED-") + (label.isEmpty() ? QString() : label + u'-') +
+           (p.portrait ? QStringLiteral("竖装") : QStringLiteral("横装")) +
            QStringLiteral("-%1x%2-").arg(p.cols).arg(p.rows) + fmt(model.width) + u'x' + fmt(model.height) +
            QStringLiteral("mm");
 }

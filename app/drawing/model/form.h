@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/drawing/model/draw_view.h"
 #include "app/drawing/model/drawing_doc.h"
 #include "app/drawing/model/model.h"
 #include "app/drawing/model/project_info.h"
@@ -23,7 +24,8 @@ namespace pavexa {
 struct FormTexts {
     QString cols, rows, gap;
     QString moduleWatts, supplyWatts, voltage, loadPercent, modulesPerSupply, powerGroupColumns;
-    QString mw, mh, pxW, pxH, pitch, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
+    QString mw, mh, pxW, pxH, pitch, moduleKg, tubeW, tubeH, wt, htubes, vtubes, frameW, frameH, wtFrame;
+    QString arcAngle, arcRadius, arcTubes, moduleDepth;
     QString cardPxW, cardPxH, portMbps, frameRate, bitDepth, portsPerSender;
     QString mainsVoltage, breakerAmps, derate, phases, psuEfficiency, powerFactor, averagePercent,
         hoursPerDay;
@@ -40,26 +42,19 @@ struct FormTexts {
 // formFields()).
 const QStringList& formKeys();
 
-// The five views: key, the switch button's text, and the label of export hints and names.
-struct DrawView {
-    QString key;
-    QString button;
-    QString label;
-};
-const std::array<DrawView, 5>& drawViews();
-std::optional<DrawView> drawViewByKey(QStringView key);
-
 // Everything the drawing workspace shows, owned by the workspace.
 struct DrawingState {
     FormTexts texts;
     ProjectInfo project;  // the project card
     QString preset;       // "0".."15" or "custom"; set by fillDefaults
     bool portrait = false;
+    bool convex = false;         // a curved screen bends outward
     bool advancedOpen = false;   // the advanced section is open
     bool powerOpen = false;      // the power section is open
     bool dataOpen = false;       // the data and mains section is open
     bool materialsOpen = false;  // the materials and cutting section is open
-    QString view = QStringLiteral("combined");
+    bool arcOpen = false;        // the curved screen section is open
+    ViewId view = ViewId::combined;
     int zoom = 100;                  // preview zoom, percent
     std::optional<DrawModel> model;  // last successfully computed model
     std::optional<DrawDoc> doc;      // document of the shown view for `model`
@@ -76,6 +71,7 @@ struct FormEntries {
     FormTexts texts;
     QString preset;
     bool portrait = false;
+    bool convex = false;
     ProjectInfo project;
 
     bool operator==(const FormEntries&) const = default;
@@ -94,11 +90,13 @@ void fillDefaults(DrawingState& state);
 
 // `text` typed into the field of `key`: stores it; the module's size, pixels and pitch make the
 // preset custom. A typed pitch or module size sets the pixels along it (size / pitch, rounded);
-// typed pixels set the pitch. False (and nothing changed) for an unknown key.
+// typed pixels set the pitch. A typed column angle sets the arc's radius and a typed radius the
+// angle, for the column width as mounted; an angle that gives no radius sets the radius to 0, so
+// the angle is what the checks read. False (and nothing changed) for an unknown key.
 bool editEntry(FormEntries& entries, QStringView key, const QString& text);
 
-// A preset "0".."15" puts its module size, pixels and pitch into the form; "custom" keeps the
-// texts. False
+// A preset "0".."15" puts its module size, pixels, pitch, weight and depth into the form;
+// "custom" keeps the texts. False
 // (and nothing changed) for any other id.
 bool choosePreset(FormEntries& entries, const QString& id);
 
@@ -108,6 +106,17 @@ bool editField(DrawingState& state, QStringView key, const QString& text);
 
 // Chooses the mounting and marks the inputs changed.
 void setPortrait(DrawingState& state, bool portrait);
+
+// The bend the entries ask for: flat while the column angle and the radius both read as 0 (or
+// less), else inward or outward by the convex flag.
+ArcBend entriesBend(const FormEntries& entries);
+
+// The form's choice of bend: flat sets the angle and the radius to 0; a bend sets the flag and,
+// on a flat form, a first angle of 5 degrees with its radius.
+void chooseBend(FormEntries& entries, ArcBend bend);
+
+// `--convex`: the screen bends outward; marks the inputs changed.
+void setConvex(DrawingState& state, bool convex);
 
 // Chooses a preset "0".."15": its module size goes into "mw" and "mh" ("600.0", "337.5"), its
 // pixels and pitch into "pxW", "pxH" and "pitch".
@@ -128,19 +137,20 @@ std::optional<FormNumber> number(const FormTexts& texts, QStringView key);
 // NaN or an infinity, naming the first such field in the order of the form (also in `detail`).
 DrawParams readParams(const DrawingState& state);
 
-// The document of one view of a model: renderPower for "power", renderDataPlan for "data", else
-// renderDrawing. Throws Failure for invalid power inputs or a data plan that cannot be made.
-DrawDoc renderView(const DrawModel& model, const QString& view);
+// The document of one view of a model: renderPower for the power view, renderDataPlan for the
+// data view, else renderDrawing. Throws Failure for invalid power inputs or a data plan that
+// cannot be made.
+DrawDoc renderView(const DrawModel& model, ViewId view);
 
 struct GeneratedView {
     DrawModel model;
     DrawDoc doc;
 };
 
-// Computes the model and the view's document; for "power" the power inputs and for "data" the
-// data plan are checked first.
+// Computes the model and the view's document; for the power view the power inputs and for the
+// data view the data plan are checked first.
 // Throws Failure (a message for the user) or another std::exception.
-GeneratedView generateView(const DrawParams& params, const QString& view);
+GeneratedView generateView(const DrawParams& params, ViewId view);
 
 // The generate button: reads the form, computes and draws the current view. On success stores
 // model and doc and clears `dirty` and `error`; on failure clears model and doc, sets `dirty`
@@ -150,7 +160,7 @@ bool generate(DrawingState& state);
 // The statistics rows of a model. For the power view the seven supply rows come first; they
 // are left out when the power inputs are invalid (the structure rows stay valid). For the data
 // view the rows of the data and mains layer follow the structure rows.
-QList<StatRow> stats(const DrawModel& model, const QString& view);
+QList<StatRow> stats(const DrawModel& model, ViewId view);
 
 // The two steel totals of the statistics card: "144.7 kg" and "0.145 t".
 struct SteelTotals {
@@ -159,8 +169,9 @@ struct SteelTotals {
 };
 SteelTotals steelTotals(const DrawModel& model);
 
-// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm";
-// without the view's part for an empty `view` ("LED-横装-22x24-7040x3840mm").
-QString exportBaseName(const DrawModel& model, const QString& view);
+// The proposed export file name without extension, e.g. "LED-完整图-横装-22x24-7040x3840mm" for
+// the label of a view or a document; without that part for an empty `label`
+// ("LED-横装-22x24-7040x3840mm").
+QString exportBaseName(const DrawModel& model, const QString& label);
 
 }  // namespace pavexa

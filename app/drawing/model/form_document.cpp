@@ -36,6 +36,12 @@ bool FormDocument::setPortrait(bool portrait) {
     return change({}, changed);
 }
 
+bool FormDocument::chooseBend(ArcBend bend) {
+    FormEntries changed = entries_;
+    pavexa::chooseBend(changed, bend);
+    return change({}, changed);
+}
+
 bool FormDocument::selectPreset(const QString& id) {
     FormEntries changed = entries_;
     if (!choosePreset(changed, id)) return false;

@@ -23,6 +23,8 @@ class FormDocument {
     // The user typed into the project card's field of `key` ("name", ...); runs as editField.
     bool editProject(const QString& key, const QString& text);
     bool setPortrait(bool portrait);
+    // The form's choice of bend, as chooseBend.
+    bool chooseBend(ArcBend bend);
     // A preset "0".."15" or "custom", as selectPreset on the form; false for any other id.
     bool selectPreset(const QString& id);
     // Puts whole entries in place as one step: an opened project, the defaults, recovered work.

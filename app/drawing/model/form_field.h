@@ -14,7 +14,7 @@ namespace pavexa {
 struct FormTexts;
 
 // The card section a field sits in; `main` is the card itself, above the folding sections.
-enum class FormSection { main, power, advanced, data, materials };
+enum class FormSection { main, power, advanced, arc, data, materials };
 
 // Which check refuses a field's value, and so when. The structure's checks run on every generation
 // in this order, so a count is named before a size and a size before the wrap: `counts`, `sizes`,

@@ -9,6 +9,7 @@ namespace {
 
 const QString kPresetKey = QStringLiteral("preset");
 const QString kPortraitKey = QStringLiteral("portrait");
+const QString kConvexKey = QStringLiteral("convex");
 const QString kProjectKey = QStringLiteral("project");
 
 QString formRefusal(const QString& field, const QString& expectation) {
@@ -40,6 +41,7 @@ QJsonObject formEntriesJson(const FormEntries& entries) {
         object.insert(key, *entries.texts.find(key));
     object.insert(kPresetKey, entries.preset);
     object.insert(kPortraitKey, entries.portrait);
+    object.insert(kConvexKey, entries.convex);
     object.insert(kProjectKey, projectJson(entries.project));
     return object;
 }
@@ -53,6 +55,7 @@ FormEntries formEntriesFromJson(const QJsonObject& object) {
     if (entries.preset != kCustomPreset && !presetById(entries.preset))
         fields.refuse(kPresetKey, QStringLiteral("不是可选的型号"));
     fields.read(kPortraitKey, entries.portrait);
+    fields.read(kConvexKey, entries.convex);
     if (const std::optional<QJsonValue> project = fields.take(kProjectKey))
         entries.project = projectFromJson(*project);
     fields.refuseUnknown();

@@ -43,24 +43,29 @@ DrawParams::DrawParams() {
     applyFieldDefaults(*this);
 }
 
+ArcBend DrawParams::bend() const {
+    if (!(arcAngle > 0) && !(arcRadius > 0)) return ArcBend::Flat;
+    return convex ? ArcBend::Convex : ArcBend::Concave;
+}
+
 const std::array<Preset, kPresetCount>& presets() {
     static const std::array<Preset, kPresetCount> table = {{
-        {QStringLiteral("P1.25 — 320×160mm"), 1.25, 320, 160, 256, 128},
-        {QStringLiteral("P1.5 — 320×160mm"), 1.5, 320, 160, 208, 104},
-        {QStringLiteral("P1.86 — 320×160mm"), 1.86, 320, 160, 172, 86},
-        {QStringLiteral("P2.0 — 320×160mm"), 2.0, 320, 160, 160, 80},
-        {QStringLiteral("P2.0 — 256×128mm"), 2.0, 256, 128, 128, 64},
-        {QStringLiteral("P2.5 — 320×160mm"), 2.5, 320, 160, 128, 64},
-        {QStringLiteral("P3.0 — 192×192mm"), 3.0, 192, 192, 64, 64},
-        {QStringLiteral("P4.0 — 256×128mm"), 4.0, 256, 128, 64, 32},
-        {QStringLiteral("P4.0 — 256×256mm"), 4.0, 256, 256, 64, 64},
-        {QStringLiteral("P0.9 — 600×337.5mm（箱体）"), 0.9, 600, 337.5, 640, 360},
-        {QStringLiteral("P1.25 — 600×337.5mm（箱体）"), 1.25, 600, 337.5, 480, 270},
-        {QStringLiteral("P1.56 — 600×337.5mm（箱体）"), 1.56, 600, 337.5, 384, 216},
-        {QStringLiteral("P1.8 — 600×337.5mm（箱体）"), 1.8, 600, 337.5, 320, 180},
-        {QStringLiteral("P4.75 单双色 — 304×152mm"), 4.75, 304, 152, 64, 32},
-        {QStringLiteral("租赁屏模组 — 250×250mm"), 3.91, 250, 250, 64, 64},
-        {QStringLiteral("压铸铝箱体 — 640×480mm"), 2.5, 640, 480, 256, 192},
+        {QStringLiteral("P1.25 — 320×160mm"), 1.25, 320, 160, 256, 128, 0.45, 30},
+        {QStringLiteral("P1.5 — 320×160mm"), 1.5, 320, 160, 208, 104, 0.45, 30},
+        {QStringLiteral("P1.86 — 320×160mm"), 1.86, 320, 160, 172, 86, 0.45, 30},
+        {QStringLiteral("P2.0 — 320×160mm"), 2.0, 320, 160, 160, 80, 0.45, 30},
+        {QStringLiteral("P2.0 — 256×128mm"), 2.0, 256, 128, 128, 64, 0.3, 30},
+        {QStringLiteral("P2.5 — 320×160mm"), 2.5, 320, 160, 128, 64, 0.45, 30},
+        {QStringLiteral("P3.0 — 192×192mm"), 3.0, 192, 192, 64, 64, 0.3, 30},
+        {QStringLiteral("P4.0 — 256×128mm"), 4.0, 256, 128, 64, 32, 0.3, 30},
+        {QStringLiteral("P4.0 — 256×256mm"), 4.0, 256, 256, 64, 64, 0.6, 30},
+        {QStringLiteral("P0.9 — 600×337.5mm（箱体）"), 0.9, 600, 337.5, 640, 360, 5, 45},
+        {QStringLiteral("P1.25 — 600×337.5mm（箱体）"), 1.25, 600, 337.5, 480, 270, 5, 45},
+        {QStringLiteral("P1.56 — 600×337.5mm（箱体）"), 1.56, 600, 337.5, 384, 216, 5, 45},
+        {QStringLiteral("P1.8 — 600×337.5mm（箱体）"), 1.8, 600, 337.5, 320, 180, 5, 45},
+        {QStringLiteral("P4.75 单双色 — 304×152mm"), 4.75, 304, 152, 64, 32, 0.3, 30},
+        {QStringLiteral("租赁屏模组 — 250×250mm"), 3.91, 250, 250, 64, 64, 0.6, 30},
+        {QStringLiteral("压铸铝箱体 — 640×480mm"), 2.5, 640, 480, 256, 192, 8, 80},
     }};
     return table;
 }
@@ -108,7 +113,16 @@ DrawModel computeModel(const DrawParams& params) {
     m.tubeWeight = tubeWeight(p.tubeW, p.tubeH, p.wt, m.tubeLength);
     m.frameWeight = tubeWeight(p.frameW, p.frameH, p.wtFrame, m.frameLength);
     m.totalWeight = m.tubeWeight + m.frameWeight;
+    m.screenWeight = double(p.cols) * double(p.rows) * p.moduleKg;
+    m.grossWeight = m.screenWeight + m.totalWeight;
+    m.areaWeight = m.grossWeight / (m.width * m.height / 1e6);
     m.span = m.vtubes < 2 ? m.width : m.width / (m.vtubes - 1);
+    m.arc = arcGeometry({p.bend(), m.moduleW, int(p.cols), p.arcAngle,
+                         p.arcRadius > 0 ? std::optional<double>(p.arcRadius) : std::nullopt});
+    if (m.arc.curved() && m.arc.radiusBehind(p.moduleDepth) <= 0)
+        throw Failure::badInput(QStringLiteral("外弧的弧形半径（%1 mm）须大于模组厚度（%2 mm）")
+                                    .arg(fmt(m.arc.radius), fmt(p.moduleDepth)),
+                                QStringLiteral("arcRadius"));
 
     const std::optional<Preset> preset = presetById(p.preset);
     const qint64 resX = preset ? preset->resX : p.pxW;

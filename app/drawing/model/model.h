@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/failure.h"
+#include "app/drawing/model/arc_geometry.h"
 
 namespace pavexa {
 
@@ -19,6 +20,7 @@ struct DrawParams {
 
     QString preset = QStringLiteral("2");  // "0".."15" (index into `presets`) or "custom"
     bool portrait = false;                 // vertical mounting: the module turns by 90 degrees
+    bool convex = false;                   // a curved screen bends outward (外弧), else inward
     qint64 cols;
     qint64 rows;
     double gap;  // wrap on each side of the display area
@@ -65,7 +67,17 @@ struct DrawParams {
     // in step) and names the screen sent to the effect tool.
     qint64 pxW;
     qint64 pxH;
-    double pitch;  // mm
+    double pitch;     // mm
+    double moduleKg;  // one module or cabinet as hung, kg; a preset fills it, the user may change it
+    // A curved screen: the angle between neighbouring columns, or the radius of the module faces
+    // (mm), which wins when above zero; both zero is a flat screen.
+    double arcAngle;
+    double arcRadius;
+    qint64 arcTubes;     // horizontal tubes on the arc: 0 straight pieces between joints, 1 rolled
+    double moduleDepth;  // mm from a module's face to its back, where the tubes run
+
+    // The bend the inputs ask for: flat unless the angle or the radius is above zero.
+    ArcBend bend() const;
 
     DrawParams copy() const { return *this; }
 };
@@ -77,6 +89,8 @@ struct Preset {
     double height;
     qint64 resX;  // module pixels across and down
     qint64 resY;
+    double kg;     // one module or cabinet, the form's default for "moduleKg"
+    double depth;  // mm, face to back, the form's default for "moduleDepth"
 };
 
 inline constexpr int kPresetCount = 16;
@@ -97,17 +111,21 @@ struct DrawModel {
     double height = 0;
     double outerW = 0;  // display area plus the wrap on both sides
     double outerH = 0;
-    qint64 vtubes = 0;       // effective number of vertical tubes
-    bool embedded = false;   // wrap below 50 mm: no outer frame steel
-    double span = 0;         // spacing of the vertical tubes
-    double tubeLength = 0;   // m
-    double frameLength = 0;  // m
-    double tubeWeight = 0;   // kg
-    double frameWeight = 0;  // kg
-    double totalWeight = 0;  // kg
-    qint64 modulePxW = 0;    // a module's pixels as mounted (after the portrait swap)
+    qint64 vtubes = 0;        // effective number of vertical tubes
+    bool embedded = false;    // wrap below 50 mm: no outer frame steel
+    double span = 0;          // spacing of the vertical tubes
+    double tubeLength = 0;    // m
+    double frameLength = 0;   // m
+    double tubeWeight = 0;    // kg
+    double frameWeight = 0;   // kg
+    double totalWeight = 0;   // kg, the steel: tubes and frame
+    double screenWeight = 0;  // kg, every module or cabinet
+    double grossWeight = 0;   // kg, screen and steel: what the wall or truss carries
+    double areaWeight = 0;    // kg per m2 of display area
+    qint64 modulePxW = 0;     // a module's pixels as mounted (after the portrait swap)
     qint64 modulePxH = 0;
     QString resolution;  // "3784×2064"
+    ArcGeometry arc;     // the screen from above; flat unless the inputs bend it
 };
 
 // The first message that applies to the inputs, or an empty text when they are valid.

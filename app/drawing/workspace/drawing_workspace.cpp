@@ -106,9 +106,16 @@ DrawingWorkspace::DrawingWorkspace(QWidget* parent)
         },
         [this] { generate(); },
         [this] { restoreDefaults(); },
+        [this](bool open) {
+            state_.arcOpen = open;
+            refresh();
+        },
+        [this](ArcBend bend) {
+            if (document_.chooseBend(bend)) showEntries();
+        },
     });
     preview_ = new PreviewCard({
-        [this](const QString& view) { switchView(view); },
+        [this](ViewId view) { switchView(view); },
         [this](int zoom) { setZoom(zoom); },
         [this](const QString& size) { setPngSize(size); },
         [this](const QString& format) { exportAs(format); },
@@ -222,7 +229,7 @@ bool DrawingWorkspace::generate() {
     return generated;
 }
 
-void DrawingWorkspace::switchView(const QString& view) {
+void DrawingWorkspace::switchView(ViewId view) {
     pavexa::switchView(state_, view);
     refresh(true);
 }
@@ -278,7 +285,7 @@ void DrawingWorkspace::exportAs(const QString& format) {
     state_.exporting = true;
     refresh();
     exportJob_->start(*state_.doc, format, state_.pngSize.toInt(),
-                      exportBaseName(*state_.model, state_.view));
+                      exportBaseName(*state_.model, drawView(state_.view).label));
 }
 
 void DrawingWorkspace::exportPixelMap() {

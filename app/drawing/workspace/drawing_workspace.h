@@ -40,7 +40,7 @@ class DrawingWorkspace : public QWidget {
 
     // The flows behind the controls, also reachable by scripts and tests.
     bool generate();
-    void switchView(const QString& view);
+    void switchView(ViewId view);
     void selectPreset(const QString& id);
     void setZoom(int zoom);
     void restoreDefaults();

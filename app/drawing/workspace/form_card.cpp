@@ -55,10 +55,24 @@ FormCard::FormCard(Actions actions, QWidget* parent)
         [this](const QString& id) { actions_.choosePreset(id.isEmpty() ? QStringLiteral("6") : id); });
     addChild(preset_);
     addFields(FormSection::main, [this](QWidget* widget) { addChild(widget); });
-    addChild(power_ = buildPowerSection());
-    addChild(advanced_ = buildAdvancedSection());
-    addChild(data_ = buildDataSection());
-    addChild(materials_ = buildMaterialsSection());
+    addChild(power_ = buildSection(QStringLiteral("电源配置"), QStringLiteral("功耗 / 额定功率 / 带载数"),
+                                   QStringLiteral("powerSection"), FormSection::power,
+                                   [this](bool open) { actions_.setPowerOpen(open); }));
+    addChild(advanced_ =
+                 buildSection(QStringLiteral("高级参数"), QStringLiteral("模组尺寸 / 管材规格 / 壁厚"),
+                              QStringLiteral("advancedSection"), FormSection::advanced,
+                              [this](bool open) { actions_.setAdvancedOpen(open); }));
+    addChild(arc_ = buildSection(
+                 QStringLiteral("弧形"), QStringLiteral("弯曲 / 夹角或半径 / 横管做法"),
+                 QStringLiteral("arcSection"), FormSection::arc,
+                 [this](bool open) { actions_.setArcOpen(open); }, bendRow()));
+    addChild(data_ = buildSection(QStringLiteral("数据与配电"), QStringLiteral("接收卡 / 网口 / 市电回路"),
+                                  QStringLiteral("dataSection"), FormSection::data,
+                                  [this](bool open) { actions_.setDataOpen(open); }));
+    addChild(materials_ =
+                 buildSection(QStringLiteral("物料与下料"), QStringLiteral("备品率 / 原料管长 / 锯口"),
+                              QStringLiteral("materialsSection"), FormSection::materials,
+                              [this](bool open) { actions_.setMaterialsOpen(open); }));
 
     error_ = styledLabel(QString(), 11, theme::kError);
     error_->setObjectName(QStringLiteral("formError"));
@@ -68,40 +82,34 @@ FormCard::FormCard(Actions actions, QWidget* parent)
     addButtons();
 }
 
-CollapsibleSection* FormCard::buildPowerSection() {
-    auto* power =
-        new CollapsibleSection(QStringLiteral("电源配置"), QStringLiteral("功耗 / 额定功率 / 带载数"),
-                               [this](bool open) { actions_.setPowerOpen(open); });
-    power->setObjectName(QStringLiteral("powerSection"));
-    addFields(FormSection::power, [power](QWidget* widget) { power->addWidget(widget); });
-    return power;
+CollapsibleSection* FormCard::buildSection(const QString& title, const QString& summary, const QString& name,
+                                           FormSection fields, std::function<void(bool open)> setOpen,
+                                           QWidget* first) {
+    auto* section = new CollapsibleSection(title, summary, std::move(setOpen));
+    section->setObjectName(name);
+    if (first) section->addWidget(first);
+    addFields(fields, [section](QWidget* widget) { section->addWidget(widget); });
+    return section;
 }
 
-CollapsibleSection* FormCard::buildAdvancedSection() {
-    auto* advanced =
-        new CollapsibleSection(QStringLiteral("高级参数"), QStringLiteral("模组尺寸 / 管材规格 / 壁厚"),
-                               [this](bool open) { actions_.setAdvancedOpen(open); });
-    advanced->setObjectName(QStringLiteral("advancedSection"));
-    addFields(FormSection::advanced, [advanced](QWidget* widget) { advanced->addWidget(widget); });
-    return advanced;
-}
-
-CollapsibleSection* FormCard::buildDataSection() {
-    auto* data =
-        new CollapsibleSection(QStringLiteral("数据与配电"), QStringLiteral("接收卡 / 网口 / 市电回路"),
-                               [this](bool open) { actions_.setDataOpen(open); });
-    data->setObjectName(QStringLiteral("dataSection"));
-    addFields(FormSection::data, [data](QWidget* widget) { data->addWidget(widget); });
-    return data;
-}
-
-CollapsibleSection* FormCard::buildMaterialsSection() {
-    auto* materials =
-        new CollapsibleSection(QStringLiteral("物料与下料"), QStringLiteral("备品率 / 原料管长 / 锯口"),
-                               [this](bool open) { actions_.setMaterialsOpen(open); });
-    materials->setObjectName(QStringLiteral("materialsSection"));
-    addFields(FormSection::materials, [materials](QWidget* widget) { materials->addWidget(widget); });
-    return materials;
+// The bend: none, inward or outward. A curved screen's angle and radius are fields of their own.
+QWidget* FormCard::bendRow() {
+    auto* block = new QWidget;
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(styledLabel(QStringLiteral("弯曲"), 11, theme::kLabelText));
+    auto* buttons = new QHBoxLayout;
+    auto* group = new QButtonGroup(block);
+    for (ArcBend bend : {ArcBend::Flat, ArcBend::Concave, ArcBend::Convex}) {
+        auto* button = new QRadioButton(arcBendText(bend));
+        group->addButton(button);
+        buttons->addWidget(button, 1);
+        connect(button, &QRadioButton::clicked, this, [this, bend] { actions_.chooseBend(bend); });
+        bends_[size_t(bend)] = button;
+    }
+    layout->addLayout(buttons);
+    return block;
 }
 
 // The two buttons under the fields and the line about the export formats.
@@ -191,8 +199,14 @@ void FormCard::refresh(const DrawingState& state) {
         (state.portrait ? portrait_ : landscape_)->setChecked(true);
     }
     preset_->setValue(state.preset);
+    {
+        QRadioButton* bend = bendButton(entriesBend(formEntries(state)));
+        const QSignalBlocker block(bend);
+        bend->setChecked(true);
+    }
     power_->setOpen(state.powerOpen);
     advanced_->setOpen(state.advancedOpen);
+    arc_->setOpen(state.arcOpen);
     data_->setOpen(state.dataOpen);
     materials_->setOpen(state.materialsOpen);
     error_->setText(state.error);

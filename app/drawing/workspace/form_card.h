@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 #include "app/drawing/model/form.h"
@@ -34,6 +35,8 @@ class FormCard : public PanelCard {
         std::function<void(bool open)> setMaterialsOpen;
         std::function<void()> generate;
         std::function<void()> restoreDefaults;
+        std::function<void(bool open)> setArcOpen;
+        std::function<void(ArcBend bend)> chooseBend;
     };
 
     explicit FormCard(Actions actions, QWidget* parent = nullptr);
@@ -47,6 +50,8 @@ class FormCard : public PanelCard {
     QRadioButton* portraitButton() const { return portrait_; }
     CollapsibleSection* powerSection() const { return power_; }
     CollapsibleSection* advancedSection() const { return advanced_; }
+    CollapsibleSection* arcSection() const { return arc_; }
+    QRadioButton* bendButton(ArcBend bend) const { return bends_[size_t(bend)]; }
     CollapsibleSection* dataSection() const { return data_; }
     CollapsibleSection* materialsSection() const { return materials_; }
     QLabel* errorLabel() const { return error_; }
@@ -61,10 +66,11 @@ class FormCard : public PanelCard {
     // heading and over its note.
     void addFields(FormSection section, const std::function<void(QWidget*)>& add);
     QWidget* mountingRow();
-    CollapsibleSection* buildPowerSection();
-    CollapsibleSection* buildAdvancedSection();
-    CollapsibleSection* buildDataSection();
-    CollapsibleSection* buildMaterialsSection();
+    // A folding section with the fields of `fields`, named `name`.
+    CollapsibleSection* buildSection(const QString& title, const QString& summary, const QString& name,
+                                     FormSection fields, std::function<void(bool open)> setOpen,
+                                     QWidget* first = nullptr);
+    QWidget* bendRow();
     void addButtons();
 
     Actions actions_;
@@ -74,6 +80,8 @@ class FormCard : public PanelCard {
     QRadioButton* portrait_;
     CollapsibleSection* power_;
     CollapsibleSection* advanced_;
+    CollapsibleSection* arc_;
+    std::array<QRadioButton*, 3> bends_{};  // by ArcBend
     CollapsibleSection* data_;
     CollapsibleSection* materials_;
     QLabel* error_;

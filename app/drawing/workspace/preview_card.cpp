@@ -91,7 +91,7 @@ QWidget* PreviewCard::viewRow() {
         button->setObjectName(QStringLiteral("view-") + view.key);
         button->setFixedHeight(30);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, key = view.key] { actions_.switchView(key); });
+        connect(button, &QPushButton::clicked, this, [this, id = view.id] { actions_.switchView(id); });
         views_.insert(view.key, button);
         layout->addWidget(button);
     }
@@ -183,7 +183,7 @@ void PreviewCard::refresh(const DrawingState& state) {
     restyle(status_, QStringLiteral("color: %1; background: transparent;")
                          .arg(theme::css(state.dirty ? theme::kSecondary : theme::kSuccess)));
     for (auto it = views_.cbegin(); it != views_.cend(); ++it)
-        restyle(it.value(), it.key() == state.view ? kShownViewStyle : kViewStyle);
+        restyle(it.value(), it.key() == drawView(state.view).key ? kShownViewStyle : kViewStyle);
 
     zoom_ = state.zoom;
     zoomText_->setText(QString::number(state.zoom) + QLatin1Char('%'));
@@ -193,12 +193,11 @@ void PreviewCard::refresh(const DrawingState& state) {
     area_->setDoc(state.doc);
     area_->setError(state.error);
 
-    legend_->setText(
-        state.view == QLatin1String("power") ? QStringLiteral("绿色：电源　紫色：按实际模组位置计算的支路")
-        : state.view == QLatin1String("data") ? QStringLiteral("深色框：接收卡　彩色线：网口级联走线")
-                                              : QStringLiteral("模组 / 包边　结构管　尺寸标注"));
-    const std::optional<DrawView> view = drawViewByKey(state.view);
-    exportHint_->setText((view ? view->label : state.view) + QStringLiteral(" · 白色背景 · SVG 矢量图片"));
+    legend_->setText(state.view == ViewId::power
+                         ? QStringLiteral("绿色：电源　紫色：按实际模组位置计算的支路")
+                     : state.view == ViewId::data ? QStringLiteral("深色框：接收卡　彩色线：网口级联走线")
+                                                  : QStringLiteral("模组 / 包边　结构管　尺寸标注"));
+    exportHint_->setText(drawView(state.view).label + QStringLiteral(" · 白色背景 · SVG 矢量图片"));
     pngSize_->setValue(state.pngSize);
     for (QPushButton* button : exports_)
         button->setEnabled(!state.exporting);

@@ -26,7 +26,7 @@ class PreviewCard : public PanelCard {
     static constexpr int kZoomStep = 25;
 
     struct Actions {
-        std::function<void(const QString& view)> switchView;
+        std::function<void(ViewId view)> switchView;
         std::function<void(int zoom)> setZoom;
         std::function<void(const QString& size)> setPngSize;
         std::function<void(const QString& format)> exportAs;

@@ -4,11 +4,11 @@
 
 namespace pavexa {
 
-void switchView(DrawingState& state, const QString& view) {
+void switchView(DrawingState& state, ViewId view) {
     state.view = view;
     state.zoom = 100;
-    if (view == QLatin1String("power")) state.powerOpen = true;
-    if (view == QLatin1String("data")) state.dataOpen = true;
+    if (view == ViewId::power) state.powerOpen = true;
+    if (view == ViewId::data) state.dataOpen = true;
     if (state.dirty) {
         generate(state);
         return;

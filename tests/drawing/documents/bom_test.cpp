@@ -21,7 +21,7 @@ namespace {
 using test::modelWith;
 
 // The value of a statistics row of `view`, read as a number.
-double statistic(const DrawModel& model, const QString& view, const QString& label) {
+double statistic(const DrawModel& model, ViewId view, const QString& label) {
     for (const StatRow& row : stats(model, view))
         if (row.label == label) return row.value.toDouble();
     ADD_FAILURE() << label.toStdString();
@@ -47,15 +47,15 @@ class BomOf : public testing::TestWithParam<test::DocumentModel> {
 // The counts are the statistics card's own figures.
 TEST_P(BomOf, CountsAreTheStatistics) {
     EXPECT_EQ(quantity(lines, "LED模组"), double(model.params.cols * model.params.rows));
-    EXPECT_EQ(quantity(lines, "接收卡"), statistic(model, "data", "接收卡数量"));
-    EXPECT_EQ(quantity(lines, "发送卡"), statistic(model, "data", "发送卡数量"));
-    EXPECT_EQ(quantity(lines, "LED电源"), statistic(model, "power", "电源数量"));
-    EXPECT_EQ(quantity(lines, "市电回路"), statistic(model, "data", "市电回路"));
+    EXPECT_EQ(quantity(lines, "接收卡"), statistic(model, ViewId::data, "接收卡数量"));
+    EXPECT_EQ(quantity(lines, "发送卡"), statistic(model, ViewId::data, "发送卡数量"));
+    EXPECT_EQ(quantity(lines, "LED电源"), statistic(model, ViewId::power, "电源数量"));
+    EXPECT_EQ(quantity(lines, "市电回路"), statistic(model, ViewId::data, "市电回路"));
     // One cable per port, one per link between cards of a port: as many as there are cards.
-    EXPECT_EQ(quantity(lines, "网线", "发送卡至接收卡"), statistic(model, "data", "网口数量"));
+    EXPECT_EQ(quantity(lines, "网线", "发送卡至接收卡"), statistic(model, ViewId::data, "网口数量"));
     EXPECT_EQ(quantity(lines, "网线", "发送卡至接收卡") + quantity(lines, "网线", "接收卡级联"),
-              statistic(model, "data", "接收卡数量"));
-    EXPECT_EQ(quantity(lines, "电源线"), statistic(model, "power", "电源数量"));
+              statistic(model, ViewId::data, "接收卡数量"));
+    EXPECT_EQ(quantity(lines, "电源线"), statistic(model, ViewId::power, "电源数量"));
     // One DC cable and one ribbon per module, one distribution box per screen.
     EXPECT_EQ(quantity(lines, "直流电源线"), double(model.params.cols * model.params.rows));
     EXPECT_EQ(quantity(lines, "模组排线"), double(model.params.cols * model.params.rows));
@@ -87,12 +87,17 @@ TEST_P(BomOf, SteelAsOrdered) {
     }
     EXPECT_NEAR(netKg, model.totalWeight, 0.011 * double(steel.size()));
     const QList<BomLine> totals = bomTotals(model);
-    ASSERT_EQ(totals.size(), 2);
+    ASSERT_EQ(totals.size(), 3);
     EXPECT_EQ(totals[0].name, "钢材理论重量");
     EXPECT_EQ(totals[0].quantity, model.totalWeight);
     EXPECT_EQ(totals[1].name, "原料管重量");
     EXPECT_NEAR(totals[1].quantity, orderedKg, 0.01 * orderedKg / std::max(netKg, 1.0) + 1e-9);
     EXPECT_GE(totals[1].quantity, totals[0].quantity);  // bars hold every piece and then some
+    // The whole screen: every module at its weight on the net steel.
+    EXPECT_EQ(totals[2].name, "整屏重量");
+    EXPECT_DOUBLE_EQ(
+        totals[2].quantity,
+        double(model.params.cols * model.params.rows) * model.params.moduleKg + totals[0].quantity);
     // The weight total is no longer an item.
     for (const BomLine& line : lines)
         EXPECT_NE(line.unit, "kg") << line.name.toStdString();

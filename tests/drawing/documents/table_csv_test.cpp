@@ -88,7 +88,8 @@ TEST(Csv, BillOfMaterials) {
     const qsizetype totals = 7 + tables[0].rows.size();
     EXPECT_EQ(records[totals][0], "钢材理论重量");
     EXPECT_EQ(records[totals + 1][0], "原料管重量");
-    EXPECT_EQ(records[totals + 3], QStringList({"钢管下料单"}));
+    EXPECT_EQ(records[totals + 2][0], "整屏重量");
+    EXPECT_EQ(records[totals + 4], QStringList({"钢管下料单"}));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_P(XlsxOf, EveryCell) {
 TEST_P(XlsxOf, TotalsAreTheModels) {
     ASSERT_EQ(sheets.size(), 2) << error.toStdString();
     const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
-    const auto statistic = [&](const QString& view, const QString& label) {
+    const auto statistic = [&](ViewId view, const QString& label) {
         for (const StatRow& row : stats(model, view))
             if (row.label == label) return row.value.toDouble();
         return -1.0;
@@ -121,10 +121,10 @@ TEST_P(XlsxOf, TotalsAreTheModels) {
     expectSameNumber(cellOf(rows, "钢材理论重量", 2)["value"].toDouble(), model.totalWeight, "weight");
     expectSameNumber(cellOf(rows, "原料管重量", 2)["value"].toDouble(), bomTotals(model)[1].quantity,
                      "ordered");
-    EXPECT_EQ(cellOf(rows, "LED电源", 2)["value"].toDouble(), statistic("power", "电源数量"));
-    EXPECT_EQ(cellOf(rows, "接收卡", 2)["value"].toDouble(), statistic("data", "接收卡数量"));
-    EXPECT_EQ(cellOf(rows, "发送卡", 2)["value"].toDouble(), statistic("data", "发送卡数量"));
-    EXPECT_EQ(cellOf(rows, "市电回路", 2)["value"].toDouble(), statistic("data", "市电回路"));
+    EXPECT_EQ(cellOf(rows, "LED电源", 2)["value"].toDouble(), statistic(ViewId::power, "电源数量"));
+    EXPECT_EQ(cellOf(rows, "接收卡", 2)["value"].toDouble(), statistic(ViewId::data, "接收卡数量"));
+    EXPECT_EQ(cellOf(rows, "发送卡", 2)["value"].toDouble(), statistic(ViewId::data, "发送卡数量"));
+    EXPECT_EQ(cellOf(rows, "市电回路", 2)["value"].toDouble(), statistic(ViewId::data, "市电回路"));
     EXPECT_EQ(cellOf(rows, "LED模组", 5)["value"].toDouble(),
               double(model.params.cols * model.params.rows) +
                   spareCount(model.params.cols * model.params.rows, model.params.spareRate));

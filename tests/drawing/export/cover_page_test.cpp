@@ -31,11 +31,12 @@ class KeyFigures : public testing::TestWithParam<FigureCase> {};
 // whose inputs are invalid leaves its figures out and the others stand.
 TEST_P(KeyFigures, FromStatistics) {
     const DrawModel model = test::modelWith(GetParam().change);
-    const QList<StatRow> card = stats(model, "power") + dataStatRows(model);
+    const QList<StatRow> card = stats(model, ViewId::power) + dataStatRows(model);
     const QList<StatRow> figures = keyFigures(model);
-    QStringList expected = {"模组排列",   "显示区域",       "包框外尺寸",     "整屏分辨率", "理论总用钢量",
-                            "电源数量",   "电源额定总功率", "模组标称总功耗", "平均功耗",   "接收卡数量",
-                            "发送卡数量", "网口数量",       "市电回路",       "各相电流"};
+    QStringList expected = {"模组排列",       "显示区域", "包框外尺寸",   "整屏分辨率", "理论总用钢量",
+                            "屏体重量",       "总重量",   "单位面积重量", "电源数量",   "电源额定总功率",
+                            "模组标称总功耗", "平均功耗", "接收卡数量",   "发送卡数量", "网口数量",
+                            "市电回路",       "各相电流"};
     for (const QString& label : GetParam().missing)
         expected.removeOne(label);
     EXPECT_EQ(labelsOf(figures), expected);

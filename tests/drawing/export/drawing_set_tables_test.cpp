@@ -34,7 +34,7 @@ TEST(FormSetTables, FormsTables) {
     }
     bom.footer.clear();
     EXPECT_EQ(tablesOf(state), QList<DocTable>({bom, cutListTable(model)}));
-    EXPECT_EQ(tablesOf(state)[0].rows.last()[0].text, "原料管重量");
+    EXPECT_EQ(tablesOf(state)[0].rows.last()[0].text, "整屏重量");
 }
 
 // A table that cannot be made keeps its sheet with the reason; the other stands.

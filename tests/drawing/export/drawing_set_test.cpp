@@ -299,7 +299,7 @@ TEST_F(DrawingSet, InkInsideFrame) {
                 if (content.adjusted(3, 3, -3, -3).contains(x + 0.5, y + 0.5)) viewInk |= QRect(x, y, 1, 1);
             }
         if (p < 2 || p > 6) continue;
-        const DrawDoc doc = renderView(model, drawViews()[p - 2].key);
+        const DrawDoc doc = renderView(model, drawViews()[p - 2].id);
         const QRectF box =
             sheet::content().adjusted(sheet::mm(8), sheet::mm(8), -sheet::mm(8), -sheet::mm(8));
         const QRectF fitted = inPixels(fittedRect(QSizeF(doc.width(), doc.height()), box), kDpi);
@@ -416,6 +416,22 @@ TEST(DrawingSetFailures, UnreadableFont) {
 
 TEST(DrawingSetName, WithoutView) {
     EXPECT_EQ(drawingSetBaseName(test::modelWith()), "LED-横装-22x24-7040x3840mm-图纸集");
+}
+
+// A curved screen's set gains the plan view's sheet after the other views; its cover carries
+// the weights.
+TEST(DrawingSetCurved, PlanSheet) {
+    const DrawModel model = test::modelWith([](DrawParams& p) {
+        p.cols = 12;
+        p.arcAngle = 5;
+    });
+    const QStringList pages =
+        pageLines(renderDrawingSet(sampleProject(), model, QDate(2025, 3, 14), {}).result());
+    ASSERT_EQ(pages.size(), 1 + 6);
+    EXPECT_TRUE(pages[6].split('\n').last().endsWith("俯视图 第 7 页 / 共 7 页")) << pages[6].toStdString();
+    EXPECT_TRUE(pages[6].contains("观众侧"));
+    for (const char* figure : {"屏体重量", "总重量", "单位面积重量"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(figure))) << figure;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(PdfFile, FillsAndArrowHeads) {
 // What a user gets for the default combined view: an A3-wide page that readers open and show.
 // It opens in poppler at the A3 fraction, with the font embedded.
 TEST(PdfDefaultView, OpensInPoppler) {
-    const DrawDoc doc = renderDrawing(computeModel(DrawParams{}), "combined");
+    const DrawDoc doc = renderDrawing(computeModel(DrawParams{}), ViewId::combined);
     const QByteArray pdf = renderPdf(doc).result();
     const QSizeF size = test::pdfPageSize(pdf);
     EXPECT_NEAR(size.width(), 1190.55, 0.005);

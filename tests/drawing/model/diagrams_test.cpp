@@ -30,7 +30,7 @@ struct Scale {
 // The default combined page and its header.
 TEST(StructureDiagram, CombinedPage) {
     const DrawModel model = modelWith();
-    const DrawDoc doc = renderDrawing(model, "combined");
+    const DrawDoc doc = renderDrawing(model, ViewId::combined);
     const Scale g(model);
     EXPECT_EQ(doc.width(), 1600);
     EXPECT_NEAR(doc.height(), 605.91, 0.01);
@@ -65,7 +65,7 @@ class Page : public testing::TestWithParam<PageCase> {};
 
 // The single views are narrower than the combined one, and every page ends with the footer.
 TEST_P(Page, WidthAndFooter) {
-    const DrawDoc doc = renderDrawing(modelWith(), GetParam().view);
+    const DrawDoc doc = renderDrawing(modelWith(), drawViewByKey(QString::fromUtf8(GetParam().view))->id);
     EXPECT_EQ(doc.width(), GetParam().width);
     const auto lines = opsOf<LineOp>(doc);
     const auto texts = opsOf<TextOp>(doc);
@@ -95,7 +95,7 @@ TEST(StructureDiagram, MinimumHeight) {
         p.cols = 40;
         p.rows = 4;
     });
-    EXPECT_EQ(renderDrawing(flat, "modules").height(), 540);
+    EXPECT_EQ(renderDrawing(flat, ViewId::modules).height(), 540);
 }
 
 // Span dimensions of the steel view: their labels are the only texts of size 10 there.
@@ -122,7 +122,7 @@ class Spans : public testing::TestWithParam<SpanCase> {};
 // Dimensions every span only when the spans are wide enough, otherwise the first and the last.
 TEST_P(Spans, Dimensioned) {
     const DrawModel model = modelWith([](DrawParams& p) { p.vtubes = GetParam().vtubes; });
-    const DrawDoc doc = renderDrawing(model, "steel");
+    const DrawDoc doc = renderDrawing(model, ViewId::steel);
     const Scale g(model);
     const auto arrows = spanArrows(doc);
     ASSERT_EQ(arrows.size(), GetParam().dimensionedSpans.size());
@@ -160,7 +160,7 @@ TEST(StructureDiagram, SingleTubes) {
     });
     const Scale g(model);
     const double tube = model.params.tubeW * g.s;
-    const DrawDoc doc = renderDrawing(model, "steel");
+    const DrawDoc doc = renderDrawing(model, ViewId::steel);
     const auto rects = opsOf<RectOp>(doc);
     ASSERT_EQ(rects.size(), 2);
     EXPECT_DOUBLE_EQ(rects[0]->y, g.top() + (g.hd - tube) / 2);
@@ -177,7 +177,7 @@ TEST(StructureDiagram, TubesEdgeToEdge) {
     const DrawModel model = modelWith();
     const Scale g(model);
     const double tube = model.params.tubeW * g.s;
-    const DrawDoc doc = renderDrawing(model, "steel");
+    const DrawDoc doc = renderDrawing(model, ViewId::steel);
     const auto rects = opsOf<RectOp>(doc);
     ASSERT_EQ(rects.size(), 2 + 23 + 4);
     EXPECT_DOUBLE_EQ(rects[0]->y, g.top());
@@ -197,7 +197,7 @@ TEST(StructureDiagram, TubesEdgeToEdge) {
 // An embedded steel panel has no frame nor outer size.
 TEST(StructureDiagram, EmbeddedSteelPanel) {
     const DrawModel model = modelWith([](DrawParams& p) { p.gap = 30; });
-    const DrawDoc steel = renderDrawing(model, "steel");
+    const DrawDoc steel = renderDrawing(model, ViewId::steel);
     for (const RectOp* rect : opsOf<RectOp>(steel))
         EXPECT_EQ(rect->color, "#333333");
     const QStringList texts = textsOf(steel);
@@ -205,7 +205,7 @@ TEST(StructureDiagram, EmbeddedSteelPanel) {
     EXPECT_FALSE(texts.contains(fmt(model.outerH)));
     EXPECT_TRUE(texts[1].endsWith(QStringLiteral("内嵌式（无外框）")));
     // The module panel keeps its outer dimensions.
-    const QStringList modules = textsOf(renderDrawing(model, "modules"));
+    const QStringList modules = textsOf(renderDrawing(model, ViewId::modules));
     EXPECT_TRUE(modules.contains(fmt(model.outerW)));
     EXPECT_TRUE(modules.contains(fmt(model.outerH)));
 }
@@ -218,7 +218,7 @@ TEST(StructureDiagram, ModulePanel) {
         p.gap = 0;
     });
     const Scale g(model);
-    const DrawDoc doc = renderDrawing(model, "modules");
+    const DrawDoc doc = renderDrawing(model, ViewId::modules);
     const auto lines = opsOf<LineOp>(doc);
     // Two column and one row boundary, then four corner lines of zero length (no wrap).
     ASSERT_GE(lines.size(), 7);
@@ -250,14 +250,14 @@ TEST(StructureDiagram, CustomModule) {
         p.mw = 330;
         p.pxW = 100;
     });
-    EXPECT_EQ(textsOf(renderDrawing(model, "combined"))[0],
+    EXPECT_EQ(textsOf(renderDrawing(model, ViewId::combined))[0],
               QStringLiteral("整屏尺寸 7260×3840mm　 分辨率 2200×2064　 理论用钢量 ") +
                   fixedDecimals(model.totalWeight, 1) + QStringLiteral("kg"));
 }
 
 TEST(StructureDiagram, PortraitTitles) {
     const DrawModel model = modelWith([](DrawParams& p) { p.portrait = true; });
-    const QStringList texts = textsOf(renderDrawing(model, "combined"));
+    const QStringList texts = textsOf(renderDrawing(model, ViewId::combined));
     EXPECT_TRUE(texts.contains(QStringLiteral("LED 模组排列图（竖装）")));
     EXPECT_TRUE(texts.contains(QStringLiteral("LED 钢结构示意图（竖装）")));
 }
@@ -273,7 +273,8 @@ class Golden : public testing::TestWithParam<GoldenCase> {};
 // The SVG matches the reviewed file. Whole documents, reviewed once as pictures; any change to
 // a diagram shows up as a diff.
 TEST_P(Golden, Svg) {
-    const DrawDoc doc = renderDrawing(modelWith(GetParam().change), GetParam().view);
+    const DrawDoc doc =
+        renderDrawing(modelWith(GetParam().change), drawViewByKey(QString::fromUtf8(GetParam().view))->id);
     const QString difference = test::compareWithExpected(GetParam().file, doc.toSvg());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Golden,
 
 // The SVG renders in a real reader.
 TEST(StructureDiagram, RealReader) {
-    const DrawDoc doc = renderDrawing(modelWith(), "combined");
+    const DrawDoc doc = renderDrawing(modelWith(), ViewId::combined);
     QString error;
     const QImage image = test::renderWithRsvg(doc.toSvg().toUtf8(), 1600, &error);
     ASSERT_FALSE(image.isNull()) << error.toStdString();

@@ -27,6 +27,8 @@ TEST(FormJson, RoundTrip) {
     entries.texts.pitch = QStringLiteral("3.91");
     entries.preset = kCustomPreset;
     entries.portrait = true;
+    entries.convex = true;
+    entries.texts.arcAngle = QStringLiteral("5");
     entries.project = {QStringLiteral("展厅"), QStringLiteral("客户"), QString(), QStringLiteral("B")};
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(entries)), entries);
     EXPECT_EQ(formEntriesFromJson(formEntriesJson(defaultFormEntries())), defaultFormEntries());
@@ -39,8 +41,10 @@ TEST(FormJson, MissingKeepsDefault) {
     QJsonObject object = formEntriesJson(entries);
     object.remove("rows");
     object.remove("portrait");
-    // Written before the materials fields and the module's pixels and pitch existed.
-    for (const char* key : {"spareRate", "stockLength", "kerf", "pxW", "pxH", "pitch"})
+    // Written before the materials fields, the module's pixels and pitch, its weight and the
+    // curve existed: such a file opens flat, with the default module weight.
+    for (const char* key : {"spareRate", "stockLength", "kerf", "pxW", "pxH", "pitch", "moduleKg", "arcAngle",
+                            "arcRadius", "arcTubes", "moduleDepth", "convex"})
         object.remove(key);
     EXPECT_EQ(formEntriesFromJson(object), entries);
     EXPECT_EQ(formEntriesFromJson(object).texts.stockLength, "6000.0");
@@ -83,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"unknown preset", [](QJsonObject& o) { o["preset"] = "99"; }, "preset"},
                     RefusedCase{"portrait as text", [](QJsonObject& o) { o["portrait"] = "yes"; },
                                 "portrait"},
+                    RefusedCase{"convex as number", [](QJsonObject& o) { o["convex"] = 1; }, "convex"},
                     RefusedCase{"unknown field", [](QJsonObject& o) { o["colour"] = "red"; }, "colour"},
                     RefusedCase{"project as text", [](QJsonObject& o) { o["project"] = "展厅"; }, "project"},
                     RefusedCase{"project field as number",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/failure.h"
@@ -43,6 +44,7 @@ TEST_F(Form, DefaultsAsTexts) {
                                        "pxW",
                                        "pxH",
                                        "pitch",
+                                       "moduleKg",
                                        "tubeW",
                                        "tubeH",
                                        "wt",
@@ -50,16 +52,21 @@ TEST_F(Form, DefaultsAsTexts) {
                                        "vtubes",
                                        "frameW",
                                        "frameH",
-                                       "wtFrame"};
+                                       "wtFrame",
+                                       "arcAngle",
+                                       "arcRadius",
+                                       "arcTubes",
+                                       "moduleDepth"};
     const QStringList dataKeys = {"cardPxW",        "cardPxH",        "portMbps",      "frameRate",
                                   "bitDepth",       "portsPerSender", "mainsVoltage",  "breakerAmps",
                                   "derate",         "phases",         "psuEfficiency", "powerFactor",
                                   "averagePercent", "hoursPerDay"};
     const QStringList materialKeys = {"spareRate", "stockLength", "kerf"};
     EXPECT_EQ(formKeys(), structureKeys + dataKeys + materialKeys);
-    const QStringList structureTexts = {"22",  "24",    "50.0",  "15.0", "200.0", "5.0",  "80.0", "6",
-                                        "3",   "320.0", "160.0", "172",  "86",    "1.86", "40.0", "20.0",
-                                        "1.0", "2",     "",      "50.0", "100.0", "1.0"};
+    const QStringList structureTexts = {"22",    "24",   "50.0",  "15.0",  "200.0", "5.0", "80.0",
+                                        "6",     "3",    "320.0", "160.0", "172",   "86",  "1.86",
+                                        "0.45",  "40.0", "20.0",  "1.0",   "2",     "",    "50.0",
+                                        "100.0", "1.0",  "0.0",   "0.0",   "0",     "30.0"};
     const QStringList dataTexts = {"640",  "480",  "936.0", "60.0", "8",    "4",    "220.0",
                                    "16.0", "80.0", "3",     "88.0", "0.95", "35.0", "12.0"};
     const QStringList materialTexts = {"3.0", "6000.0", "3.0"};
@@ -208,7 +215,7 @@ TEST_F(Form, Generate) {
 TEST_F(Form, PowerInputs) {
     type("loadPercent", "120");
     EXPECT_TRUE(generate(state));
-    state.view = "power";
+    state.view = ViewId::power;
     EXPECT_FALSE(generate(state));
     EXPECT_EQ(state.error, QStringLiteral("负载比例不超过 100%，每台电源最多带载数为 1–32 的整数。"));
     type("loadPercent", "100");
@@ -220,21 +227,21 @@ TEST_F(Form, PowerInputs) {
 // the command line answers it with exit code 2.
 TEST(GenerateView, RefusalsAreBadInput) {
     struct Case {
-        const char* view;
+        ViewId view;
         void (*change)(DrawParams&);
     };
     const Case cases[] = {
-        {"combined", [](DrawParams& p) { p.gap = -1; }},
-        {"power", [](DrawParams& p) { p.loadPercent = 120; }},
-        {"data", [](DrawParams& p) { p.cardPxW = 8; }},
-        {"data", [](DrawParams& p) { p.cardPxW = 16; }},  // a module wider than the card drives
+        {ViewId::combined, [](DrawParams& p) { p.gap = -1; }},
+        {ViewId::power, [](DrawParams& p) { p.loadPercent = 120; }},
+        {ViewId::data, [](DrawParams& p) { p.cardPxW = 8; }},
+        {ViewId::data, [](DrawParams& p) { p.cardPxW = 16; }},  // a module wider than the card drives
     };
     for (const Case& c : cases) {
         DrawParams params;
         c.change(params);
         try {
-            generateView(params, QString::fromUtf8(c.view));
-            ADD_FAILURE() << c.view << " generated";
+            generateView(params, c.view);
+            ADD_FAILURE() << drawView(c.view).key.toStdString() << " generated";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.kind(), FailureKind::BadInput) << failure.message().toStdString();
         }
@@ -280,10 +287,14 @@ TEST_F(Form, DefaultStatistics) {
         {"包边框重量", "51.5", "kg", StatId::frameWeight},
         {"结构管总长", "102.40", "m", StatId::tubeLength},
         {"包边框总长", "22.16", "m", StatId::frameLength},
+        // 528 modules of 0.45 kg hang on 144.7 kg of steel over 27.03 m2.
+        {"屏体重量", "237.6", "kg", StatId::screenWeight},
+        {"总重量", "382.3", "kg", StatId::grossWeight},
+        {"单位面积重量", "14.1", "kg/m²", StatId::areaWeight},
     };
-    EXPECT_EQ(stats(*state.model, "combined"), expected);
-    const QList<StatRow> power = stats(*state.model, "power");
-    ASSERT_EQ(power.size(), 19);
+    EXPECT_EQ(stats(*state.model, ViewId::combined), expected);
+    const QList<StatRow> power = stats(*state.model, ViewId::power);
+    ASSERT_EQ(power.size(), 22);
     EXPECT_EQ(power.mid(0, 7), QList<StatRow>({{"电源数量", "88", "台", StatId::supplies},
                                                {"横向区域", "8", "个", StatId::regions},
                                                {"每台实际容量上限", "6", "块", StatId::supplyCapacity},
@@ -303,8 +314,8 @@ TEST_F(Form, CustomStatistics) {
     type("gap", "20");
     type("voltage", "0");
     ASSERT_TRUE(generate(state));
-    const QList<StatRow> rows = stats(*state.model, "power");
-    ASSERT_EQ(rows.size(), 12);  // no supply rows without valid power inputs
+    const QList<StatRow> rows = stats(*state.model, ViewId::power);
+    ASSERT_EQ(rows.size(), 15);  // no supply rows without valid power inputs
     EXPECT_EQ(rows[4], (StatRow{"结构形式", "内嵌式", "", StatId::structure}));
     // 330 mm at the preset's 1.86 mm pitch: 177 pixels across, the 86 down unchanged.
     EXPECT_EQ(rows[7], (StatRow{"整屏分辨率", "3894×2064", "px", StatId::resolution}));
@@ -313,11 +324,11 @@ TEST_F(Form, CustomStatistics) {
 // The data view's rows follow the structure rows; rows that cannot be computed are left out.
 TEST_F(Form, DataStatistics) {
     ASSERT_TRUE(generate(state));
-    const QList<StatRow> rows = stats(*state.model, "data");
-    ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(rows.mid(0, 12), stats(*state.model, "combined"));
+    const QList<StatRow> rows = stats(*state.model, ViewId::data);
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows.mid(0, 15), stats(*state.model, ViewId::combined));
     // 90 W supplies draw 107.66 VA at 88 % and 0.95, so a 2816 VA circuit takes 26 of the 88.
-    EXPECT_EQ(rows.mid(12),
+    EXPECT_EQ(rows.mid(15),
               QList<StatRow>({{"接收卡数量", "40", "张", StatId::cards},
                               {"网口数量", "15", "个", StatId::ports},
                               {"发送卡数量", "4", "台", StatId::senders},
@@ -333,7 +344,7 @@ TEST_F(Form, DataStatistics) {
     type("psuEfficiency", "100");
     type("powerFactor", "1");
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(stats(*state.model, "data").mid(16),
+    EXPECT_EQ(stats(*state.model, ViewId::data).mid(19),
               QList<StatRow>({{"电源效率 / 功率因数", "100% / 1", "", StatId::supplyLosses},
                               {"市电回路", "3", "路 · 三相", StatId::circuits},
                               {"各相电流", "12.7 / 12.7 / 10.6", "A（不平衡 2.0）", StatId::phaseAmps},
@@ -345,13 +356,38 @@ TEST_F(Form, DataStatistics) {
     type("voltage", "0");     // no supplies, so no mains circuits
     type("portMbps", "100");  // a card's block no longer fits on a port
     ASSERT_TRUE(generate(state));
-    const QList<StatRow> partial = stats(*state.model, "data");
-    ASSERT_EQ(partial.size(), 16);
-    EXPECT_EQ(partial[12].label, "电源效率 / 功率因数");
-    EXPECT_EQ(partial[13].label, "平均功耗");
+    const QList<StatRow> partial = stats(*state.model, ViewId::data);
+    ASSERT_EQ(partial.size(), 19);
+    EXPECT_EQ(partial[15].label, "电源效率 / 功率因数");
+    EXPECT_EQ(partial[16].label, "平均功耗");
     type("voltage", "5");
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(stats(*state.model, "data")[14], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
+    EXPECT_EQ(stats(*state.model, ViewId::data)[17], (StatRow{"各相电流", "36.0", "A", StatId::phaseAmps}));
+}
+
+// A preset brings its module's weight; a typed weight counts as it is and keeps the preset, an
+// older form without one weighs the default module.
+TEST_F(Form, ModuleWeight) {
+    ASSERT_TRUE(selectPreset(state, "15"));
+    EXPECT_EQ(state.texts.moduleKg, "8.0");
+    type("cols", "4");
+    type("rows", "3");
+    ASSERT_TRUE(generate(state));
+    const auto row = [&](StatId id) {
+        const QList<StatRow> rows = stats(*state.model, ViewId::combined);
+        return *std::find_if(rows.begin(), rows.end(), [&](const StatRow& r) { return r.id == id; });
+    };
+    EXPECT_EQ(row(StatId::screenWeight).value, "96.0");
+    EXPECT_DOUBLE_EQ(state.model->grossWeight, 96 + state.model->totalWeight);
+    // 2.56 x 1.44 m of display.
+    EXPECT_NEAR(row(StatId::areaWeight).value.toDouble(), state.model->grossWeight / 3.6864, 0.05);
+    type("moduleKg", "7.5");
+    EXPECT_EQ(state.preset, "15");
+    ASSERT_TRUE(generate(state));
+    EXPECT_EQ(row(StatId::screenWeight).value, "90.0");
+    type("moduleKg", "-1");
+    EXPECT_FALSE(generate(state));
+    EXPECT_EQ(state.error, "单块重量应为 0–200kg。");
 }
 
 // A preset fills the module's pixels and pitch; a typed size or pitch sets the pixels along it,
@@ -367,7 +403,7 @@ TEST_F(Form, CustomModulePitch) {
     EXPECT_EQ(state.texts.pxH, "64");
     ASSERT_TRUE(generate(state));
     EXPECT_EQ(state.model->params.pitch, 4.0);
-    EXPECT_EQ(stats(*state.model, "data")[12].unit, QStringLiteral("张"));
+    EXPECT_EQ(stats(*state.model, ViewId::data)[15].unit, QStringLiteral("张"));
     type("pitch", "2");
     EXPECT_EQ(state.texts.pxW, "165");
     EXPECT_EQ(state.texts.pxH, "128");
@@ -387,14 +423,15 @@ TEST_F(Form, CustomModulePitch) {
 
 TEST_F(Form, ExportFileNames) {
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(exportBaseName(*state.model, "combined"), QStringLiteral("LED-完整图-横装-22x24-7040x3840mm"));
+    EXPECT_EQ(exportBaseName(*state.model, "完整图"), QStringLiteral("LED-完整图-横装-22x24-7040x3840mm"));
     setPortrait(state, true);
     type("mh", "337.5");
     type("cols", "3");
     ASSERT_TRUE(generate(state));
-    EXPECT_EQ(exportBaseName(*state.model, "power"),
+    EXPECT_EQ(exportBaseName(*state.model, "LED电源连接图"),
               QStringLiteral("LED-LED电源连接图-竖装-3x24-1012.5x7680mm"));
-    EXPECT_EQ(exportBaseName(*state.model, "steel"), QStringLiteral("LED-钢结构图-竖装-3x24-1012.5x7680mm"));
+    EXPECT_EQ(exportBaseName(*state.model, "钢结构图"),
+              QStringLiteral("LED-钢结构图-竖装-3x24-1012.5x7680mm"));
     EXPECT_EQ(drawViewByKey(u"modules")->button, QStringLiteral("模组排列图"));
     EXPECT_FALSE(drawViewByKey(u"3d"));
 }

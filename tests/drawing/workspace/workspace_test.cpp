@@ -292,8 +292,8 @@ TEST_F(Workspace, DataView) {
     EXPECT_EQ(preview()->legendLabel()->text(), "深色框：接收卡　彩色线：网口级联走线");
     EXPECT_EQ(preview()->exportHintLabel()->text(), "LED数据连接图 · 白色背景 · SVG 矢量图片");
     const QList<StatRow> rows = ui.workspace().statsCard()->rows();
-    ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(rows[12], (StatRow{"接收卡数量", "40", "张", StatId::cards}));
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows[15], (StatRow{"接收卡数量", "40", "张", StatId::cards}));
 
     ui.type("portMbps", "100");
     ui.pressGenerate();
