@@ -110,9 +110,8 @@ void ExportFlow::exportVideo() {
     };
     ExportReports reports;
     reports.preparing = report(ExportPhase::Preparing);
-    reports.recording = report(ExportPhase::Recording);
-    reports.encoding = report(ExportPhase::Encoding);
-    phase_ = ExportPhase::Recording;
+    reports.exporting = report(ExportPhase::Exporting);
+    phase_ = ExportPhase::Exporting;
     // The export copies the scene and resources as they are now; edits made meanwhile wait for
     // the next export.
     QFuture<VideoExportResult> recorded =

@@ -14,8 +14,9 @@ namespace pavexa {
 
 class EditorState;
 
-// What a video export is busy with: waiting for its videos' frame files, rendering, encoding.
-enum class ExportPhase { Preparing, Recording, Encoding };
+// What a video export is busy with: waiting for its videos' frame files, or rendering frames
+// into the encoder.
+enum class ExportPhase { Preparing, Exporting };
 
 // The two export buttons of the effect workspace: the PNG picture of the preview moment and the
 // video of the scene, each handed to the save dialog. Both run without blocking the window: the
@@ -30,11 +31,11 @@ class ExportFlow : public QObject {
 
     // "↓ 导出 PNG": refused while media load, otherwise renders, asks where to save, writes.
     void exportPng();
-    // "↓ 导出视频": refused while media load; otherwise records durationSeconds × 30 frames
-    // with the progress box shown, encodes them, asks where to save, writes. The preview time
+    // "↓ 导出视频": refused while media load; otherwise renders durationSeconds × 30 frames
+    // into the encoder with the progress box shown, asks where to save, writes. The preview time
     // and playback are as before once it ends, whatever the outcome.
     void exportVideo();
-    // "取消" of the progress box: stops the frames still to render, or ends the encoder run.
+    // "取消" of the progress box: stops the frames still to render and ends the encoder run.
     void cancelExport();
 
     // The PNG bytes of the scene at the preview moment, at the chosen export size; empty bytes
@@ -65,7 +66,7 @@ class ExportFlow : public QObject {
     // Set when this flow is gone, so a video export still running stops at its next frame.
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     int recordingSeconds_ = 0;
-    ExportPhase phase_ = ExportPhase::Recording;
+    ExportPhase phase_ = ExportPhase::Exporting;
 };
 
 }  // namespace pavexa
