@@ -29,10 +29,6 @@ QString exportingText(double progress, int durationSeconds) {
         .arg(durationSeconds);
 }
 
-QString preparingText(double progress) {
-    return QStringLiteral("正在准备视频素材 %1%").arg(int(std::floor(std::clamp(progress, 0.0, 1.0) * 100)));
-}
-
 QString loadingText(int loadingCount) {
     if (loadingCount <= 0) return {};
     return QStringLiteral("正在读取素材…（%1 个），读取完成后才能导出").arg(loadingCount);

@@ -16,9 +16,6 @@ QString exportingText(double progress, int durationSeconds);
 // What the panels say while media are being read ("正在读取素材…（2 个）"); empty when none are.
 QString loadingText(int loadingCount);
 
-// The progress box while an export waits for its videos' frame files: "正在准备视频素材 37%".
-QString preparingText(double progress);
-
 // "n/max", the counter under a text field with a length limit.
 QString lengthCounter(int length, int maxLength);
 

@@ -20,6 +20,7 @@
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/frame_render.h"
 #include "app/effect/export/video_format.h"
+#include "app/effect/export/video_readers.h"
 #include "app/effect/media/frame_pipe.h"
 #include "app/effect/media/output_failure.h"
 
@@ -52,15 +53,6 @@ class ThreadWorkspaces {
     std::unordered_map<QThread*, std::unique_ptr<FrameWorkspace>> workspaces_;
 };
 
-// One source video's frame that an output frame shows: either already decoded (cached from
-// an earlier frame) or still to be decoded from its file.
-struct SourceFrame {
-    int id = 0;
-    int index = 0;
-    QString file;
-    QImage image;
-};
-
 // Everything a worker needs to render one frame; it owns copies only.
 struct FrameTask {
     int index = 0;
@@ -68,7 +60,7 @@ struct FrameTask {
     QSize size;
     Scene scene;
     ResourceTable resources;
-    QList<SourceFrame> sources;
+    std::shared_ptr<VideoReaders> videos;
     std::shared_ptr<ThreadWorkspaces> workspaces;
 };
 
@@ -76,19 +68,13 @@ struct FrameOutcome {
     int index = 0;
     std::optional<Failure> error;  // none on success
     QImage frame;                  // the rendered frame, for the encoder
-    QList<SourceFrame> sources;    // every source frame decoded, for the cache
 };
 
 FrameOutcome makeFrame(FrameTask task) {
     FrameOutcome outcome;
     outcome.index = task.index;
     try {
-        QHash<int, QImage> stills;
-        for (SourceFrame& source : task.sources) {
-            if (source.image.isNull()) source.image = decodeImageFile(source.file).result();
-            stills.insert(source.id, source.image);
-        }
-        outcome.sources = task.sources;
+        const QHash<int, QImage> stills = task.videos->frames(task.t);
         FrameWorkspace* workspace = task.workspaces->forThisThread();
         renderExportFrame(workspace->raster, task.scene, withStillFrames(std::move(task.resources), stills),
                           task.t, task.size, &workspace->cache);
@@ -112,11 +98,11 @@ FrameOutcome makeFrame(FrameTask task) {
 // 1080p frame).
 class VideoExportJob : public QObject {
   public:
-    VideoExportJob(std::function<bool()> isCancelled, ExportReports reports, const ResourceTable& resources,
-                   const Scene& scene, QSize size, const ExportSettings& settings,
-                   std::shared_ptr<FrameFolder> folder)
+    VideoExportJob(std::function<bool()> isCancelled, std::function<void(double)> onProgress,
+                   const ResourceTable& resources, const Scene& scene, QSize size,
+                   const ExportSettings& settings, std::shared_ptr<FrameFolder> folder)
         : isCancelled_(std::move(isCancelled)),
-          reports_(std::move(reports)),
+          onProgress_(std::move(onProgress)),
           resources_(resources),
           scene_(scene.copy()),
           size_(size),
@@ -129,60 +115,18 @@ class VideoExportJob : public QObject {
     QFuture<VideoExportResult> start() {
         promise_.start();
         QFuture<VideoExportResult> future = promise_.future();
-        prepare();
+        if (cancelled()) {
+            fail(cancelledExport());
+            finish();
+            return future;
+        }
+        startEncoder();
+        pump();
         return future;
     }
 
   private:
     bool cancelled() const { return isCancelled_ && isCancelled_(); }
-
-    // Videos still extracting their frame files are waited for first, since every frame reads
-    // them; the wait reports its own progress and ends at a cancel.
-    QList<QFuture<QStringList>> pendingExtractions() const {
-        QList<QFuture<QStringList>> pending;
-        for (int id : videoSourceIds(scene_)) {
-            const auto video = resources_.constFind(id);
-            if (video != resources_.constEnd() && video->framePaths.isEmpty() && video->extraction.isValid())
-                pending << video->extraction;
-        }
-        return pending;
-    }
-
-    void prepare() {
-        const QList<QFuture<QStringList>> pending = pendingExtractions();
-        if (cancelled()) {
-            fail(cancelledExport());
-            finish();
-            return;
-        }
-        int percent = 0;
-        bool running = false;
-        for (const QFuture<QStringList>& extraction : pending) {
-            running = running || !extraction.isFinished();
-            percent += extraction.isFinished() ? 100 : extraction.progressValue();
-        }
-        if (running) {
-            if (reports_.preparing) reports_.preparing(percent / (100.0 * pending.size()));
-            QTimer::singleShot(50, this, [this] { prepare(); });
-            return;
-        }
-        for (QFuture<QStringList> extraction : pending) {
-            try {
-                extraction.waitForFinished();
-            } catch (const Failure& error) {
-                fail(error);
-            } catch (...) {
-                fail(Failure(failureText(std::current_exception()), {},
-                             failureKind(std::current_exception())));
-            }
-        }
-        if (failure_) {
-            finish();
-            return;
-        }
-        startEncoder();
-        pump();
-    }
 
     void startEncoder() {
         // Its thread reports each frame taken; the job counts them on its own thread. The job
@@ -223,21 +167,7 @@ class VideoExportJob : public QObject {
         task.scene = scene_.copy();
         task.resources = resources_;
         task.workspaces = workspaces_;
-        for (int id : videoSourceIds(task.scene)) {
-            const auto video = resources_.constFind(id);
-            if (video == resources_.constEnd()) continue;
-            const QStringList files = frameFiles(*video);
-            if (files.isEmpty()) continue;
-            SourceFrame source;
-            source.id = id;
-            source.index = sourceFrameIndex(task.t, files.size());
-            const auto cached = sourceFrames_.constFind(id);
-            if (cached != sourceFrames_.constEnd() && cached->index == source.index)
-                source.image = cached->image;
-            else
-                source.file = files[source.index];
-            task.sources << source;
-        }
+        task.videos = videos_;
         ++inFlight_;
         QtConcurrent::run(makeFrame, std::move(task)).then(this, [this](const FrameOutcome& outcome) {
             frameDone(outcome);
@@ -248,11 +178,6 @@ class VideoExportJob : public QObject {
         --inFlight_;
         if (outcome.error) fail(*outcome.error, outcome.index);
         if (!failure_) {
-            // Only the newest decoded frame of each source stays; older ones are released.
-            for (const SourceFrame& source : outcome.sources) {
-                CachedFrame& cached = sourceFrames_[source.id];
-                if (outcome.index >= cached.fromFrame) cached = {source.index, outcome.index, source.image};
-            }
             rendered_.insert(outcome.index, outcome.frame);
             while (rendered_.contains(nextToEncode_))
                 pipe_->push(rendered_.take(nextToEncode_++));
@@ -263,7 +188,7 @@ class VideoExportJob : public QObject {
 
     void frameAccepted(int frames) {
         accepted_ = frames;
-        if (reports_.exporting && !failure_) reports_.exporting(double(accepted_) / frameCount_);
+        if (onProgress_ && !failure_) onProgress_(double(accepted_) / frameCount_);
         pump();
     }
 
@@ -302,11 +227,12 @@ class VideoExportJob : public QObject {
         failureFrame_ = frame;
     }
 
-    // Releases the frames and the folder before anyone learns the outcome.
+    // Ends the decoders and releases the frames and the folder before anyone learns the outcome.
     void finish() {
         pipe_.reset();
         rendered_.clear();
-        sourceFrames_.clear();
+        videos_->stop();
+        videos_.reset();
         workspaces_.reset();
         folderOwner_.reset();
         if (failure_)
@@ -317,14 +243,8 @@ class VideoExportJob : public QObject {
         deleteLater();
     }
 
-    struct CachedFrame {
-        int index = -1;
-        int fromFrame = -1;
-        QImage image;
-    };
-
     std::function<bool()> isCancelled_;
-    ExportReports reports_;
+    std::function<void(double)> onProgress_;
     // Copies taken when the export starts: edits made while it runs belong to the next export.
     const ResourceTable resources_;
     const Scene scene_;
@@ -335,18 +255,22 @@ class VideoExportJob : public QObject {
     std::shared_ptr<FrameFolder> folderOwner_;
     const int frameCount_;
     const int maxHeld_;
+    // Ends the encoder and the decoders of this export only.
+    CancelToken encoderCancel_;
     int nextFrame_ = 0;
     int inFlight_ = 0;
     int nextToEncode_ = 0;
     int accepted_ = 0;
     bool encoderDone_ = false;
     QHash<int, QImage> rendered_;  // rendered ahead of the frame the encoder needs next
-    QHash<int, CachedFrame> sourceFrames_;
+    // A decoder for each video, ended with the encoder; the frames need them until the last
+    // worker is done.
+    std::shared_ptr<VideoReaders> videos_ =
+        std::make_shared<VideoReaders>(scene_, resources_, size_, encoderCancel_);
     std::shared_ptr<ThreadWorkspaces> workspaces_ = std::make_shared<ThreadWorkspaces>();
     std::optional<Failure> failure_;
     int failureFrame_ = -1;
     QByteArray bytes_;
-    CancelToken encoderCancel_;
     std::unique_ptr<FramePipe> pipe_;
     QPromise<VideoExportResult> promise_;
 };
@@ -370,7 +294,7 @@ EncoderCommand encodingCommand(QSize size, const QString& format, const QString&
     const QString codec = QString::fromUtf8(videoFormat(format).codecWords);
     return EncoderCommand()
         .words(QStringLiteral("-y -f rawvideo -pix_fmt %1 -s %2x%3 -r %4 -i")
-                   .arg(QLatin1String(kExportPixelFormat))
+                   .arg(QLatin1String(kRawFrameFormat))
                    .arg(size.width())
                    .arg(size.height())
                    .arg(kVideoFps))
@@ -382,14 +306,6 @@ EncoderCommand encodingCommand(QSize size, const QString& format, const QString&
 QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
                                        std::function<void(double)> onProgress, const ResourceTable& resources,
                                        const Scene& scene, const ExportSettings& settings) {
-    ExportReports reports;
-    reports.exporting = std::move(onProgress);
-    return exportVideo(std::move(isCancelled), std::move(reports), resources, scene, settings);
-}
-
-QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, ExportReports reports,
-                                       const ResourceTable& resources, const Scene& scene,
-                                       const ExportSettings& settings) {
     const QSize size = scaledExportSize(scene.canvasW, scene.canvasH, settings.longSide);
     if (const std::optional<QString> problem = videoSizeProblem(size, settings.format))
         return failedExport(Failure::badInput(*problem));
@@ -400,7 +316,7 @@ QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, Export
     } catch (const Failure& failure) {
         return failedExport(failure);
     }
-    auto* job = new VideoExportJob(std::move(isCancelled), std::move(reports), resources, scene, size,
+    auto* job = new VideoExportJob(std::move(isCancelled), std::move(onProgress), resources, scene, size,
                                    settings, std::move(folder));
     return job->start();
 }

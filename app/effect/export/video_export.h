@@ -27,23 +27,10 @@ struct VideoExportResult {
     QByteArray bytes;  // the whole encoded file
 };
 
-// What a video export tells as it goes, each a fraction done in [0, 1], on the calling thread:
-// the wait for videos whose frame files are still being extracted, then the frames the encoder
-// has taken.
-struct ExportReports {
-    std::function<void(double)> preparing;
-    std::function<void(double)> exporting;
-};
-
 // The encoder's output file in the export folder: "out." and the extension of videoFormat(format).
 QString exportOutputName(const QString& format);
 
-// How rendered frames reach the encoder: the rows of a QImage::Format_RGB32 raster as they lie
-// in memory, which on a little-endian machine is ffmpeg's "bgr0". The encoder converts them to
-// the codec's 4:2:0 itself, so a frame costs us nothing past its rendering.
-inline constexpr char kExportPixelFormat[] = "bgr0";
-
-// The encoding command line: raw frames of `size` in kExportPixelFormat at kVideoFps from
+// The encoding command line: raw frames of `size` in kRawFrameFormat at kVideoFps from
 // `input` ("-" for standard input, or a file of them) into `output` with the codec words of
 // videoFormat(format), without sound.
 EncoderCommand encodingCommand(QSize size, const QString& format, const QString& input,
@@ -51,27 +38,23 @@ EncoderCommand encodingCommand(QSize size, const QString& format, const QString&
 
 // Renders durationSeconds × 30 frames and writes them in order through a pipe into the encoder,
 // which makes its file in a new "led_export_" folder. Frames render on the worker pool, a few at
-// a time, while the encoder takes the earlier ones; videos are drawn from their full-rate,
-// full-size frame files. `isCancelled` is asked before every frame and while the encoder works,
-// and a cancel kills the encoder at once; `onProgress` is called with the fraction of frames the
-// encoder has taken, both on the calling thread, which must run an event loop. `scene` and
-// `resources` are copied when the export starts, so edits made meanwhile do not show in its
-// frames. The future fails with Failure (a full disk or an encoder's failure in the user's
-// words); on every outcome the folder is gone before the future finishes. Videos of the scene
-// whose extraction still runs are waited for before the first frame (`isCancelled` is asked
-// throughout), and an extraction that failed fails the export with its message.
+// a time, while the encoder takes the earlier ones; each video of the scene is decoded from its
+// source file by a decoder of its own, in step with the frames, at most at the export's size.
+// Nothing else is written to disk, and nothing waits for the editor's frame files. `isCancelled`
+// is asked before every frame and while the encoder works, and a cancel kills the encoder and
+// the decoders at once; `onProgress` is called with the fraction of frames the encoder has
+// taken, both on the calling thread, which must run an event loop. `scene` and `resources` are
+// copied when the export starts, so edits made meanwhile do not show in its frames. The future
+// fails with Failure (a video that cannot be decoded, a full disk or an encoder's failure in
+// the user's words); on every outcome the folder is gone and every decoder and the encoder
+// have ended before the future finishes.
 QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
                                        std::function<void(double)> onProgress, const ResourceTable& resources,
                                        const Scene& scene, const ExportSettings& settings);
 
-// The same, reporting every phase.
-QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled, ExportReports reports,
-                                       const ResourceTable& resources, const Scene& scene,
-                                       const ExportSettings& settings);
-
 // The PNG picture of the scene at `previewTime`, sized by the export size rule with
 // `longSide` (0 keeps the canvas size), rendered off the calling thread from copies taken now.
-// Videos show the preview moment's frame, read at full size from its frame file. Completes with
+// Videos show the preview moment's frame, decoded at full size from their source. Completes with
 // empty bytes when the PNG encoding yields nothing.
 QFuture<QByteArray> scenePngBytes(const Scene& scene, const ResourceTable& resources, double previewTime,
                                   int longSide);

@@ -11,6 +11,11 @@
 
 namespace pavexa {
 
+// How raw frames pass between us and ffmpeg: the rows of a QImage::Format_RGB32 image as they
+// lie in memory, which on a little-endian machine is ffmpeg's "bgr0". ffmpeg converts them to
+// and from the codec's 4:2:0 itself, so a frame costs us no conversion either way.
+inline constexpr char kRawFrameFormat[] = "bgr0";
+
 // One ffmpeg run that reads raw frames from its standard input: frames handed over with push
 // are written to it in that order, on a thread of the run's own, while the caller renders the
 // next ones. The caller bounds how many frames wait here by counting those accepted.

@@ -14,10 +14,6 @@ namespace pavexa {
 
 class EditorState;
 
-// What a video export is busy with: waiting for its videos' frame files, or rendering frames
-// into the encoder.
-enum class ExportPhase { Preparing, Exporting };
-
 // The two export buttons of the effect workspace: the PNG picture of the preview moment and the
 // video of the scene, each handed to the save dialog. Both run without blocking the window: the
 // PNG and every video frame are rendered off the UI thread and the encoder runs in its own
@@ -45,8 +41,6 @@ class ExportFlow : public QObject {
     QString exportName() const;
     // Seconds of the video being recorded (the progress box counts up to it).
     int recordingSeconds() const { return recordingSeconds_; }
-    // What the video export is busy with; its progress is the editor's exportProgress.
-    ExportPhase phase() const { return phase_; }
 
   signals:
     // exportProgress changed during a video export.
@@ -66,7 +60,6 @@ class ExportFlow : public QObject {
     // Set when this flow is gone, so a video export still running stops at its next frame.
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     int recordingSeconds_ = 0;
-    ExportPhase phase_ = ExportPhase::Exporting;
 };
 
 }  // namespace pavexa

@@ -213,11 +213,11 @@ TEST_F(VideoExport, EditsStayOut) {
     }
 }
 
-// A short video loops, from its full frame files.
+// A short video loops, showing the frames the extraction made of it.
 TEST_F(VideoExport, ShortVideoLoops) {
     addCountingVideo(4, 60);
     ASSERT_EQ(resources_[4].framePaths.size(), 60);
-    // The export must read the frame files, not the preview frames.
+    // The export must decode the video, not show the preview frames.
     QImage magenta(64, 36, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
     resources_[4].frames = {magenta};
@@ -239,50 +239,25 @@ TEST_F(VideoExport, ShortVideoLoops) {
     }
 }
 
-// An export started while the frame files are still extracted waits for them, telling only its
-// preparation, then makes the same frames as an export started once they are there.
-TEST_F(VideoExport, WaitsForExtraction) {
-    QList<double> preparing;
-    QList<double> recording;
-    const Scene scene = videoScene(4);
+// An export needs no frame files: started while the editor's extraction is held back, it runs
+// to its end at once, each frame showing the clip's frame of its moment.
+TEST_F(VideoExport, StartsWithoutFrameFiles) {
     QFuture<VideoExportResult> early;
     {
         const BackgroundRunsHold hold;
         addHeldVideo(4, 60, hold);
-        ExportReports reports;
-        reports.preparing = [&](double done) { preparing << done; };
-        reports.exporting = [&](double done) { recording << done; };
-        early = exportVideo(nullptr, reports, resources_, scene, settings(5, "mp4"));
-        test::waitUntil([] { return false; }, 300ms);
-        EXPECT_FALSE(preparing.isEmpty());
-        EXPECT_TRUE(recording.isEmpty());
-        EXPECT_FALSE(early.isFinished());
+        early = exportAndWait(videoScene(4), settings(3, "mp4"));
+        ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
+        EXPECT_FALSE(resources_[4].extraction.isFinished());
     }
-    ASSERT_TRUE(test::waitUntil([&] { return early.isFinished(); }, 120s));
-    ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
-    EXPECT_EQ(recording.size(), 150);
-    const QString earlyPath = saved(early, QStringLiteral("early.mp4"));
-    resources_[4].framePaths = frameFiles(resources_[4]);
-    const auto late = exportAndWait(scene, settings(5, "mp4"));
-    ASSERT_EQ(failureOf(late), QStringLiteral("(succeeded)"));
-    const QString latePath = saved(late, QStringLiteral("late.mp4"));
-    for (int n : {0, 31, 75, 149})
-        EXPECT_EQ(test::videoFrame(earlyPath, n), test::videoFrame(latePath, n)) << "frame " << n;
-}
-
-// A cancel while the export waits for frame files ends it and leaves no folder.
-TEST_F(VideoExport, CancelWhileWaiting) {
-    const BackgroundRunsHold hold;
-    addHeldVideo(4, 30, hold);
-    bool cancel = false;
-    ExportReports reports;
-    reports.preparing = [&](double) { cancel = true; };
-    const Scene scene = videoScene(4);
-    QFuture<VideoExportResult> future =
-        exportVideo([&] { return cancel; }, reports, resources_, scene, settings(5, "mp4"));
-    ASSERT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
-    EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
-    EXPECT_TRUE(exportFolders().isEmpty());
+    const QString path = saved(early, QStringLiteral("early.mp4"));
+    const QStringList files = QFuture<QStringList>(resources_[4].extraction).result();
+    ASSERT_EQ(files.size(), 60);
+    for (const auto& [outputFrame, sourceFrame] : {std::pair{0, 0}, std::pair{59, 59}, std::pair{61, 1}}) {
+        const QColor shown = test::meanColour(test::videoFrame(path, outputFrame));
+        EXPECT_LT(test::colourDistance(shown, test::meanColour(QImage(files[sourceFrame]))), 12)
+            << "output frame " << outputFrame;
+    }
 }
 
 // Size problems fail before any folder is made.
@@ -330,15 +305,16 @@ class SlowEncoder {
     QString path_;
 };
 
-// A cancel while the encoder works kills it at once: no encoder is left, nor the folder with
-// the partial file.
+// A cancel while the encoder works kills it at once, and the video's decoder with it: no
+// process is left, nor the folder with the partial file.
 TEST_F(VideoExport, CancelKillsEncoder) {
+    addCountingVideo(4, 300);
     const SlowEncoder slow(outputs_.path());
     const test::ScopedEnvironmentVariable encoder{"PAVEXA_FFMPEG", slow.path().toLocal8Bit()};
     bool cancel = false;
     double progress = 0;
     const auto future = exportAndWait(
-        plainScene(64, 36, Qt::gray), settings(30, "mp4"), [&] { return cancel; },
+        videoScene(4), settings(30, "mp4"), [&] { return cancel; },
         [&](double done) {
             progress = done;
             cancel = done >= 0.05;
@@ -346,7 +322,9 @@ TEST_F(VideoExport, CancelKillsEncoder) {
     EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
     EXPECT_LT(progress, 0.5);
     EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty());
+    EXPECT_TRUE(test::processesMentioning(resources_[4].path).isEmpty());
     test::killProcessesMentioning(tempRoot_.path());
+    test::killProcessesMentioning(resources_[4].path);
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
@@ -463,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PipedAsFiles, testing::Values("mp4", "webm"),
                              return std::string(info.param);
                          });
 
-// A PNG shows the preview moment, with the video frame read at full size.
+// A PNG shows the preview moment, with the video frame decoded at full size.
 TEST_F(VideoExport, PngMoment) {
     addCountingVideo(2, 30);
     // Preview frames as the canvas would have them: here deliberately wrong in colour.
@@ -474,7 +452,7 @@ TEST_F(VideoExport, PngMoment) {
     QFuture<QByteArray> png = scenePngBytes(videoScene(2), resources_, 0.25, 0);
     const QImage picture = QImage::fromData(png.result(), "PNG");
     EXPECT_EQ(picture.size(), QSize(64, 36));
-    // 0.25 s at 30 fps is preview frame 7, read from frame file 7.
+    // 0.25 s at 30 fps is preview frame 7, the same as frame file 7.
     EXPECT_LT(test::colourDistance(test::meanColour(picture),
                                    test::meanColour(QImage(resources_[2].framePaths[7]))),
               12);
