@@ -75,17 +75,20 @@ Scene typicalScene(ResourceTable& resources, const QString& folder) {
     return scene;
 }
 
-// An ffmpeg in the export's place that only keeps what it is given: the raw frames, exactly as
-// the export sends them, and an empty output file so the export completes.
+// An ffmpeg in the export's place that only keeps what the encoder is given: the raw frames,
+// exactly as the export sends them, and an empty output file so the export completes. The
+// videos' decoders are the real ffmpeg.
 class RecordingEncoder {
   public:
     RecordingEncoder(const QString& folder, const QString& raw)
         : script_(QDir(folder).filePath(QStringLiteral("record-ffmpeg"))) {
         QFile file(script_);
         if (!file.open(QIODevice::WriteOnly)) std::abort();
-        file.write(QStringLiteral("#!/bin/sh\nfor last; do :; done\ncat > '%1' && : > \"$last\"\n")
-                       .arg(raw)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" -i - \"*) ;; *) exec ffmpeg \"$@\" ;; esac\n"
+                           "for last; do :; done\ncat > '%1' && : > \"$last\"\n")
+                .arg(raw)
+                .toUtf8());
         file.close();
         file.setPermissions(file.permissions() | QFile::ExeOwner);
         qputenv("PAVEXA_FFMPEG", script_.toUtf8());

@@ -287,30 +287,11 @@ TEST_F(VideoExport, CancelRendering) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-// An encoder that takes the frames no faster than they play: the export waits on it with its
-// frames in memory, and only a cancel ends it early.
-class SlowEncoder {
-  public:
-    explicit SlowEncoder(const QString& folder)
-        : path_(QDir(folder).filePath(QStringLiteral("slow-ffmpeg"))) {
-        QFile script(path_);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec ffmpeg -re \"$@\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-    }
-    const QString& path() const { return path_; }
-
-  private:
-    QString path_;
-};
-
 // A cancel while the encoder works kills it at once, and the video's decoder with it: no
 // process is left, nor the folder with the partial file.
 TEST_F(VideoExport, CancelKillsEncoder) {
     addCountingVideo(4, 300);
-    const SlowEncoder slow(outputs_.path());
-    const test::ScopedEnvironmentVariable encoder{"PAVEXA_FFMPEG", slow.path().toLocal8Bit()};
+    const test::SlowEncoder slow(outputs_.path());
     bool cancel = false;
     double progress = 0;
     const auto future = exportAndWait(

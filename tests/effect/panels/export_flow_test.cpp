@@ -204,32 +204,6 @@ TEST_F(ExportFlowTest, CancelLeavesOtherVideos) {
     ASSERT_NO_THROW(EXPECT_EQ(QFuture<QStringList>(extraction).result().size(), 30));
 }
 
-// An encoder that takes its time: it takes the frames no faster than they play, so the export
-// waits on it, and the run is ended by the cancel.
-class SlowEncoder {
-  public:
-    explicit SlowEncoder(const QString& folder)
-        : path_(QDir(folder).filePath(QStringLiteral("slow-ffmpeg"))) {
-        QFile script(path_);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec ffmpeg -re \"$@\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-        previous_ = qgetenv("PAVEXA_FFMPEG");
-        qputenv("PAVEXA_FFMPEG", path_.toUtf8());
-    }
-    ~SlowEncoder() {
-        if (previous_.isEmpty())
-            qunsetenv("PAVEXA_FFMPEG");
-        else
-            qputenv("PAVEXA_FFMPEG", previous_);
-    }
-
-  private:
-    QString path_;
-    QByteArray previous_;
-};
-
 // Cancel while the export waits on the encoder ends it.
 TEST_F(ExportFlowTest, CancelEncoding) {
     SlowEncoder slow(folder.path());
