@@ -138,7 +138,6 @@ class VideoExportJob : public QObject {
                     this, [this, frames] { frameAccepted(frames); }, Qt::QueuedConnection);
             },
             encoderCancel_);
-        pipe_->finished().then(this, [this](const EncoderRun& run) { encoderEnded(run); });
         if (frameCount_ == 0) pipe_->close();
         // A cancel must reach the encoder even while no frame moves.
         auto* watch = new QTimer(this);
@@ -146,9 +145,12 @@ class VideoExportJob : public QObject {
             if (!failure_ && cancelled()) fail(cancelledExport());
         });
         watch->start(50);
+        // Last: a run that could not start has ended already, and this ends the export at once.
+        pipe_->finished().then(this, [this](const EncoderRun& run) { encoderEnded(run); });
     }
 
     void pump() {
+        if (finished_) return;
         while (!failure_ && nextFrame_ - accepted_ < maxHeld_ && nextFrame_ < frameCount_) {
             if (cancelled()) {
                 fail(cancelledExport());
@@ -229,6 +231,9 @@ class VideoExportJob : public QObject {
 
     // Ends the decoders and releases the frames and the folder before anyone learns the outcome.
     void finish() {
+        // An encoder that could not start at all ends the export before its first frame.
+        if (finished_) return;
+        finished_ = true;
         pipe_.reset();
         rendered_.clear();
         videos_->stop();
@@ -262,6 +267,7 @@ class VideoExportJob : public QObject {
     int nextToEncode_ = 0;
     int accepted_ = 0;
     bool encoderDone_ = false;
+    bool finished_ = false;
     QHash<int, QImage> rendered_;  // rendered ahead of the frame the encoder needs next
     // A decoder for each video, ended with the encoder; the frames need them until the last
     // worker is done.
