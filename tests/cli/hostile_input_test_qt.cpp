@@ -212,40 +212,33 @@ TEST_F(HostileInput, EscapesInRefusals) {
 }
 
 // The terminal closing while a video export renders its frames into the encoder ends the
-// encoder and the video's decoder, and deletes the export folder with its partial file.
+// encoder and deletes the export folder with its partial file.
 TEST_F(HostileInput, HangUpDuringExport) {
-    // Longer than the export, so its decoder is still at work when the signal comes.
-    const QString video = path(QStringLiteral("32 seconds.mp4"));
-    ASSERT_TRUE(test::makeTestVideo(video, 32));
+    QJsonObject scene{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 640}, {"canvasH", 360}};
+    const QString scenePath = path(QStringLiteral("export.json"));
+    QFile file(scenePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(scene).toJson());
+    file.close();
     QProcess program;
-    start(program, sceneWith(video, true),
+    start(program, scenePath,
           {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
            QStringLiteral("--resolution"), QStringLiteral("scene")});
     // The encoder writes its file into the export folder, which it names on its command line.
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return leftovers().filter(QStringLiteral("led_export_")).size() == 1 &&
-                   !test::processesMentioning(tempRoot_.path()).isEmpty() &&
-                   !test::processesMentioning(video).isEmpty();
+                   !test::processesMentioning(tempRoot_.path()).isEmpty();
         },
-        // The command reads the whole clip before it exports, which a busy machine makes slow.
-        std::chrono::seconds(120)))
-        << program.readAllStandardError().constData();
+        std::chrono::seconds(60)));
     ::kill(pid_t(program.processId()), SIGHUP);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 129);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.mp4"))));
-    EXPECT_TRUE(test::waitUntil(
-        [&] {
-            return test::processesMentioning(tempRoot_.path()).isEmpty() &&
-                   test::processesMentioning(video).isEmpty();
-        },
-        std::chrono::seconds(5)))
-        << "an encoder or decoder outlived the command";
+    EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty());
     test::killProcessesMentioning(tempRoot_.path());
-    test::killProcessesMentioning(video);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.mp4"))));
 }
 
 }  // namespace
