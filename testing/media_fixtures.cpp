@@ -1,5 +1,6 @@
 #include "testing/media_fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,5 +140,16 @@ ProbedVideo probeVideo(const QString& path) {
     }
     return probed;
 }
+
+SlowEncoder::SlowEncoder(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("slow-ffmpeg"));
+    QFile script(path);
+    if (script.open(QIODevice::WriteOnly)) script.write("#!/bin/sh\nexec ffmpeg -re \"$@\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    setting_ = std::make_unique<ScopedEnvironmentVariable>("PAVEXA_FFMPEG", path.toUtf8());
+}
+
+SlowEncoder::~SlowEncoder() = default;
 
 }  // namespace pavexa::test

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace pavexa::test {
 
 // Runs a program to its end and returns its exit code (-1 when it could not run); stdout and
@@ -23,6 +25,20 @@ class ScopedEnvironmentVariable {
     const char* name_;
     bool had_;
     QByteArray saved_;
+};
+
+// An ffmpeg in the real one's place for as long as it lives (through PAVEXA_FFMPEG), written as
+// a script into `folder`, that reads its input no faster than it plays: an export then waits on
+// it with its frames in memory, and only a cancel ends it early.
+class SlowEncoder {
+  public:
+    explicit SlowEncoder(const QString& folder);
+    ~SlowEncoder();
+    SlowEncoder(const SlowEncoder&) = delete;
+    SlowEncoder& operator=(const SlowEncoder&) = delete;
+
+  private:
+    std::unique_ptr<ScopedEnvironmentVariable> setting_;
 };
 
 int runProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);

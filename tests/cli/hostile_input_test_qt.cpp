@@ -211,7 +211,8 @@ TEST_F(HostileInput, EscapesInRefusals) {
     EXPECT_LT(said.size(), 1000) << said.constData();
 }
 
-// The terminal closing while a video export renders its frames deletes the export folder too.
+// The terminal closing while a video export renders its frames into the encoder ends the
+// encoder and deletes the export folder with its partial file.
 TEST_F(HostileInput, HangUpDuringExport) {
     QJsonObject scene{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 640}, {"canvasH", 360}};
     const QString scenePath = path(QStringLiteral("export.json"));
@@ -223,12 +224,11 @@ TEST_F(HostileInput, HangUpDuringExport) {
     start(program, scenePath,
           {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
            QStringLiteral("--resolution"), QStringLiteral("scene")});
+    // The encoder writes its file into the export folder, which it names on its command line.
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return leftovers().filter(QStringLiteral("led_export_")).size() == 1 &&
-                   !QDir(tempRoot_.filePath(leftovers().filter(QStringLiteral("led_export_")).first()))
-                        .entryList({QStringLiteral("frame_*")}, QDir::Files)
-                        .isEmpty();
+                   !test::processesMentioning(tempRoot_.path()).isEmpty();
         },
         std::chrono::seconds(60)));
     ::kill(pid_t(program.processId()), SIGHUP);
@@ -236,6 +236,8 @@ TEST_F(HostileInput, HangUpDuringExport) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 129);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty());
+    test::killProcessesMentioning(tempRoot_.path());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.mp4"))));
 }
 

@@ -23,18 +23,10 @@ QString formatOutput(const QString& key, double value) {
     return wholeNumber(100 * value) + QLatin1Char('%');
 }
 
-QString recordingText(double progress, int durationSeconds) {
-    return QStringLiteral("正在录制 %1 / %2 秒")
+QString exportingText(double progress, int durationSeconds) {
+    return QStringLiteral("正在导出 %1 / %2 秒")
         .arg(fixedDecimals(progress * durationSeconds, 1))
         .arg(durationSeconds);
-}
-
-QString preparingText(double progress) {
-    return QStringLiteral("正在准备视频素材 %1%").arg(int(std::floor(std::clamp(progress, 0.0, 1.0) * 100)));
-}
-
-QString encodingText(double progress) {
-    return QStringLiteral("正在编码 %1%").arg(int(std::floor(std::clamp(progress, 0.0, 1.0) * 100)));
 }
 
 QString loadingText(int loadingCount) {

@@ -11,17 +11,12 @@ namespace pavexa {
 // shown in percent (1.25 → "125%").
 QString formatOutput(const QString& key, double value);
 
-// The line of the export progress box: "正在录制 7.5 / 15 秒" for half of a 15-second video.
-QString recordingText(double progress, int durationSeconds);
+// The line of the export progress box: "正在导出 7.5 / 15 秒" once the encoder has taken half
+// the frames of a 15-second video.
+QString exportingText(double progress, int durationSeconds);
 
 // What the panels say while media are being read ("正在读取素材…（2 个）"); empty when none are.
 QString loadingText(int loadingCount);
-
-// The progress box while an export waits for its videos' frame files: "正在准备视频素材 37%".
-QString preparingText(double progress);
-
-// The progress box while the encoder runs: "正在编码 37%".
-QString encodingText(double progress);
 
 // "n/max", the counter under a text field with a length limit.
 QString lengthCounter(int length, int maxLength);

@@ -26,10 +26,6 @@ QList<int> videoSourceIds(const Scene& scene) {
     return ids;
 }
 
-int sourceFrameIndex(double t, qsizetype frameFileCount) {
-    return int(loopedFrameIndex(t, kVideoFps, frameFileCount));
-}
-
 ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>& stills) {
     for (auto it = stills.constBegin(); it != stills.constEnd(); ++it) {
         const auto video = resources.constFind(it.key());

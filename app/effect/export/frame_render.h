@@ -16,9 +16,6 @@ namespace pavexa {
 // The distinct media ids of the screens that show a video, in screen order.
 QList<int> videoSourceIds(const Scene& scene);
 
-// Which extracted frame file of a video a moment t shows: loopedFrameIndex at kVideoFps.
-int sourceFrameIndex(double t, qsizetype frameFileCount);
-
 // `resources` with each video in `stills` replaced by a still picture of the given frame (same
 // id, name and path, kind Image), so it is drawn from that frame instead of a preview frame.
 ResourceTable withStillFrames(ResourceTable resources, const QHash<int, QImage>& stills);

@@ -6,23 +6,23 @@
 #include "app/effect/export/frame_render.h"
 #include "app/effect/export/video_export.h"
 #include "app/effect/media/video_media.h"
+#include "app/effect/media/video_reader.h"
 
 namespace pavexa {
 
 namespace {
 
-// The full-size frame file behind the preview frame that frameAt shows at t, or a null image
-// when there is none or it cannot be read (the preview frame is drawn then).
-QImage fullSizePreviewFrame(const MediaResource& video, double t) {
+// The full-size frame behind the preview frame that frameAt shows at t, decoded from the
+// source, or a null image when there is none or it cannot be decoded (the preview frame is
+// drawn then).
+QImage fullSizePreviewFrame(const MediaResource& video, double t, QSize size) {
     const qsizetype count = video.frames.size();
-    const QStringList files = frameFiles(video);
-    if (count == 0 || files.isEmpty() || !(video.fps > 0)) return {};
-    // The preview shows every step-th file, at the files' rate divided by the step.
+    if (count == 0 || !(video.fps > 0) || video.path.isEmpty()) return {};
+    // The preview shows every step-th frame of the clip at 30 per second, at 30 divided by the step.
     const qsizetype step = std::max<qsizetype>(qRound(video.sourceFps / video.fps), 1);
     const qsizetype position = loopedFrameIndex(t, video.fps, count) * step;
-    if (position >= files.size()) return {};
     try {
-        return decodeImageFile(files[position]).result();
+        return VideoReader(video, size).frame(int(position));
     } catch (const Failure&) {
         return {};
     }
@@ -38,7 +38,7 @@ QFuture<QByteArray> scenePngBytes(const Scene& scene, const ResourceTable& resou
         for (int id : videoSourceIds(scene)) {
             const auto video = resources.constFind(id);
             if (video == resources.constEnd()) continue;
-            const QImage frame = fullSizePreviewFrame(*video, previewTime);
+            const QImage frame = fullSizePreviewFrame(*video, previewTime, size);
             if (!frame.isNull()) stills.insert(id, frame);
         }
         const QImage raster = renderExportImage(scene, withStillFrames(resources, stills), previewTime, size);

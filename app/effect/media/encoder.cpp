@@ -28,6 +28,8 @@ namespace {
 // Set for good by shutDownEncoding: every run, however recent, is ended.
 std::atomic<bool> shutDown{false};
 
+}  // namespace
+
 // Runs mostly wait on their process or their place in the queue, so they get threads of their
 // own instead of taking the shared pool away from rendering and decoding.
 QThreadPool& encoderPool() {
@@ -38,6 +40,8 @@ QThreadPool& encoderPool() {
     }();
     return *pool;
 }
+
+namespace {
 
 // The slots of heavy runs. A background run waits until no heavy run runs or waits, since those
 // are what someone is looking at. A waiting run wakes now and then to notice a cancel.
@@ -97,7 +101,9 @@ RunQueue& runQueue() {
     return queue;
 }
 
-QStringList logLines(const QByteArray& output) {
+}  // namespace
+
+QStringList encoderLogLines(const QByteArray& output) {
     // Progress lines end in "\r", messages in "\n".
     static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
     QStringList lines;
@@ -108,7 +114,7 @@ QStringList logLines(const QByteArray& output) {
     return lines;
 }
 
-bool ended(const CancelToken& cancel) {
+bool encodingEnded(const CancelToken& cancel) {
     return shutDown.load() || cancel.cancelled();
 }
 
@@ -123,6 +129,8 @@ void tieToParent([[maybe_unused]] QProcess& process) {
     });
 #endif
 }
+
+namespace {
 
 // Hands on what the process wrote so far: whole output blocks to their consumer, log text to
 // the log, and the statistics' time as it moves.
@@ -176,13 +184,13 @@ class RunOutput {
 EncoderRun runProcess(const QString& program, const QStringList& arguments, const CancelToken& cancel,
                       RunWeight weight, const RunReports& reports) {
     EncoderRun result;
-    if (!runQueue().acquire(weight, [&cancel] { return ended(cancel); })) {
+    if (!runQueue().acquire(weight, [&cancel] { return encodingEnded(cancel); })) {
         result.cancelled = true;
         result.log << QStringLiteral("视频处理已取消");
         return result;
     }
     const std::shared_ptr<void> slot(nullptr, [weight](void*) { runQueue().release(weight); });
-    if (ended(cancel)) {
+    if (encodingEnded(cancel)) {
         result.cancelled = true;
         result.log << QStringLiteral("视频处理已取消");
         return result;
@@ -205,7 +213,7 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, cons
     while (!process.waitForFinished(poll)) {
         output.take(process);
         if (process.state() == QProcess::NotRunning) break;
-        if (ended(cancel)) {
+        if (encodingEnded(cancel)) {
             process.kill();
             process.waitForFinished(-1);
             result.cancelled = true;
@@ -213,7 +221,7 @@ EncoderRun runProcess(const QString& program, const QStringList& arguments, cons
         }
     }
     if (!result.cancelled) output.take(process);
-    result.log = logLines(output.log());
+    result.log = encoderLogLines(output.log());
     if (result.cancelled) {
         result.log << QStringLiteral("视频处理已取消");
     } else if (process.exitStatus() == QProcess::NormalExit) {

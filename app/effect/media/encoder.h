@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+class QProcess;
+class QThreadPool;
+
 #include "app/core/failure.h"
 #include "app/effect/media/cancel_token.h"
 
@@ -104,6 +107,15 @@ std::optional<double> statisticsTime(const QString& text);
 
 // Ends every run in progress and every later one, for a process on its way out.
 void shutDownEncoding();
+
+// What the pieces of a run share with other ways of running ffmpeg: its threads, which mostly
+// wait, apart from the pool that renders; whether a run with `cancel` must end (its cancel or
+// shutDownEncoding); the kernel's promise that the process dies with us; and its log cut into
+// trimmed, non-empty lines.
+QThreadPool& encoderPool();
+bool encodingEnded(const CancelToken& cancel);
+void tieToParent(QProcess& process);
+QStringList encoderLogLines(const QByteArray& output);
 
 // The message of a failed run: its last log line, or "视频处理失败" when it logged nothing.
 QString runFailureMessage(const EncoderRun& run);

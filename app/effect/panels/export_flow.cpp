@@ -100,23 +100,15 @@ void ExportFlow::exportVideo() {
 
     EditorState* state = &state_;
     std::shared_ptr<bool> gone = gone_;
-    const auto report = [gone, state, this](ExportPhase phase) {
-        return [gone, state, this, phase](double fraction) {
-            if (*gone) return;
-            phase_ = phase;
-            state->exportProgress = fraction;
-            emit progressChanged();
-        };
+    const auto report = [gone, state, this](double fraction) {
+        if (*gone) return;
+        state->exportProgress = fraction;
+        emit progressChanged();
     };
-    ExportReports reports;
-    reports.preparing = report(ExportPhase::Preparing);
-    reports.recording = report(ExportPhase::Recording);
-    reports.encoding = report(ExportPhase::Encoding);
-    phase_ = ExportPhase::Recording;
     // The export copies the scene and resources as they are now; edits made meanwhile wait for
     // the next export.
     QFuture<VideoExportResult> recorded =
-        pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, std::move(reports),
+        pavexa::exportVideo([gone, state] { return *gone || state->cancelRequested; }, report,
                             state_.resources, state_.scene(), settings);
 
     whenDone(recorded, this,

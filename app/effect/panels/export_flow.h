@@ -14,9 +14,6 @@ namespace pavexa {
 
 class EditorState;
 
-// What a video export is busy with: waiting for its videos' frame files, rendering, encoding.
-enum class ExportPhase { Preparing, Recording, Encoding };
-
 // The two export buttons of the effect workspace: the PNG picture of the preview moment and the
 // video of the scene, each handed to the save dialog. Both run without blocking the window: the
 // PNG and every video frame are rendered off the UI thread and the encoder runs in its own
@@ -30,11 +27,11 @@ class ExportFlow : public QObject {
 
     // "↓ 导出 PNG": refused while media load, otherwise renders, asks where to save, writes.
     void exportPng();
-    // "↓ 导出视频": refused while media load; otherwise records durationSeconds × 30 frames
-    // with the progress box shown, encodes them, asks where to save, writes. The preview time
+    // "↓ 导出视频": refused while media load; otherwise renders durationSeconds × 30 frames
+    // into the encoder with the progress box shown, asks where to save, writes. The preview time
     // and playback are as before once it ends, whatever the outcome.
     void exportVideo();
-    // "取消" of the progress box: stops the frames still to render, or ends the encoder run.
+    // "取消" of the progress box: stops the frames still to render and ends the encoder run.
     void cancelExport();
     // "导出方案书": the proposal joins the design and this scene, so the frame makes it.
     void requestProposal() { emit proposalRequested(); }
@@ -46,8 +43,6 @@ class ExportFlow : public QObject {
     QString exportName() const;
     // Seconds of the video being recorded (the progress box counts up to it).
     int recordingSeconds() const { return recordingSeconds_; }
-    // What the video export is busy with; its progress is the editor's exportProgress.
-    ExportPhase phase() const { return phase_; }
 
   signals:
     // exportProgress changed during a video export.
@@ -69,7 +64,6 @@ class ExportFlow : public QObject {
     // Set when this flow is gone, so a video export still running stops at its next frame.
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     int recordingSeconds_ = 0;
-    ExportPhase phase_ = ExportPhase::Recording;
 };
 
 }  // namespace pavexa

@@ -60,10 +60,7 @@ void ExportProgressBox::refresh() {
     setVisible(state_.recording);
     if (!state_.recording) return;
     const double progress = std::clamp(state_.exportProgress, 0.0, 1.0);
-    const QString line = flow_.phase() == ExportPhase::Preparing ? preparingText(progress)
-                         : flow_.phase() == ExportPhase::Encoding
-                             ? encodingText(progress)
-                             : recordingText(progress, flow_.recordingSeconds());
+    const QString line = exportingText(progress, flow_.recordingSeconds());
     if (text_->text() != line) text_->setText(line);
     bar_->setValue(int(std::lround(progress * kBarSteps)));
 }

@@ -11,10 +11,8 @@ class EditorState;
 class ExportFlow;
 class SideButton;
 
-// The box below the canvas footer while a video export runs: "正在准备视频素材 x%" while its
-// videos' frame files are still extracted, "正在录制 x.x / N 秒" while frames render, then
-// "正在编码 xx%"; the "取消" button and a bar filled to the progress of that phase. Hidden
-// otherwise.
+// The box below the canvas footer while a video export runs: "正在导出 x.x / N 秒" as the
+// encoder takes the frames, the "取消" button and a bar filled to the progress. Hidden otherwise.
 class ExportProgressBox : public QFrame {
     Q_OBJECT
   public:

@@ -36,11 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, FormatOutput,
                          test::ByName());
 
 // Counts seconds with one decimal.
-TEST(RecordingText, Seconds) {
-    EXPECT_EQ(recordingText(0, 15), QStringLiteral("正在录制 0.0 / 15 秒"));
-    EXPECT_EQ(recordingText(0.5, 15), QStringLiteral("正在录制 7.5 / 15 秒"));
-    EXPECT_EQ(recordingText(1.0 / 150, 5), QStringLiteral("正在录制 0.0 / 5 秒"));
-    EXPECT_EQ(recordingText(1, 30), QStringLiteral("正在录制 30.0 / 30 秒"));
+TEST(ExportingText, Seconds) {
+    EXPECT_EQ(exportingText(0, 15), QStringLiteral("正在导出 0.0 / 15 秒"));
+    EXPECT_EQ(exportingText(0.5, 15), QStringLiteral("正在导出 7.5 / 15 秒"));
+    EXPECT_EQ(exportingText(1.0 / 150, 5), QStringLiteral("正在导出 0.0 / 5 秒"));
+    EXPECT_EQ(exportingText(1, 30), QStringLiteral("正在导出 30.0 / 30 秒"));
 }
 
 // Is zero for the canvas size, and the number otherwise.

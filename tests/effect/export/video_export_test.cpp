@@ -6,10 +6,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/effect/export/frame_render.h"
 #include "app/effect/export/video_export.h"
+#include "app/effect/export/video_format.h"
 #include "app/effect/media/encoder.h"
 #include "app/effect/media/video_media.h"
+#include "testing/full_disk.h"
+#include "testing/image_compare.h"
 #include "testing/media_fixtures.h"
+#include "testing/process_list.h"
+#include "testing/synthetic_pictures.h"
 #include "testing/test_support.h"
 
 namespace pavexa {
@@ -122,17 +128,40 @@ class VideoExport : public testing::Test {
     ResourceTable resources_;
 };
 
-// Has the seventeen arguments, in order.
+// Raw frames from standard input or a file, then the format's own codec words.
 TEST(EncodingCommand, Arguments) {
-    const QStringList mp4 =
-        encodingCommand(QStringLiteral("/tmp/led_export_1"), QStringLiteral("mp4")).arguments();
-    EXPECT_EQ(mp4, (QStringList{"-y", "-framerate", "30", "-i", "/tmp/led_export_1/frame_%05d.png", "-c:v",
-                                "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-an",
-                                "-r", "30", "/tmp/led_export_1/out.mp4"}));
-    const QStringList webm = encodingCommand(QStringLiteral("/tmp/e"), QStringLiteral("webm")).arguments();
-    EXPECT_EQ(webm, (QStringList{"-y", "-framerate", "30", "-i", "/tmp/e/frame_%05d.png", "-c:v", "libvpx",
-                                 "-b:v", "8M", "-pix_fmt", "yuv420p", "-an", "-r", "30", "/tmp/e/out.webm"}));
-    EXPECT_EQ(exportFrameFileName(449), QStringLiteral("frame_00449.png"));
+    const QStringList mp4 = encodingCommand({640, 360}, QStringLiteral("mp4"), QStringLiteral("-"),
+                                            QStringLiteral("/tmp/e 1/out.mp4"))
+                                .arguments();
+    EXPECT_EQ(mp4,
+              (QStringList{
+                  "-y", "-f",       "rawvideo", "-pix_fmt", "bgr0",    "-s",      "640x360",         "-r",
+                  "30", "-i",       "-",        "-c:v",     "libx264", "-preset", "veryfast",        "-crf",
+                  "18", "-pix_fmt", "yuv420p",  "-an",      "-r",      "30",      "/tmp/e 1/out.mp4"}));
+    const QStringList webm = encodingCommand({64, 36}, QStringLiteral("webm"),
+                                             QStringLiteral("/tmp/frames.raw"), QStringLiteral("o.webm"))
+                                 .arguments();
+    EXPECT_EQ(webm, (QStringList{"-y",
+                                 "-f",
+                                 "rawvideo",
+                                 "-pix_fmt",
+                                 "bgr0",
+                                 "-s",
+                                 "64x36",
+                                 "-r",
+                                 "30",
+                                 "-i",
+                                 "/tmp/frames.raw",
+                                 "-c:v",
+                                 "libvpx",
+                                 "-b:v",
+                                 "8M",
+                                 "-pix_fmt",
+                                 "yuv420p",
+                                 "-an",
+                                 "-r",
+                                 "30",
+                                 "o.webm"}));
 }
 
 // Five seconds give one hundred and fifty frames, with progress after each.
@@ -184,11 +213,11 @@ TEST_F(VideoExport, EditsStayOut) {
     }
 }
 
-// A short video loops, from its full frame files.
+// A short video loops, showing the frames the extraction made of it.
 TEST_F(VideoExport, ShortVideoLoops) {
     addCountingVideo(4, 60);
     ASSERT_EQ(resources_[4].framePaths.size(), 60);
-    // The export must read the frame files, not the preview frames.
+    // The export must decode the video, not show the preview frames.
     QImage magenta(64, 36, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
     resources_[4].frames = {magenta};
@@ -210,50 +239,25 @@ TEST_F(VideoExport, ShortVideoLoops) {
     }
 }
 
-// An export started while the frame files are still extracted waits for them, telling only its
-// preparation, then makes the same frames as an export started once they are there.
-TEST_F(VideoExport, WaitsForExtraction) {
-    QList<double> preparing;
-    QList<double> recording;
-    const Scene scene = videoScene(4);
+// An export needs no frame files: started while the editor's extraction is held back, it runs
+// to its end at once, each frame showing the clip's frame of its moment.
+TEST_F(VideoExport, StartsWithoutFrameFiles) {
     QFuture<VideoExportResult> early;
     {
         const BackgroundRunsHold hold;
         addHeldVideo(4, 60, hold);
-        ExportReports reports;
-        reports.preparing = [&](double done) { preparing << done; };
-        reports.recording = [&](double done) { recording << done; };
-        early = exportVideo(nullptr, reports, resources_, scene, settings(5, "mp4"));
-        test::waitUntil([] { return false; }, 300ms);
-        EXPECT_FALSE(preparing.isEmpty());
-        EXPECT_TRUE(recording.isEmpty());
-        EXPECT_FALSE(early.isFinished());
+        early = exportAndWait(videoScene(4), settings(3, "mp4"));
+        ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
+        EXPECT_FALSE(resources_[4].extraction.isFinished());
     }
-    ASSERT_TRUE(test::waitUntil([&] { return early.isFinished(); }, 120s));
-    ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
-    EXPECT_EQ(recording.size(), 150);
-    const QString earlyPath = saved(early, QStringLiteral("early.mp4"));
-    resources_[4].framePaths = frameFiles(resources_[4]);
-    const auto late = exportAndWait(scene, settings(5, "mp4"));
-    ASSERT_EQ(failureOf(late), QStringLiteral("(succeeded)"));
-    const QString latePath = saved(late, QStringLiteral("late.mp4"));
-    for (int n : {0, 31, 75, 149})
-        EXPECT_EQ(test::videoFrame(earlyPath, n), test::videoFrame(latePath, n)) << "frame " << n;
-}
-
-// A cancel while the export waits for frame files ends it and leaves no folder.
-TEST_F(VideoExport, CancelWhileWaiting) {
-    const BackgroundRunsHold hold;
-    addHeldVideo(4, 30, hold);
-    bool cancel = false;
-    ExportReports reports;
-    reports.preparing = [&](double) { cancel = true; };
-    const Scene scene = videoScene(4);
-    QFuture<VideoExportResult> future =
-        exportVideo([&] { return cancel; }, reports, resources_, scene, settings(5, "mp4"));
-    ASSERT_TRUE(test::waitUntil([&] { return future.isFinished(); }));
-    EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
-    EXPECT_TRUE(exportFolders().isEmpty());
+    const QString path = saved(early, QStringLiteral("early.mp4"));
+    const QStringList files = QFuture<QStringList>(resources_[4].extraction).result();
+    ASSERT_EQ(files.size(), 60);
+    for (const auto& [outputFrame, sourceFrame] : {std::pair{0, 0}, std::pair{59, 59}, std::pair{61, 1}}) {
+        const QColor shown = test::meanColour(test::videoFrame(path, outputFrame));
+        EXPECT_LT(test::colourDistance(shown, test::meanColour(QImage(files[sourceFrame]))), 12)
+            << "output frame " << outputFrame;
+    }
 }
 
 // Size problems fail before any folder is made.
@@ -283,20 +287,25 @@ TEST_F(VideoExport, CancelRendering) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-// Cancel while encoding ends the run, and removes the folder.
-TEST_F(VideoExport, CancelEncoding) {
-    // Once every frame is done the encoder runs; cancelling every few milliseconds from then on
-    // ends it whenever it has started.
+// A cancel while the encoder works kills it at once, and the video's decoder with it: no
+// process is left, nor the folder with the partial file.
+TEST_F(VideoExport, CancelKillsEncoder) {
+    addCountingVideo(4, 300);
+    const test::SlowEncoder slow(outputs_.path());
     bool cancel = false;
-    QTimer canceller;
-    QObject::connect(&canceller, &QTimer::timeout, [&] { cancel = true; });
+    double progress = 0;
     const auto future = exportAndWait(
-        plainScene(64, 36, Qt::gray), settings(5, "mp4"), [&] { return cancel; },
+        videoScene(4), settings(30, "mp4"), [&] { return cancel; },
         [&](double done) {
-            if (done == 1.0) canceller.start(10);
+            progress = done;
+            cancel = done >= 0.05;
         });
-    canceller.stop();
-    EXPECT_EQ(failureOf(future), QStringLiteral("视频处理已取消"));
+    EXPECT_EQ(failureOf(future), QStringLiteral("已取消视频导出"));
+    EXPECT_LT(progress, 0.5);
+    EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty());
+    EXPECT_TRUE(test::processesMentioning(resources_[4].path).isEmpty());
+    test::killProcessesMentioning(tempRoot_.path());
+    test::killProcessesMentioning(resources_[4].path);
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
@@ -324,16 +333,96 @@ TEST_F(VideoExport, NoFfmpeg) {
     EXPECT_TRUE(exportFolders().isEmpty());
 }
 
-// A frame whose PNG encoding yields nothing fails the export.
-TEST_F(VideoExport, EmptyPng) {
-    // PNG allows at most a million pixels across, so this frame renders but cannot be encoded;
-    // skipping it would leave the encoder a gap and a video that ends early.
-    const QString message = failureOf(exportAndWait(plainScene(1000002, 2, Qt::black), settings(1, "webm")));
-    EXPECT_EQ(message, QStringLiteral("第 1 帧图片编码失败。"));
-    EXPECT_TRUE(exportFolders().isEmpty());
+// Where the export's folder fills up, the export fails saying so in the user's words, and
+// nothing of it stays on that disk.
+TEST_F(VideoExport, FullDisk) {
+    const test::FullDisk disk("64k");
+    if (!disk.isMounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    const test::ScopedEnvironmentVariable onDisk{"TMPDIR", disk.root().toLocal8Bit()};
+    // Noise keeps the encoder's first frame alone larger than the disk.
+    MediaResource noise;
+    noise.id = 9;
+    noise.kind = ContentKind::Image;
+    noise.image = test::syntheticPicture({640, 360}, 5, 1);
+    resources_.insert(noise.id, noise);
+    Scene scene = plainScene(640, 360, Qt::black);
+    scene.backgroundId = noise.id;
+    const QString message = failureOf(exportAndWait(scene, settings(2, "mp4")));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("磁盘空间不足"))) << message.toStdString();
+    EXPECT_TRUE(disk.contents().isEmpty()) << disk.contents().keys().join(u' ').toStdString();
 }
 
-// A PNG shows the preview moment, with the video frame read at full size.
+// The frames the export pipes into the encoder, against the same frames written as PNG files
+// and encoded from them as before: decoded, both videos agree within the codec's noise.
+class PipedAsFiles : public VideoExport, public testing::WithParamInterface<const char*> {
+  protected:
+    // The former way: every frame a PNG file, the encoder reading the numbered files.
+    QString encodedFromFiles(const Scene& scene, QSize size, int frames) {
+        QTemporaryDir folder;
+        for (int i = 0; i < frames; ++i) {
+            QFile file(folder.filePath(QStringLiteral("frame_%1.png").arg(i, 5, 10, QLatin1Char('0'))));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(encodePng(renderExportImage(scene, resources_, double(i) / kVideoFps, size),
+                                 PngEffort::Fast));
+        }
+        const QString output = QDir(outputs_.path()).filePath(QStringLiteral("files.") + GetParam());
+        const EncoderCommand command =
+            EncoderCommand()
+                .words(QStringLiteral("-y -framerate 30 -i"))
+                .path(folder.filePath(QStringLiteral("frame_%05d.png")))
+                .words(QString::fromUtf8(videoFormat(QString::fromLatin1(GetParam())).codecWords) +
+                       QStringLiteral(" -an -r 30"))
+                .path(output);
+        EXPECT_NO_THROW(run(command).waitForFinished());
+        return output;
+    }
+};
+
+TEST_P(PipedAsFiles, SameFrames) {
+    MediaResource photo;
+    photo.id = 7;
+    photo.kind = ContentKind::Image;
+    photo.image = test::syntheticPicture({320, 180}, 3);
+    resources_.insert(photo.id, photo);
+    Scene scene = plainScene(320, 180, Qt::black);
+    scene.backgroundId = photo.id;
+    ScreenConfig screen = ScreenConfig::create(1);
+    screen.x = 60;
+    screen.y = 40;
+    screen.sw = 200;
+    screen.sh = 100;
+    screen.content = ContentKind::Bars;
+    scene.screens = {screen};
+
+    const auto future = exportAndWait(scene, settings(2, GetParam()));
+    ASSERT_EQ(failureOf(future), QStringLiteral("(succeeded)"));
+    const QString piped = saved(future, QStringLiteral("piped.") + GetParam());
+    const QString files = encodedFromFiles(scene, {320, 180}, 60);
+    const test::ProbedVideo pipedVideo = test::probeVideo(piped), filesVideo = test::probeVideo(files);
+    EXPECT_EQ(pipedVideo.codec, filesVideo.codec);
+    EXPECT_EQ(pipedVideo.pixelFormat, filesVideo.pixelFormat);
+    EXPECT_EQ(pipedVideo.frameRate, filesVideo.frameRate);
+    EXPECT_EQ(pipedVideo.frames, 60);
+    EXPECT_EQ(filesVideo.frames, 60);
+    QImage noEdges(320, 180, QImage::Format_Grayscale8);
+    noEdges.fill(0);
+    for (int n : {0, 31, 59}) {
+        const QImage a = test::videoFrame(piped, n).convertToFormat(QImage::Format_RGB32);
+        const QImage b = test::videoFrame(files, n).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), QSize(320, 180)) << "frame " << n;
+        ASSERT_EQ(b.size(), a.size()) << "frame " << n;
+        const test::ImageDifference difference = test::compareImages(a, b, noEdges);
+        EXPECT_LT(difference.meanChannel, 1.0) << "frame " << n;
+        EXPECT_LE(difference.worstOffEdges, 24) << "frame " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PipedAsFiles, testing::Values("mp4", "webm"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// A PNG shows the preview moment, with the video frame decoded at full size.
 TEST_F(VideoExport, PngMoment) {
     addCountingVideo(2, 30);
     // Preview frames as the canvas would have them: here deliberately wrong in colour.
@@ -344,7 +433,7 @@ TEST_F(VideoExport, PngMoment) {
     QFuture<QByteArray> png = scenePngBytes(videoScene(2), resources_, 0.25, 0);
     const QImage picture = QImage::fromData(png.result(), "PNG");
     EXPECT_EQ(picture.size(), QSize(64, 36));
-    // 0.25 s at 30 fps is preview frame 7, read from frame file 7.
+    // 0.25 s at 30 fps is preview frame 7, the same as frame file 7.
     EXPECT_LT(test::colourDistance(test::meanColour(picture),
                                    test::meanColour(QImage(resources_[2].framePaths[7]))),
               12);

@@ -148,10 +148,9 @@ TEST_F(ExportFlowTest, FiveSecondVideo) {
     EXPECT_EQ(dialogs.lastSave->directory, defaultDirectory(true));
 
     ASSERT_FALSE(texts.isEmpty());
-    EXPECT_EQ(texts.first(), QStringLiteral("正在录制 0.0 / 5 秒"));
-    // Recording counts up to the whole length, then the encoder tells its own progress.
-    EXPECT_TRUE(texts.contains(QStringLiteral("正在录制 5.0 / 5 秒")));
-    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("正在编码 "))) << texts.last().toStdString();
+    EXPECT_EQ(texts.first(), QStringLiteral("正在导出 0.0 / 5 秒"));
+    // One phase, counting the frames the encoder has taken up to the whole length.
+    EXPECT_EQ(texts.last(), QStringLiteral("正在导出 5.0 / 5 秒"));
     EXPECT_GT(texts.size(), 10);
 
     const ProbedVideo video = probeVideo(path);
@@ -205,46 +204,16 @@ TEST_F(ExportFlowTest, CancelLeavesOtherVideos) {
     ASSERT_NO_THROW(EXPECT_EQ(QFuture<QStringList>(extraction).result().size(), 30));
 }
 
-// An encoder that takes its time: the frames are all rendered when "取消" is pressed, and the
-// run is ended by the cancel. Only the encoding command line is held up.
-class SlowEncoder {
-  public:
-    explicit SlowEncoder(const QString& folder)
-        : path_(QDir(folder).filePath(QStringLiteral("slow-ffmpeg"))) {
-        QFile script(path_);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(
-            "#!/bin/sh\ncase \"$*\" in *frame_%05d.png*) exec sleep 60 ;; esac\nexec ffmpeg \"$@\"\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFile::ExeOwner);
-        previous_ = qgetenv("PAVEXA_FFMPEG");
-        qputenv("PAVEXA_FFMPEG", path_.toUtf8());
-    }
-    ~SlowEncoder() {
-        if (previous_.isEmpty())
-            qunsetenv("PAVEXA_FFMPEG");
-        else
-            qputenv("PAVEXA_FFMPEG", previous_);
-    }
-
-  private:
-    QString path_;
-    QByteArray previous_;
-};
-
-// Cancel while the encoder runs shows its last message.
+// Cancel while the export waits on the encoder ends it.
 TEST_F(ExportFlowTest, CancelEncoding) {
     SlowEncoder slow(folder.path());
     dialogs.answer = folder.filePath(QStringLiteral("never.mp4"));
     click(named<QWidget>(QStringLiteral("exportVideo")));
-    // While the encoder runs the box tells the encoder's own progress.
-    ASSERT_TRUE(
-        waitUntil([&] { return box()->text().startsWith(QStringLiteral("正在编码 ")); }, kVideoTimeout));
-    QTest::qWait(200);
-    EXPECT_TRUE(state().recording);
+    ASSERT_TRUE(waitUntil([&] { return state().exportProgress >= 0.1; }, kVideoTimeout));
+    EXPECT_TRUE(box()->text().startsWith(QStringLiteral("正在导出 "))) << box()->text().toStdString();
     click(box()->cancelButton());
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("视频导出失败：视频处理已取消"));
+    EXPECT_EQ(state().notifier().notice().text, QStringLiteral("视频导出失败：已取消视频导出"));
     EXPECT_TRUE(state().notifier().notice().error);
     EXPECT_EQ(dialogs.saveQuestions, 0);
 }
