@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/effect/editor/content_switch.h"
 #include "app/effect/scene/bounds.h"
 #include "app/effect/scene/text_layout.h"
 
@@ -319,15 +320,8 @@ void EditorState::selectScreen(int id) {
 }
 
 void EditorState::setContent(ContentKind content) {
-    changeCurrent(
-        [this, content](ScreenConfig& screen) {
-            screen.content = content;
-            if (screen.mediaId) {
-                const auto it = resources.constFind(*screen.mediaId);
-                if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
-            }
-        },
-        QStringLiteral("content"));
+    changeCurrent([this, content](ScreenConfig& screen) { switchContent(screen, content, resources); },
+                  QStringLiteral("content"));
 }
 
 void EditorState::armAnnotation(const QString& mode) {

@@ -175,7 +175,8 @@ class EditorState : public QObject {
     void deleteSelected();
     void moveLayer(int step);
     void selectScreen(int id);
-    // Switches the selected screen's content and forgets media of another kind.
+    // Switches the selected screen's content (switchContent: a medium of another kind is set
+    // aside, the one set aside for this kind comes back).
     void setContent(ContentKind content);
     void armAnnotation(const QString& mode);
     void clearAnnotations();
