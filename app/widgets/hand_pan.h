@@ -3,20 +3,22 @@
 #include <QObject>
 #include <QPointF>
 
-class QAbstractScrollArea;
 class QMouseEvent;
+class QScrollBar;
+class QWidget;
 
 namespace pavexa {
 
-// Panning a scroll area by hand: a drag with the middle button, or with the primary button while
-// Space is held, scrolls the area's content along with the pointer. The cursor shows an open hand
-// while Space is held over the area and a closed one while dragging. Space is taken only while
-// the pointer is over the area and no text field has the focus, so it then neither presses a
-// focused button nor types; anywhere else it does what it always does.
-class CanvasPan : public QObject {
+// Panning a view by hand, the same in both workspaces: a drag with the middle button, or with the
+// primary button while Space is held, over `surface` moves the two scroll bars along with the
+// pointer. The cursor shows an open hand while Space is held over the surface and a closed one
+// while dragging. Space is taken only while the pointer is over the surface and no text field has
+// the focus, so it then neither presses a focused button nor types; anywhere else it does what it
+// always does. Belongs to the surface.
+class HandPan : public QObject {
     Q_OBJECT
   public:
-    explicit CanvasPan(QAbstractScrollArea* area);
+    HandPan(QWidget* surface, QScrollBar* horizontal, QScrollBar* vertical);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,7 +28,9 @@ class CanvasPan : public QObject {
     bool pointerEvent(QMouseEvent* event);
     void showCursor();
 
-    QAbstractScrollArea* area_;
+    QWidget* surface_;
+    QScrollBar* horizontal_;
+    QScrollBar* vertical_;
     bool spaceHeld_ = false;
     bool panning_ = false;
     Qt::MouseButton button_ = Qt::NoButton;  // the button that drags

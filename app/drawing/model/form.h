@@ -49,6 +49,9 @@ struct DrawView {
 const std::array<DrawView, 5>& drawViews();
 std::optional<DrawView> drawViewByKey(QStringView key);
 
+// The preview zoom that shows the whole document as large as it fits.
+inline constexpr int kFitZoom = 0;
+
 // Everything the drawing workspace shows, owned by the workspace.
 struct DrawingState {
     FormTexts texts;
@@ -60,7 +63,7 @@ struct DrawingState {
     bool dataOpen = false;       // the data and mains section is open
     bool materialsOpen = false;  // the materials and cutting section is open
     QString view = QStringLiteral("combined");
-    int zoom = 100;                  // preview zoom, percent
+    int zoom = kFitZoom;             // preview zoom: percent of the document's own size, or kFitZoom
     std::optional<DrawModel> model;  // last successfully computed model
     std::optional<DrawDoc> doc;      // document of the shown view for `model`
     bool dirty = false;              // inputs changed since the last successful generation

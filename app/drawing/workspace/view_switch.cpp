@@ -6,7 +6,7 @@ namespace pavexa {
 
 void switchView(DrawingState& state, const QString& view) {
     state.view = view;
-    state.zoom = 100;
+    state.zoom = kFitZoom;
     if (view == QLatin1String("power")) state.powerOpen = true;
     if (view == QLatin1String("data")) state.dataOpen = true;
     if (state.dirty) {

@@ -62,16 +62,21 @@ TEST_F(CanvasView, WheelZoom) {
     auto* select = workspace.findChild<QComboBox*>(QStringLiteral("EffectZoom"));
     ASSERT_NE(select, nullptr);
     const QPoint pointer = area->box()->mapTo(area->viewport(), QPoint(300, 200));
-    // "fit" is 992 / 1920 here, between 50 % and 100 %.
+    // "fit" is 992 / 1920 here, between 50 % and 75 %.
     const struct {
         int eighths;
         const char* zoom;
         const char* shown;
         bool anchored;  // the scene outgrows the area, so scrolling can keep the point in place
     } steps[] = {
-        {120, "100", "100%", true},  {120, "150", "150%", true}, {120, "150", "150%", true},
-        {-120, "100", "100%", true}, {-60, "100", "100%", true}, {-60, "fit", "适应", false},
-        {-120, "50", "50%", false},  {-120, "50", "50%", false}, {120, "fit", "适应", false},
+        {120, "75", "75%", false},   {120, "100", "100%", true},  {120, "150", "150%", true},
+        {120, "200", "200%", true},  {120, "300", "300%", true},  {120, "400", "400%", true},
+        {120, "600", "600%", true},  {120, "800", "800%", true},  {120, "800", "800%", true},
+        {-120, "600", "600%", true}, {-60, "600", "600%", true},  {-60, "400", "400%", true},
+        {-120, "300", "300%", true}, {-120, "200", "200%", true}, {-120, "150", "150%", true},
+        {-120, "100", "100%", true}, {-120, "75", "75%", false},  {-120, "fit", "适应", false},
+        {-120, "50", "50%", false},  {-120, "25", "25%", false},  {-120, "10", "10%", false},
+        {-120, "10", "10%", false},  {120, "25", "25%", false},
     };
     for (const auto& step : steps) {
         const QPointF anchor = area->box()->pointOf(area->box()->mapFrom(area->viewport(), QPointF(pointer)));
