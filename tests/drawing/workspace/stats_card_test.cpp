@@ -29,8 +29,6 @@ TEST(StatsCard, FiguresWhole) {
     ui.type("cols", "200");
     ui.type("rows", "200");
     ui.type("moduleWatts", "150");
-    ui.type("supplyWatts", "5000");
-    ui.type("modulesPerSupply", "32");
     ui.pressView("data");
     ui.pressGenerate();
     QCoreApplication::processEvents();
