@@ -28,7 +28,8 @@ class ScenePainter {
     const Scene& scene() const { return scene_; }
     double time() const { return time_; }
 
-    void paint(QPainter& painter, const QSizeF& size);
+    // Paints the scene scaled to `size`; the painter's device shows it from `origin` on.
+    void paint(QPainter& painter, const QSizeF& size, QPointF origin = {});
     // The view changes with the clock and with every edit, so it always repaints.
     bool shouldRepaint() const { return true; }
 

@@ -93,6 +93,23 @@ TEST_F(CanvasView, WheelZoom) {
     }
 }
 
+// At 800 % the box is eight times the canvas, yet a paint renders only the part in view, so
+// the work and the memory follow the view and not the zoom; scrolled on, it renders the new part.
+TEST_F(CanvasView, RendersOnlyThePartInView) {
+    workspace.zoom().set(QStringLiteral("800"));
+    SceneCanvas* box = area->box();
+    EXPECT_EQ(box->size(), QSize(1920 * 8, 1080 * 8));
+    const QSize view = area->viewport()->size() * area->devicePixelRatioF();
+    for (const QPoint scrolled : {QPoint(4000, 2500), QPoint(9000, 6000)}) {
+        area->horizontalScrollBar()->setValue(scrolled.x());
+        area->verticalScrollBar()->setValue(scrolled.y());
+        box->repaint();
+        EXPECT_GT(box->renderedPixels().width(), 0);
+        EXPECT_LE(box->renderedPixels().width(), view.width());
+        EXPECT_LE(box->renderedPixels().height(), view.height());
+    }
+}
+
 // The wheel without Ctrl scrolls a zoomed canvas and leaves the zoom alone.
 TEST_F(CanvasView, WheelScrolls) {
     workspace.zoom().set(QStringLiteral("150"));

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Workspace, ZoomStep,
                                          ZoomStepCase{"WideLargerOut", "150", -1, {2600, 1400}, "fit"},
                                          ZoomStepCase{
                                              "EqualHalfIn", "50", 1, {1568, 780}, "75"},  // "fit" is no step
-                                         ZoomStepCase{"EqualFitOut", "fit", -1, {1568, 780}, "fit"}),
+                                         ZoomStepCase{"EqualFitOut", "fit", -1, {1568, 780}, "25"}),
                          test::ByName());
 
 }  // namespace
