@@ -240,8 +240,9 @@ TEST_P(ContentSwitch, KeepsMediaAside) {
     EXPECT_EQ(choiceText(selected().content), c.presses.last());
     const bool shows = *c.showsAfter;
     EXPECT_EQ(selected().mediaId, shows ? std::optional<int>(media) : std::nullopt);
-    if (c.presses.last() == QLatin1String("image") || c.presses.last() == QLatin1String("video"))
+    if (c.presses.last() == QLatin1String("image") || c.presses.last() == QLatin1String("video")) {
         EXPECT_EQ(shownName(), shows ? state().resources.value(media).name : QStringLiteral("尚未上传"));
+    }
     EXPECT_TRUE(state().resources.contains(media));
 }
 
