@@ -19,8 +19,12 @@ StatsGrid::StatsGrid(int cellWidth, int gap, QWidget* parent)
 void StatsGrid::setCells(const QList<QWidget*>& cells) {
     qDeleteAll(cells_);
     cells_ = cells;
-    for (QWidget* cell : cells_)
+    for (QWidget* cell : cells_) {
         cell->setFixedWidth(cellWidth_);
+        // The layouts around the grid need not ask a wrapped label for its height at this width;
+        // the width is fixed, so the height it needs can be fixed as the least it gets.
+        if (cell->hasHeightForWidth()) cell->setMinimumHeight(cell->heightForWidth(cellWidth_));
+    }
     arrange(columns_);
 }
 

@@ -14,7 +14,8 @@ class StatsGrid : public QWidget {
   public:
     StatsGrid(int cellWidth, int gap, QWidget* parent = nullptr);
 
-    // Replaces the cells (the grid takes ownership).
+    // Replaces the cells (the grid takes ownership). A cell whose height follows its width (a
+    // wrapped label) gets at least the height it needs at the cell width.
     void setCells(const QList<QWidget*>& cells);
     int columns() const { return columns_; }
 

@@ -2,9 +2,13 @@
 // workspace's scene, panels and undo button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -12,11 +16,15 @@
 #include "app/drawing/workspace/drawing_workspace.h"
 #include "app/drawing/workspace/preview_card.h"
 #include "app/effect/editor/editor_state.h"
+#include "app/effect/workspace/canvas.h"
 #include "app/effect/workspace/effect_workspace.h"
 #include "app/frame/led_app.h"
+#include "app/widgets/controls.h"
 #include "app/widgets/message_bar.h"
 #include "app/widgets/side_column.h"
 #include "testing/printers.h"
+#include "testing/scripted_file_dialogs.h"
+#include "testing/test_support.h"
 
 namespace pavexa {
 namespace {
@@ -55,19 +63,47 @@ class SendToEffect : public testing::Test {
             if (screen.id == id) return &screen;
         return nullptr;
     }
+    template <class T = QWidget>
+    T* effectWidget(const QString& name) {
+        T* widget = app->effectWorkspace()->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    void clickEffect(const QString& name) { QTest::mouseClick(effectWidget(name), Qt::LeftButton); }
+    // Drags on the effect canvas between two scene points with the left button.
+    void dragOnCanvas(QPointF from, QPointF to) {
+        auto* canvas = effectWidget<SceneCanvas>(QStringLiteral("EffectSceneBox"));
+        auto send = [canvas](QEvent::Type type, QPointF point, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+            const QPointF local = point * canvas->scale();
+            QMouseEvent event(type, local, canvas->mapToGlobal(local), button, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void waitForNotice(const QString& start) {
+        EXPECT_TRUE(test::waitUntil([&] { return state().notifier().notice().text.startsWith(start); }))
+            << start.toStdString();
+    }
 
+    QTemporaryDir folder;
+    test::ScriptedFileDialogs dialogs;
     std::unique_ptr<LedApp> app;
 };
 
 // The default design arrives as a new selected screen of the display area's shape, centred within
 // 60 % of the canvas, named by its size and pitch, with its LED resolution, colour bars and
-// dimensions; the window shows the effect workspace with the screen in its panels.
+// dimensions, in place of the untouched default screen; the window shows the effect workspace
+// with the screen in its panels.
 TEST_F(SendToEffect, NewScreen) {
     ASSERT_EQ(app->tab(), 0);
     pressSend();
     EXPECT_EQ(app->tab(), 1);
     EXPECT_TRUE(app->effectWorkspace()->active());
-    ASSERT_EQ(state().scene().screens.size(), 2);
+    ASSERT_EQ(state().scene().screens.size(), 1);
     const ScreenConfig& screen = state().scene().screens.last();
     EXPECT_EQ(state().selectedId, screen.id);
     EXPECT_EQ(screen.name, QStringLiteral("7040×3840mm P1.86"));
@@ -117,7 +153,7 @@ TEST_F(SendToEffect, SecondSendUpdates) {
         screen.rotation = 8;
     });
     const ScreenConfig placed = *state().current();
-    state().selectScreen(1);
+    state().addScreen();
 
     app->setTab(0);
     typeInForm(QStringLiteral("cols"), QStringLiteral("33"));
@@ -126,7 +162,7 @@ TEST_F(SendToEffect, SecondSendUpdates) {
     EXPECT_FALSE(drawing()->state().dirty);
     EXPECT_EQ(app->tab(), 1);
     ASSERT_EQ(state().scene().screens.size(), 2);
-    const ScreenConfig& updated = state().scene().screens.last();
+    const ScreenConfig& updated = state().scene().screens.first();
     EXPECT_EQ(updated.id, id);
     EXPECT_EQ(state().selectedId, id);
     EXPECT_EQ(updated.name, QStringLiteral("10560×3840mm P1.86"));
@@ -139,6 +175,63 @@ TEST_F(SendToEffect, SecondSendUpdates) {
     EXPECT_EQ(updated.rotation, 8);
 }
 
+// A screen the user has named is no default: the design goes on top of it.
+TEST_F(SendToEffect, TouchedDefaultStays) {
+    app->setTab(1);
+    auto* name = effectWidget<QLineEdit>(QStringLiteral("name"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("A"));
+    app->setTab(0);
+    pressSend();
+    ASSERT_EQ(state().scene().screens.size(), 2);
+    EXPECT_EQ(state().scene().screens.first().name, QStringLiteral("屏体 1A"));
+    EXPECT_EQ(state().current()->linkId, drawing()->linkId());
+}
+
+// The link to the design survives what the user does to its screen in the effect workspace: the
+// perspective shape, a corner dragged on the canvas, another content, undo and redo, the scene
+// saved and opened again. The next send then updates that screen and keeps its placement.
+TEST_F(SendToEffect, LinkSurvivesEdits) {
+    pressSend();
+    const int id = state().selectedId;
+    auto* shape = effectWidget<SelectField>(QStringLiteral("shape"));
+    shape->combo()->setCurrentIndex(5);
+    emit shape->combo()->activated(5);
+    ASSERT_EQ(state().current()->shape, ScreenShape::Perspective);
+    const QPointF topRight = state().computeHandles().at(1).point;
+    dragOnCanvas(topRight, topRight + QPointF(-80, 60));
+    ASSERT_NE(state().current()->corners[1], QPointF());
+    QTest::mouseClick(
+        effectWidget<ChoiceRow>(QStringLiteral("content"))->button(choiceText(ContentKind::Text)),
+        Qt::LeftButton);
+    ASSERT_EQ(state().current()->content, ContentKind::Text);
+    clickEffect(QStringLiteral("EffectUndo"));
+    clickEffect(QStringLiteral("EffectRedo"));
+    ASSERT_EQ(state().current()->content, ContentKind::Text);
+
+    dialogs.answer = folder.filePath(QStringLiteral("site.json"));
+    clickEffect(QStringLiteral("saveScene"));
+    waitForNotice(QStringLiteral("场景已保存"));
+    clickEffect(QStringLiteral("openScene"));
+    waitForNotice(QStringLiteral("已打开场景"));
+    ASSERT_NE(screenWithId(id), nullptr);
+    const ScreenConfig placed = *screenWithId(id);
+    EXPECT_EQ(placed.linkId, drawing()->linkId());
+
+    app->setTab(0);
+    typeInForm(QStringLiteral("cols"), QStringLiteral("33"));
+    pressSend();
+    ASSERT_EQ(state().scene().screens.size(), 1);
+    const ScreenConfig& updated = state().scene().screens.first();
+    EXPECT_EQ(updated.id, id);
+    EXPECT_EQ(updated.ledW, 33 * 172);
+    EXPECT_EQ(updated.physicalW, 10560);
+    EXPECT_EQ(updated.shape, ScreenShape::Perspective);
+    EXPECT_EQ(updated.corners, placed.corners);
+    EXPECT_EQ(updated.content, ContentKind::Text);
+    EXPECT_EQ(updated.rotation, placed.rotation);
+}
+
 // With its screen deleted in the effect workspace, the next send makes a new one.
 TEST_F(SendToEffect, DeletedScreenSentAgain) {
     pressSend();
@@ -149,15 +242,18 @@ TEST_F(SendToEffect, DeletedScreenSentAgain) {
     app->setTab(0);
     pressSend();
     EXPECT_EQ(app->tab(), 1);
-    EXPECT_EQ(state().scene().screens.size(), 2);
+    EXPECT_EQ(state().scene().screens.size(), 1);
     EXPECT_NE(state().selectedId, first);
     EXPECT_EQ(state().current()->linkId, drawing()->linkId());
 }
 
-// With eight screens in the scene, none of them sent, the send is refused in the drawing
-// workspace with the scene's message, and nothing changes anywhere.
+// With eight screens in the scene, none of them sent nor an untouched default, the send is
+// refused in the drawing workspace with the scene's message, and nothing changes anywhere.
 TEST_F(SendToEffect, EightScreens) {
     app->setTab(1);
+    auto* name = effectWidget<QLineEdit>(QStringLiteral("name"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("A"));
     auto* add = app->effectWorkspace()->findChild<QPushButton*>(QStringLiteral("addScreen"));
     ASSERT_NE(add, nullptr);
     while (state().scene().screens.size() < kMaxScreens)

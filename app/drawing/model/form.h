@@ -42,6 +42,9 @@ struct FormTexts {
 // formFields()).
 const QStringList& formKeys();
 
+// The preview zoom that shows the whole document as large as it fits.
+inline constexpr int kFitZoom = 0;
+
 // Everything the drawing workspace shows, owned by the workspace.
 struct DrawingState {
     FormTexts texts;
@@ -55,7 +58,7 @@ struct DrawingState {
     bool materialsOpen = false;  // the materials and cutting section is open
     bool arcOpen = false;        // the curved screen section is open
     ViewId view = ViewId::combined;
-    int zoom = 100;                  // preview zoom, percent
+    int zoom = kFitZoom;             // preview zoom: percent of the document's own size, or kFitZoom
     std::optional<DrawModel> model;  // last successfully computed model
     std::optional<DrawDoc> doc;      // document of the shown view for `model`
     bool dirty = false;              // inputs changed since the last successful generation

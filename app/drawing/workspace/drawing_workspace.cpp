@@ -251,7 +251,7 @@ void DrawingWorkspace::restoreDefaults() {
     defaults.project = document_.entries().project;
     document_.replace(defaults);
     setFormEntries(state_, document_.entries());
-    state_.zoom = 100;
+    state_.zoom = kFitZoom;
     generate();
     notifier_->notify(QStringLiteral("已恢复默认参数"));
 }

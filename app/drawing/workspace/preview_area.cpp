@@ -7,7 +7,11 @@
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "app/widgets/hand_pan.h"
 
 namespace pavexa {
 
@@ -18,16 +22,22 @@ const QColor kAreaBorder(0x26, 0x30, 0x44);
 const QColor kErrorText(0xF0, 0x67, 0x5A);
 const QColor kWaitingText(0x5E, 0x6A, 0x80);
 constexpr int kBarThickness = 8;
+// Room left around a drawing that fits.
+constexpr double kFitMargin = 8;
 // Up to about the fitting size of a wide window, a new document is painted at once.
 constexpr qint64 kPaintAtOncePixels = 2'000'000;
+// Up to this many pixels a picture holds the whole drawing; a larger one holds the part in view
+// with a view's worth around it, so that the memory follows the view, not the zoom.
+constexpr qint64 kWholePicturePixels = 16'000'000;
 
-// The document on white at `pixels`; safe on any thread.
-QImage paintedDocument(const DrawDoc& doc, const QSize& pixels) {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+// The part `region` of the document painted on white at `pixels`; safe on any thread.
+QImage paintedDocument(const DrawDoc& doc, const QSize& pixels, const QRect& region) {
+    QImage image(region.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-region.topLeft());
     DocPainter(doc).paint(painter, QSizeF(pixels));
     return image;
 }
@@ -46,6 +56,7 @@ PreviewArea::PreviewArea(QWidget* parent)
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     }
+    new HandPan(this, horizontal_, vertical_);
 }
 
 void PreviewArea::setDoc(const std::optional<DrawDoc>& doc) {
@@ -53,6 +64,10 @@ void PreviewArea::setDoc(const std::optional<DrawDoc>& doc) {
     doc_ = doc;
     if (!same) updateBars(true);
     update();
+    if (shownPercent() != lastShownPercent_) {
+        lastShownPercent_ = shownPercent();
+        emit shownPercentChanged();
+    }
 }
 
 void PreviewArea::setError(const QString& error) {
@@ -62,22 +77,43 @@ void PreviewArea::setError(const QString& error) {
 }
 
 void PreviewArea::setZoom(int percent) {
+    const std::optional<QPointF> anchor = std::exchange(zoomAnchor_, std::nullopt);
     if (percent == zoom_) return;
+    // The drawing's point under the pointer, in document units.
+    std::optional<QPointF> held;
+    if (anchor && doc_) held = (*anchor - documentBox().topLeft()) / scale();
     zoom_ = percent;
-    updateBars(true);
+    updateBars(!held);
+    if (held) {
+        horizontal_->setValue(int(std::lround(held->x() * scale() - anchor->x())));
+        vertical_->setValue(int(std::lround(held->y() * scale() - anchor->y())));
+    }
+    lastShownPercent_ = shownPercent();
     update();
 }
 
+double PreviewArea::scale() const {
+    if (!doc_ || !(doc_->width() > 0) || !(doc_->height() > 0)) return 1;
+    if (zoom_ != kFitZoom) return zoom_ / 100.0;
+    const double fit =
+        std::min((width() - 2 * kFitMargin) / doc_->width(), (height() - 2 * kFitMargin) / doc_->height());
+    return std::clamp(fit, 1e-3, kZoomPercents.last() / 100.0);
+}
+
+double PreviewArea::shownPercent() const {
+    return scale() * 100;
+}
+
 QSizeF PreviewArea::boxSize() const {
-    if (!doc_ || doc_->width() <= 0) return {};
-    const double width = this->width() * zoom_ / 100.0;
-    return {width, doc_->height() * width / doc_->width()};
+    if (!doc_ || !(doc_->width() > 0)) return {};
+    return QSizeF(doc_->width(), doc_->height()) * scale();
 }
 
 QRectF PreviewArea::documentBox() const {
     const QSizeF box = boxSize();
     const double left = box.width() <= width() ? (width() - box.width()) / 2 : -horizontal_->value();
-    return {QPointF(left, -vertical_->value()), box};
+    const double top = box.height() <= height() ? (height() - box.height()) / 2 : -vertical_->value();
+    return {QPointF(left, top), box};
 }
 
 void PreviewArea::updateBars(bool recentre) {
@@ -107,37 +143,63 @@ QSize PreviewArea::boxPixels() const {
     return {std::max(1, int(std::lround(box.width()))), std::max(1, int(std::lround(box.height())))};
 }
 
+QRect PreviewArea::wantedRegion(bool withMargin) const {
+    const QSize pixels = boxPixels();
+    const QRect whole(QPoint(), pixels);
+    if (qint64(pixels.width()) * pixels.height() <= kWholePicturePixels) return whole;
+    const QRectF box = documentBox();
+    QRectF view = QRectF(rect()).intersected(box).translated(-box.topLeft());
+    if (withMargin) view.adjust(-width(), -height(), width(), height());
+    const double ratio = devicePixelRatioF();
+    return QRectF(view.topLeft() * ratio, view.size() * ratio).toAlignedRect() & whole;
+}
+
 void PreviewArea::drawDocument(QPainter& painter) {
     const QRectF box = documentBox();
     const QSize pixels = boxPixels();
     const bool sameDoc = pictureDoc_ && pictureDoc_->isSameDocument(*doc_);
-    if (!sameDoc && qint64(pixels.width()) * pixels.height() <= kPaintAtOncePixels) {
-        picture_ = paintedDocument(*doc_, pixels);
-        pictureDoc_ = doc_;
-    } else if (!sameDoc) {
-        picture_ = QImage();
-        pictureDoc_.reset();
+    if (!sameDoc) {
+        const QRect wanted = wantedRegion(true);
+        if (wanted == QRect(QPoint(), pixels) &&
+            qint64(pixels.width()) * pixels.height() <= kPaintAtOncePixels) {
+            picture_ = paintedDocument(*doc_, pixels, wanted);
+            pictureRegion_ = wanted;
+            pictureBox_ = pixels;
+            pictureDoc_ = doc_;
+        } else {
+            picture_ = QImage();
+            pictureDoc_.reset();
+        }
     }
-    if (picture_.isNull())
-        painter.fillRect(box, Qt::white);
-    else
-        painter.drawImage(box, picture_);  // stretched for a moment after a zoom
-    if (!pictureDoc_ || picture_.size() != pixels) requestPicture(pixels);
+    const bool current = pictureDoc_ && pictureBox_ == pixels && pictureRegion_.contains(wantedRegion(false));
+    if (!current || pictureRegion_.size() != pixels) painter.fillRect(box, Qt::white);
+    if (!picture_.isNull()) {
+        // Where the picture's part lies in the box now: stretched for a moment after a zoom.
+        const double sx = box.width() / pictureBox_.width(), sy = box.height() / pictureBox_.height();
+        const QRectF target(box.left() + pictureRegion_.x() * sx, box.top() + pictureRegion_.y() * sy,
+                            pictureRegion_.width() * sx, pictureRegion_.height() * sy);
+        painter.drawImage(target, picture_);
+    }
+    if (!current) requestPicture(pixels, wantedRegion(true));
 }
 
-void PreviewArea::requestPicture(const QSize& pixels) {
+void PreviewArea::requestPicture(const QSize& pixels, const QRect& region) {
     if (painting_) return;  // pictureReady asks again for what is wanted by then
     painting_ = true;
     paintingDoc_ = doc_;
     paintingPixels_ = pixels;
-    whenDone(QtConcurrent::run([doc = *doc_, pixels] { return paintedDocument(doc, pixels); }), this,
-             [this](QFuture<QImage> painted) { pictureReady(painted.result()); });
+    paintingRegion_ = region;
+    whenDone(
+        QtConcurrent::run([doc = *doc_, pixels, region] { return paintedDocument(doc, pixels, region); }),
+        this, [this](QFuture<QImage> painted) { pictureReady(painted.result()); });
 }
 
 void PreviewArea::pictureReady(const QImage& painted) {
     painting_ = false;
     if (doc_ && paintingDoc_ && paintingDoc_->isSameDocument(*doc_) && paintingPixels_ == boxPixels()) {
         picture_ = painted;
+        pictureRegion_ = paintingRegion_;
+        pictureBox_ = paintingPixels_;
         pictureDoc_ = paintingDoc_;
     }
     paintingDoc_.reset();
@@ -161,9 +223,23 @@ void PreviewArea::paintEvent(QPaintEvent*) {
 
 void PreviewArea::resizeEvent(QResizeEvent*) {
     updateBars(false);
+    if (shownPercent() != lastShownPercent_) {
+        lastShownPercent_ = shownPercent();
+        emit shownPercentChanged();
+    }
 }
 
 void PreviewArea::wheelEvent(QWheelEvent* event) {
+    if (const std::optional<int> step = wheelZoom_.step(*event)) {
+        event->accept();
+        if (*step == 0 || !doc_) return;
+        if (const std::optional<int> next = nextZoomPercent(shownPercent(), *step)) {
+            zoomAnchor_ = event->position();
+            emit zoomWanted(*next);
+            zoomAnchor_.reset();
+        }
+        return;
+    }
     const QPoint delta = event->angleDelta();
     const bool sideways =
         event->modifiers().testFlag(Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());

@@ -6,11 +6,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/preview_area.h"
 #include "app/widgets/card_parts.h"
 #include "app/widgets/theme.h"
+#include "app/widgets/zoom_steps.h"
 
 namespace pavexa {
 
@@ -45,10 +47,6 @@ void restyle(QWidget* widget, const QString& styleSheet) {
     if (widget->styleSheet() != styleSheet) widget->setStyleSheet(styleSheet);
 }
 
-int clampZoom(int zoom) {
-    return std::max(PreviewCard::kMinZoom, std::min(PreviewCard::kMaxZoom, zoom));
-}
-
 QPushButton* zoomButton(const QString& text) {
     auto* button = new QPushButton(text);
     button->setStyleSheet(kZoomStyle);
@@ -67,6 +65,8 @@ PreviewCard::PreviewCard(Actions actions, QWidget* parent)
     addChild(cardHeader(CardIcon::Map, QStringLiteral("图纸预览"), status_));
     addChild(viewRow());
     area_ = new PreviewArea;
+    connect(area_, &PreviewArea::zoomWanted, this, [this](int percent) { actions_.setZoom(percent); });
+    connect(area_, &PreviewArea::shownPercentChanged, this, &PreviewCard::showZoom);
     addChild(area_);
 
     auto* legendRow = new QWidget;
@@ -102,10 +102,9 @@ QWidget* PreviewCard::viewRow() {
     zoomText_->setAlignment(Qt::AlignCenter);
     zoomIn_ = zoomButton(QStringLiteral("＋"));
     fit_ = zoomButton(QStringLiteral("适应"));
-    connect(zoomOut_, &QPushButton::clicked, this,
-            [this] { actions_.setZoom(clampZoom(zoom_ - kZoomStep)); });
-    connect(zoomIn_, &QPushButton::clicked, this, [this] { actions_.setZoom(clampZoom(zoom_ + kZoomStep)); });
-    connect(fit_, &QPushButton::clicked, this, [this] { actions_.setZoom(100); });
+    connect(zoomOut_, &QPushButton::clicked, this, [this] { stepZoom(-1); });
+    connect(zoomIn_, &QPushButton::clicked, this, [this] { stepZoom(1); });
+    connect(fit_, &QPushButton::clicked, this, [this] { actions_.setZoom(kFitZoom); });
     for (QWidget* widget : std::initializer_list<QWidget*>{zoomOut_, zoomText_, zoomIn_, fit_})
         layout->addWidget(widget);
     return line;
@@ -185,13 +184,10 @@ void PreviewCard::refresh(const DrawingState& state) {
     for (auto it = views_.cbegin(); it != views_.cend(); ++it)
         restyle(it.value(), it.key() == drawView(state.view).key ? kShownViewStyle : kViewStyle);
 
-    zoom_ = state.zoom;
-    zoomText_->setText(QString::number(state.zoom) + QLatin1Char('%'));
-    zoomOut_->setEnabled(state.zoom > kMinZoom);
-    zoomIn_->setEnabled(state.zoom < kMaxZoom);
     area_->setZoom(state.zoom);
     area_->setDoc(state.doc);
     area_->setError(state.error);
+    showZoom();
 
     legend_->setText(state.view == ViewId::power
                          ? QStringLiteral("绿色：电源　紫色：按实际模组位置计算的支路")
@@ -201,6 +197,18 @@ void PreviewCard::refresh(const DrawingState& state) {
     pngSize_->setValue(state.pngSize);
     for (QPushButton* button : exports_)
         button->setEnabled(!state.exporting);
+}
+
+void PreviewCard::showZoom() {
+    const double shown = area_->shownPercent();
+    zoomText_->setText(QString::number(std::lround(shown)) + QLatin1Char('%'));
+    zoomOut_->setEnabled(nextZoomPercent(shown, -1).has_value());
+    zoomIn_->setEnabled(nextZoomPercent(shown, 1).has_value());
+}
+
+void PreviewCard::stepZoom(int direction) {
+    if (const std::optional<int> next = nextZoomPercent(area_->shownPercent(), direction))
+        actions_.setZoom(*next);
 }
 
 }  // namespace pavexa

@@ -21,13 +21,9 @@ class PreviewArea;
 class PreviewCard : public PanelCard {
     Q_OBJECT
   public:
-    static constexpr int kMinZoom = 50;
-    static constexpr int kMaxZoom = 300;
-    static constexpr int kZoomStep = 25;
-
     struct Actions {
         std::function<void(ViewId view)> switchView;
-        std::function<void(int zoom)> setZoom;
+        std::function<void(int zoom)> setZoom;  // a percentage or kFitZoom
         std::function<void(const QString& size)> setPngSize;
         std::function<void(const QString& format)> exportAs;
         std::function<void()> exportPixelMap;
@@ -58,9 +54,12 @@ class PreviewCard : public PanelCard {
   private:
     QWidget* viewRow();
     QWidget* exportBlock();
+    // The zoom row follows the percentage the area shows, the fitting one included.
+    void showZoom();
+    // Asks for the zoom step after the shown one, larger for a positive `direction`.
+    void stepZoom(int direction);
 
     Actions actions_;
-    int zoom_ = 100;
     QLabel* status_;
     QHash<QString, QPushButton*> views_;
     QPushButton* zoomOut_;

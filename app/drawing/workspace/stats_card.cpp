@@ -16,23 +16,25 @@ namespace {
 constexpr int kCellWidth = 150;
 constexpr int kCellGap = 10;
 
-// A label whose text is cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-  public:
-    explicit ElidedLabel(const QString& text) : QLabel(text), full_(text) { setToolTip(text); }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(full_) + 1, QLabel::sizeHint().height()};
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    }
-
-  private:
-    QString full_;
-};
+// The value large and its unit small in one text that wraps inside the cell instead of being
+// cut, so every figure stays whole however narrow the column; the tooltip repeats it on one line.
+QLabel* valueLabel(const StatRow& row) {
+    const QString value =
+        QStringLiteral("<span style=\"color: #E8EEF7;\">%1</span>").arg(row.value.toHtmlEscaped());
+    const QString unit = row.unit.isEmpty() ? QString()
+                                            : QStringLiteral(
+                                                  " <span style=\"font-size: 11px; font-weight: 400; "
+                                                  "color: %1;\">%2</span>")
+                                                  .arg(theme::kLabelText.name(), row.unit.toHtmlEscaped());
+    auto* label = new QLabel(value + unit);
+    label->setObjectName(QStringLiteral("statValue"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setFont(theme::font(16, QFont::DemiBold));
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    label->setToolTip(row.unit.isEmpty() ? row.value : row.value + u' ' + row.unit);
+    return label;
+}
 
 QWidget* totalBlock(const QString& title, QLabel* value) {
     auto* block = new QWidget;
@@ -73,18 +75,11 @@ QWidget* StatsCard::makeCell(const StatRow& row) const {
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(styledLabel(row.label, 11, theme::kLabelText));
-    auto* valueRow = new QHBoxLayout;
-    valueRow->setSpacing(4);
-    auto* value = new ElidedLabel(row.value);
-    value->setFont(theme::font(16, QFont::DemiBold));
-    value->setStyleSheet(QStringLiteral("color: #E8EEF7; background: transparent;"));
-    value->setMinimumWidth(1);  // may shrink below its text, which is then elided
-    valueRow->addWidget(value);
-    if (!row.unit.isEmpty())
-        valueRow->addWidget(styledLabel(row.unit, 11, theme::kLabelText), 0, Qt::AlignBottom);
-    valueRow->addStretch(1);
-    layout->addLayout(valueRow);
+    QLabel* title = styledLabel(row.label, 11, theme::kLabelText);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(valueLabel(row));
+    layout->addStretch(1);
     return cell;
 }
 

@@ -6,7 +6,7 @@ namespace pavexa {
 
 void switchView(DrawingState& state, ViewId view) {
     state.view = view;
-    state.zoom = 100;
+    state.zoom = kFitZoom;
     if (view == ViewId::power) state.powerOpen = true;
     if (view == ViewId::data) state.dataOpen = true;
     if (state.dirty) {

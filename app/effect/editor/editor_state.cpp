@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/effect/editor/content_switch.h"
 #include "app/effect/scene/bounds.h"
 #include "app/effect/scene/text_layout.h"
 
@@ -51,6 +52,23 @@ int ScreenConfig::*wholeNumberField(const QString& key) {
 
 bool isGridCount(int ScreenConfig::*member) {
     return member == &ScreenConfig::cols || member == &ScreenConfig::rows;
+}
+
+// The LED pixels and the pitch over the physical size say one thing twice: an edit of one brings
+// the other along where the physical size is known, so the pitch the LED card names is the one
+// the pixels make. A screen without a pitch of its own reads it from its pixels anyway.
+void keepPitchInStep(ScreenConfig& screen, const QString& key) {
+    const bool across = key == QLatin1String("ledW"), down = key == QLatin1String("ledH");
+    if ((across || down) && screen.pitchMm > 0) {
+        const double physical = across ? screen.physicalW : screen.physicalH;
+        const int leds = across ? screen.ledW : screen.ledH;
+        if (physical > 0 && leds > 0) screen.pitchMm = bounded(&ScreenConfig::pitchMm, physical / leds);
+    } else if (key == QLatin1String("pitchMm") && screen.pitchMm > 0) {
+        if (screen.physicalW > 0)
+            screen.ledW = bounded(&ScreenConfig::ledW, std::round(screen.physicalW / screen.pitchMm));
+        if (screen.physicalH > 0)
+            screen.ledH = bounded(&ScreenConfig::ledH, std::round(screen.physicalH / screen.pitchMm));
+    }
 }
 
 }  // namespace
@@ -202,7 +220,7 @@ bool EditorState::setNum(const QString& key, const QString& text) {
     const auto wholeNumber = wholeNumberField(key);
     if (!current() || (!number && !wholeNumber)) return false;
     beginEdit(key);
-    changeCurrentInRun(key, [number, wholeNumber, value](ScreenConfig& screen) {
+    changeCurrentInRun(key, [&key, number, wholeNumber, value](ScreenConfig& screen) {
         if (isGridCount(wholeNumber)) {
             screen.*wholeNumber = clampedInt(value);
             screen.gridOffsets.clear();
@@ -212,7 +230,11 @@ bool EditorState::setNum(const QString& key, const QString& text) {
             // Beyond its range a number could not be saved, or would overflow once the canvas grows.
             screen.*number = bounded(number, value);
         }
+        keepPitchInStep(screen, key);
     });
+    // The pixels and the pitch move together: the one not typed into shows its new value.
+    if (key == QLatin1String("ledW") || key == QLatin1String("ledH") || key == QLatin1String("pitchMm"))
+        syncControls();
     repaint();
     return true;
 }
@@ -319,15 +341,8 @@ void EditorState::selectScreen(int id) {
 }
 
 void EditorState::setContent(ContentKind content) {
-    changeCurrent(
-        [this, content](ScreenConfig& screen) {
-            screen.content = content;
-            if (screen.mediaId) {
-                const auto it = resources.constFind(*screen.mediaId);
-                if (it != resources.constEnd() && it->kind != content) screen.mediaId.reset();
-            }
-        },
-        QStringLiteral("content"));
+    changeCurrent([this, content](ScreenConfig& screen) { switchContent(screen, content, resources); },
+                  QStringLiteral("content"));
 }
 
 void EditorState::armAnnotation(const QString& mode) {

@@ -159,7 +159,9 @@ class EditorState : public QObject {
     // Parses `text` as a finite number and stores it into the selected screen's field `key`
     // ("x", "y", "sw", "sh", "rotation", "cols", "rows", "border", "physicalW", "physicalH",
     // "annotationSize", "textSpeed", "ledW", "ledH", "pitchMm", "viewingDistance"); "cols",
-    // "rows", "ledW" and "ledH" are rounded, and "cols" and "rows" clear the grid offsets.
+    // "rows", "ledW" and "ledH" are rounded, and "cols" and "rows" clear the grid offsets. Where
+    // the physical size is known, "ledW" and "ledH" set a known pitch to what the pixels make,
+    // and "pitchMm" sets the pixels.
     // A number beyond its field's range (app/effect/scene/bounds.h) stops at the nearer end.
     // Text that is not a finite number changes nothing. Returns whether the model changed.
     bool setNum(const QString& key, const QString& text);
@@ -178,7 +180,8 @@ class EditorState : public QObject {
     void deleteSelected();
     void moveLayer(int step);
     void selectScreen(int id);
-    // Switches the selected screen's content and forgets media of another kind.
+    // Switches the selected screen's content (switchContent: a medium of another kind is set
+    // aside, the one set aside for this kind comes back).
     void setContent(ContentKind content);
     void armAnnotation(const QString& mode);
     void clearAnnotations();

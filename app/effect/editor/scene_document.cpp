@@ -4,10 +4,15 @@ namespace pavexa {
 
 namespace {
 
+void collectMedia(const ScreenConfig& screen, QSet<int>& ids) {
+    for (const std::optional<int>& id : {screen.mediaId, screen.asidePictureId, screen.asideVideoId})
+        if (id) ids.insert(*id);
+}
+
 void collectMedia(const Scene& scene, QSet<int>& ids) {
     if (scene.backgroundId) ids.insert(*scene.backgroundId);
     for (const ScreenConfig& screen : scene.screens)
-        if (screen.mediaId) ids.insert(*screen.mediaId);
+        collectMedia(screen, ids);
 }
 
 }  // namespace
@@ -68,7 +73,7 @@ void SceneDocument::releaseUnusedMedia() {
     QSet<int> used;
     collectMedia(scene_, used);
     history_.forEachStep([&used](const Scene& step) { collectMedia(step, used); });
-    if (copiedScreen_ && copiedScreen_->mediaId) used.insert(*copiedScreen_->mediaId);
+    if (copiedScreen_) collectMedia(*copiedScreen_, used);
     // A medium is released only once something has used it: one just loaded is put on its
     // screen right after the step of that change is recorded.
     for (auto it = media_.begin(); it != media_.end();) {

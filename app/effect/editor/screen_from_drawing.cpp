@@ -71,6 +71,12 @@ ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
     return screen;
 }
 
+// The screen a scene starts with, never changed since: a sent design takes its place instead of
+// hiding it underneath.
+bool untouchedDefault(const ScreenConfig& screen) {
+    return screen == ScreenConfig::create(screen.id);
+}
+
 }  // namespace
 
 int sendScreen(EditorState& state, const SentScreen& sent) {
@@ -80,8 +86,11 @@ int sendScreen(EditorState& state, const SentScreen& sent) {
         return !sent.linkId.isEmpty() && screen.linkId == sent.linkId;
     });
     const bool update = linked != screens.cend();
-    if (!update && screens.size() >= kMaxScreens) throw Failure::badInput(tooManyScreensText());
-    const qsizetype index = linked - screens.cbegin();
+    const auto spare =
+        update ? screens.cend() : std::find_if(screens.cbegin(), screens.cend(), untouchedDefault);
+    const bool replace = spare != screens.cend();
+    if (!update && !replace && screens.size() >= kMaxScreens) throw Failure::badInput(tooManyScreensText());
+    const qsizetype index = (update ? linked : spare) - screens.cbegin();
 
     // A run of typing in the panels ends here, so its field shows the sent screen.
     state.endEdit();
@@ -89,10 +98,12 @@ int sendScreen(EditorState& state, const SentScreen& sent) {
     state.document().edit(QStringLiteral("send screen"), [&](Scene& scene) {
         if (update)
             updateLinked(scene.screens[index], scene, sent);
+        else if (replace)
+            scene.screens[index] = newScreen(newId, scene, sent);
         else
             scene.screens.append(newScreen(newId, scene, sent));
     });
-    const ScreenConfig& placed = update ? screens[index] : screens.last();
+    const ScreenConfig& placed = update || replace ? screens[index] : screens.last();
     state.selectedId = placed.id;
     state.syncControls();
     state.repaint();

@@ -17,7 +17,8 @@ inline constexpr double kSentScreenCanvasShare = 0.6;
 // with the design; rotation, shape, content and the rest stay as the user left them. Without one
 // (never sent, or deleted since), a new screen shows colour bars and its dimensions, its box of
 // the design's aspect ratio centred and as large as fits within kSentScreenCanvasShare of the
-// canvas both ways.
+// canvas both ways. It takes the place of the first untouched default screen (equal to
+// ScreenConfig::create of its id) if the scene has one, and goes on top otherwise.
 //
 // Throws Failure, with nothing changed, while a video export runs or when a new screen would
 // exceed kMaxScreens.

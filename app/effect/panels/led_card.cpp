@@ -62,6 +62,8 @@ LedCard::LedCard(EditorState& state) : StateCard(state, QStringLiteral("LED 像�
     row->addWidget(times);
     row->addWidget(resolutionEdit(state, QStringLiteral("ledH"), QStringLiteral("高 / 点")), 1);
     addChild(new FieldLabel(QStringLiteral("LED 分辨率"), resolution));
+    addChild(numberField(QStringLiteral("点间距 mm"), QStringLiteral("pitchMm"),
+                         [this](const QString& text) { state_.setNum(QStringLiteral("pitchMm"), text); }));
     look_ = new CheckRow(QStringLiteral("LED 像素质感"), false, [this](bool on) {
         state_.changeCurrent([on](ScreenConfig& screen) { screen.ledLook = on; });
     });

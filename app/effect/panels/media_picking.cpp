@@ -13,6 +13,7 @@
 
 #include "app/core/async.h"
 #include "app/core/failure.h"
+#include "app/effect/editor/content_switch.h"
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/media/video_media.h"
 #include "app/services/dialogs/desktop.h"
@@ -178,8 +179,8 @@ void showMediaOn(EditorState& state, int screenId, const QString& path, ContentK
                  const qsizetype index = found - screens.cbegin();
                  state.document().edit(QStringLiteral("media"), [&](Scene& scene) {
                      ScreenConfig& target = scene.screens[index];
+                     switchContent(target, kind, state.resources);
                      target.mediaId = loaded->id;
-                     target.content = kind;
                  });
                  state.syncControls();
                  state.repaint();

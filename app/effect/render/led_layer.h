@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <optional>
+#include <vector>
 
 #include "app/effect/render/led_look.h"
 #include "app/effect/scene/model.h"
@@ -21,17 +22,21 @@ struct LedGridKey {
     bool operator==(const LedGridKey&) const = default;
 };
 
-// What the dot texture depends on besides the grid.
+// What the dot texture depends on besides the grid: how strongly each part of the screen shows
+// its LEDs at the output's scale, wherever the output's view of it begins.
 struct LedTextureKey {
     quint64 grid = 0;
-    quint64 surface = 0;  // generation of the screen's geometry in the output
+    QSize lattice;
+    std::vector<float> strength;
+    QSizeF largest;
     double distance = 0;  // distanceStrength
 
     bool operator==(const LedTextureKey&) const = default;
 };
 
 // One screen's grid, dot tile and texture. A static picture is resampled once; its texture is
-// redrawn only when the screen moves, the view zooms or the viewing distance changes.
+// redrawn only when the screen changes its shape, the view zooms or the viewing distance
+// changes, not when the view scrolls.
 struct LedEntry {
     std::optional<LedGridKey> gridKey;
     quint64 gridGeneration = 0;
@@ -43,10 +48,8 @@ struct LedEntry {
 };
 
 // The entry brought up to date for the screen's content picture (made as `pictureGeneration`)
-// on its surface (`surfaceGeneration`, placed by `toOutput`). New generations are taken from
-// `nextGeneration`.
+// placed by `toOutput`. New generations are taken from `nextGeneration`.
 const LedEntry& ledLookOf(LedEntry& entry, const ScreenConfig& screen, const QImage& picture,
-                          quint64 pictureGeneration, quint64 surfaceGeneration, const QTransform& toOutput,
-                          quint64& nextGeneration);
+                          quint64 pictureGeneration, const QTransform& toOutput, quint64& nextGeneration);
 
 }  // namespace pavexa

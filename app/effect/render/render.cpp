@@ -54,14 +54,14 @@ void arrowHead(QPainter& canvas, QPointF tip, double angle) {
 }  // namespace
 
 void renderScene(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t, double width,
-                 double height, RenderCache* cache) {
+                 double height, RenderCache* cache, QPointF origin) {
     const bool usable = width > 0 && height > 0 && finite(width) && finite(height) && scene.canvasW > 0 &&
                         scene.canvasH > 0 && finite(scene.canvasW) && finite(scene.canvasH);
     if (!usable || !canvas.isActive()) return;
     RenderCache ownCache;
     RenderCache::Store& store = (cache ? *cache : ownCache).store();
     if (QImage* image = imageInPlace(canvas)) {
-        renderSceneInto(canvas, *image, scene, resources, t, QSizeF(width, height), store);
+        renderSceneInto(canvas, *image, scene, resources, t, QSizeF(width, height), store, origin);
         return;
     }
     // Any other canvas gets the scene as an image at its own pixel density.
@@ -77,7 +77,8 @@ void renderScene(QPainter& canvas, const Scene& scene, const ResourceTable& reso
     }
     canvas.save();
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.drawImage(QRectF(0, 0, width, height), store.frame, QRectF(0, 0, width * ratio, height * ratio));
+    canvas.drawImage(QRectF(-origin, QSizeF(width, height)), store.frame,
+                     QRectF(0, 0, width * ratio, height * ratio));
     canvas.restore();
 }
 

@@ -27,8 +27,11 @@ class RenderCache;
 // across frames to reuse content pictures, shadows and layers while they are unchanged; without
 // one every picture is made anew. Draws nothing for a width, height or canvas size that is not a
 // positive number. Screens for which isDrawable fails are left out.
+//
+// With an `origin`, the canvas shows the drawing of `width` × `height` from that point on, as a
+// scrolled view of a large scale does: on an image only the part the image holds is rendered.
 void renderScene(QPainter& canvas, const Scene& scene, const ResourceTable& resources, double t, double width,
-                 double height, RenderCache* cache = nullptr);
+                 double height, RenderCache* cache = nullptr, QPointF origin = {});
 
 // Renders the scene into an image of its canvas size times `scale` (rounded, at least 1 × 1).
 QImage renderSceneImage(const Scene& scene, const ResourceTable& resources, double t, double scale = 1,

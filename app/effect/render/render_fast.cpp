@@ -19,16 +19,18 @@ namespace pavexa {
 
 namespace {
 
-// One frame's drawing: the target, its painter (scaled to scene pixels) and the scale.
+// One frame's drawing: the target, its painter (mapping scene pixels to the target), the scale,
+// and the output pixel of the whole scaled scene that lands on the target's top-left.
 struct Frame {
     const Scene* scene;
     QPainter& painter;
     QImage& target;
     double scaleX, scaleY;
+    QPointF origin;
     double t;
     RenderCache::Store& store;
 
-    QTransform toOutput() const { return QTransform::fromScale(scaleX, scaleY); }
+    QTransform toOutput() const { return QTransform(scaleX, 0, 0, scaleY, -origin.x(), -origin.y()); }
 };
 
 bool scrolls(const ScreenConfig& screen) {
@@ -71,9 +73,9 @@ ContentKey contentKey(const ScreenConfig& screen, const ResourceTable& resources
 }
 
 GeometryKey geometryKey(const ScreenConfig& screen, const Frame& frame) {
-    return {screen.x,           screen.y,     screen.sw,    screen.sh,          screen.rotation,
-            screen.shape,       screen.bend,  screen.cols,  screen.rows,        screen.corners,
-            screen.gridOffsets, frame.scaleX, frame.scaleY, frame.target.size()};
+    return {screen.x,           screen.y,     screen.sw,    screen.sh,    screen.rotation,
+            screen.shape,       screen.bend,  screen.cols,  screen.rows,  screen.corners,
+            screen.gridOffsets, frame.scaleX, frame.scaleY, frame.origin, frame.target.size()};
 }
 
 // The quad p0..p3 with every edge moved `distance` outwards; a corner whose edges are nearly
@@ -198,7 +200,7 @@ UnderEntry& underOf(ScreenEntries& entries, const ScreenConfig& screen, const Su
         QPainter painter(&layer);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         painter.translate(-area.topLeft());
-        painter.scale(frame.scaleX, frame.scaleY);
+        painter.setWorldTransform(frame.toOutput(), true);
         drawScreenWrap(painter, surface.outline, screen, *frame.scene);
     }
     return under;
@@ -257,7 +259,7 @@ const FlatTextEntry& flatTextOf(ScreenEntries& entries, const ScreenConfig& scre
     QPainter painter(&layer);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(-surface.mask.origin);
-    painter.scale(frame.scaleX, frame.scaleY);
+    painter.setWorldTransform(frame.toOutput(), true);
     drawFlatText(painter, veiled, key.area, frame.t);
     return text;
 }
@@ -273,7 +275,7 @@ const SpriteEntry& spriteOf(ScreenEntries& entries, const ScreenConfig& screen,
     const ContentEntry& content = pictureOf(entries, screen, resources, frame);
     const LedEntry* leds = drawsLedLook(screen)
                                ? &ledLookOf(entries.leds, screen, content.picture, content.generation,
-                                            surface.generation, frame.toOutput(), frame.store.nextGeneration)
+                                            frame.toOutput(), frame.store.nextGeneration)
                                : nullptr;
     const QImage& texture = leds ? leds->texture : content.picture;
     const FlatTextEntry* text = hasFlatText(screen) ? &flatTextOf(entries, screen, surface, frame) : nullptr;
@@ -348,23 +350,28 @@ QImage drawBackground(const Scene& scene, const ResourceTable& resources, Frame&
         return picture;
     }
     RenderCache::Store& store = frame.store;
-    const BackgroundKey key{
-        picture.cacheKey(),         scene.baseColor, scene.backgroundFit, scene.backgroundZoom,
-        scene.backgroundBrightness, scene.ambient,   scene.canvasW,       scene.canvasH,
-        frame.target.size()};
+    const BackgroundKey key{picture.cacheKey(),
+                            scene.baseColor,
+                            scene.backgroundFit,
+                            scene.backgroundZoom,
+                            scene.backgroundBrightness,
+                            scene.ambient,
+                            scene.canvasW,
+                            scene.canvasH,
+                            frame.origin,
+                            frame.target.size()};
     if (store.backgroundKey != key) {
         store.backgroundKey = key;
         store.background = QImage(frame.target.size(), QImage::Format_ARGB32_Premultiplied);
         store.background.fill(Qt::transparent);
         QPainter painter(&store.background);
         painter.setRenderHints(frame.painter.renderHints());
-        painter.scale(frame.scaleX, frame.scaleY);
+        painter.setWorldTransform(frame.toOutput());
         drawSceneBackground(painter, scene, picture);
     }
     // An opaque base colour over whole output pixels covers everything beneath.
-    const bool opaque = scene.baseColor.alpha() == 255 &&
-                        frame.scaleX * scene.canvasW >= frame.target.width() &&
-                        frame.scaleY * scene.canvasH >= frame.target.height();
+    const QRectF covered = frame.toOutput().mapRect(QRectF(0, 0, scene.canvasW, scene.canvasH));
+    const bool opaque = scene.baseColor.alpha() == 255 && covered.contains(QRectF(frame.target.rect()));
     if (opaque)
         copyLayer(frame.target, store.background, QPoint(0, 0));
     else
@@ -380,20 +387,21 @@ void drawForegroundOf(const Scene& scene, const QImage& picture, Frame& frame) {
         if (entry.key) entry = ForegroundEntry();
         return;
     }
-    updateForeground(entry, scene, picture.size(), QSizeF(frame.scaleX, frame.scaleY), frame.target.size());
+    updateForeground(entry, scene, picture.size(), QSizeF(frame.scaleX, frame.scaleY), frame.origin,
+                     frame.target.size());
     drawForeground(frame.target, frame.store.background, entry);
 }
 
 }  // namespace
 
 void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, const ResourceTable& resources,
-                     double t, QSizeF size, RenderCache::Store& store) {
+                     double t, QSizeF size, RenderCache::Store& store, QPointF origin) {
     Frame frame{&scene, painter, target, size.width() / scene.canvasW, size.height() / scene.canvasH,
-                t,      store};
+                origin, t,       store};
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
-    painter.scale(frame.scaleX, frame.scaleY);
+    painter.setWorldTransform(frame.toOutput(), true);
     const QImage picture = drawBackground(scene, resources, frame);
     for (ScreenEntries& entries : store.screens)
         entries.used = false;

@@ -11,10 +11,11 @@
 namespace pavexa {
 
 // Draws the scene scaled to `size` output pixels into `target` (ARGB32_Premultiplied or RGB32),
-// on which `painter` is active without transform, clip or opacity. Content is texture-mapped
-// with our own rasteriser; painter work (text, lines, fitted pictures) goes through `painter`;
+// on which `painter` is active without transform, clip or opacity. The target holds the part of
+// that output from `origin` on, so a view of a large scale renders only what it shows. Content is
+// texture-mapped with our own rasteriser; painter work (text, lines, fitted pictures) goes through `painter`;
 // pictures and layers are reused from `store` while they are still valid.
 void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, const ResourceTable& resources,
-                     double t, QSizeF size, RenderCache::Store& store);
+                     double t, QSizeF size, RenderCache::Store& store, QPointF origin = {});
 
 }  // namespace pavexa

@@ -15,8 +15,9 @@ namespace pavexa {
 
 namespace {
 
-ForegroundKey keyOf(const Scene& scene, QSize photo, QSizeF scale, QSize target) {
-    return {photo, scene.backgroundFit, scene.backgroundZoom, scene.canvasW, scene.canvasH, scale, target};
+ForegroundKey keyOf(const Scene& scene, QSize photo, QSizeF scale, QPointF origin, QSize target) {
+    return {photo, scene.backgroundFit, scene.backgroundZoom, scene.canvasW, scene.canvasH, scale, origin,
+            target};
 }
 
 // The photo pixels of every tile that differs between the two masks of the same size.
@@ -85,23 +86,25 @@ bool hasForeground(const Scene& scene, const QImage& picture) {
            scene.foregroundMask.size() == picture.size();
 }
 
-QRect foregroundOutputRect(const Scene& scene, QSize photo, QSizeF scale, const QRectF& photoRect) {
+QRect foregroundOutputRect(const Scene& scene, QSize photo, QSizeF scale, QPointF origin,
+                           const QRectF& photoRect) {
     const QRectF fitted =
         fittedRect(photo, scene.backgroundFit, scene.canvasW, scene.canvasH, scene.backgroundZoom);
     if (fitted.isNull() || photoRect.isEmpty()) return {};
     const double sx = fitted.width() / photo.width() * scale.width();
     const double sy = fitted.height() / photo.height() * scale.height();
-    const QRectF output(fitted.left() * scale.width() + photoRect.left() * sx,
-                        fitted.top() * scale.height() + photoRect.top() * sy, photoRect.width() * sx,
-                        photoRect.height() * sy);
+    const QRectF output(fitted.left() * scale.width() + photoRect.left() * sx - origin.x(),
+                        fitted.top() * scale.height() + photoRect.top() * sy - origin.y(),
+                        photoRect.width() * sx, photoRect.height() * sy);
     // Far outside the target nothing is drawn; clamping keeps the rectangle's integers sane.
     const QRectF sane = output & QRectF(-1e6, -1e6, 2e6, 2e6);
     return sane.isEmpty() ? QRect() : sane.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, QSizeF scale, QSize target) {
+QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, QSizeF scale, QPointF origin,
+                       QSize target) {
     const ForegroundMask& mask = scene.foregroundMask;
-    const ForegroundKey key = keyOf(scene, photo, scale, target);
+    const ForegroundKey key = keyOf(scene, photo, scale, origin, target);
     QRect photoChanged;
     if (entry.key != key) {
         entry.key = key;
@@ -118,11 +121,13 @@ QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, 
     entry.drawn = mask;
     if (photoChanged.isEmpty()) return {};
     mask.copyInto(entry.photoMask, photoChanged);
-    entry.bounds = foregroundOutputRect(scene, photo, scale, coveredTiles(mask)) & entry.coverage.rect();
+    entry.bounds =
+        foregroundOutputRect(scene, photo, scale, origin, coveredTiles(mask)) & entry.coverage.rect();
 
     // A changed photo pixel reaches the output up to one photo pixel beyond itself.
-    const QRect output = foregroundOutputRect(scene, photo, scale, photoChanged.adjusted(-1, -1, 1, 1)) &
-                         entry.coverage.rect();
+    const QRect output =
+        foregroundOutputRect(scene, photo, scale, origin, photoChanged.adjusted(-1, -1, 1, 1)) &
+        entry.coverage.rect();
     if (output.isEmpty()) return {};
     const QRectF fitted =
         fittedRect(photo, scene.backgroundFit, scene.canvasW, scene.canvasH, scene.backgroundZoom);
@@ -132,6 +137,7 @@ QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, 
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(output, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(-origin);
     painter.scale(scale.width(), scale.height());
     painter.translate(fitted.topLeft());
     painter.scale(fitted.width() / photo.width(), fitted.height() / photo.height());

@@ -20,9 +20,10 @@ namespace pavexa {
 bool hasForeground(const Scene& scene, const QImage& picture);
 
 // Where the photo pixels of `photoRect` land in output pixels, for a photo of `photo` pixels
-// fitted as the scene fits its background at `scale` output pixels per scene pixel; grown to
-// whole pixels. Empty where the photo is not drawn.
-QRect foregroundOutputRect(const Scene& scene, QSize photo, QSizeF scale, const QRectF& photoRect);
+// fitted as the scene fits its background at `scale` output pixels per scene pixel, in a target
+// that shows the output from `origin` on; grown to whole pixels. Empty where the photo is not drawn.
+QRect foregroundOutputRect(const Scene& scene, QSize photo, QSizeF scale, QPointF origin,
+                           const QRectF& photoRect);
 
 // What a drawn coverage depends on besides the mask itself.
 struct ForegroundKey {
@@ -30,6 +31,7 @@ struct ForegroundKey {
     ContentFit fit{};
     double zoom = 0, canvasW = 0, canvasH = 0;
     QSizeF scale;
+    QPointF origin;
     QSize target;
 
     bool operator==(const ForegroundKey&) const = default;
@@ -46,8 +48,10 @@ struct ForegroundEntry {
 };
 
 // Brings `entry` up to date with the scene's mask over a photo of `photo` pixels, drawn at
-// `scale` into a target of `target` pixels. Returns the changed target pixels.
-QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, QSizeF scale, QSize target);
+// `scale` into a target of `target` pixels that shows the output from `origin` on. Returns the
+// changed target pixels.
+QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, QSizeF scale, QPointF origin,
+                       QSize target);
 
 // Lays the background layer (the target's size, premultiplied) over the target with the entry's
 // coverage as alpha.

@@ -64,6 +64,7 @@ struct GeometryKey {
     std::array<QPointF, 4> corners{};
     GridOffsets gridOffsets;
     double scaleX = 0, scaleY = 0;
+    QPointF origin;
     QSize target;
 
     bool operator==(const GeometryKey&) const = default;
@@ -170,6 +171,7 @@ struct BackgroundKey {
     ContentFit fit{};
     double zoom = 0, brightness = 0, ambient = 0;
     double canvasW = 0, canvasH = 0;
+    QPointF origin;
     QSize target;
 
     bool operator==(const BackgroundKey&) const = default;

@@ -51,8 +51,8 @@ void drawGrid(QPainter& canvas, const ScreenConfig& screen) {
 ScenePainter::ScenePainter(Scene scene, ResourceTable resources, double time)
     : scene_(std::move(scene)), resources_(std::move(resources)), time_(time) {}
 
-void ScenePainter::paint(QPainter& painter, const QSizeF& size) {
-    renderScene(painter, scene_, resources_, time_, size.width(), size.height(), &cache_);
+void ScenePainter::paint(QPainter& painter, const QSizeF& size, QPointF origin) {
+    renderScene(painter, scene_, resources_, time_, size.width(), size.height(), &cache_, origin);
 }
 
 void ScenePainter::tintForeground(QImage& frame) {

@@ -28,7 +28,8 @@ class ScenePainter {
     const Scene& scene() const { return scene_; }
     double time() const { return time_; }
 
-    void paint(QPainter& painter, const QSizeF& size);
+    // Paints the scene scaled to `size`; the painter's device shows it from `origin` on.
+    void paint(QPainter& painter, const QSizeF& size, QPointF origin = {});
     // Veils the foreground of the last paint in red on `frame`, the image that paint drew into
     // at the same size: how the mask shows while it is painted.
     void tintForeground(QImage& frame);

@@ -152,6 +152,11 @@ struct ScreenConfig {
     GridOffsets gridOffsets;
     ContentKind content = ContentKind::Text;
     std::optional<int> mediaId;
+    // The picture and the video the screen showed last while it shows something else, so that
+    // switching back shows them again. Kept while the screen exists; scene files hold only the
+    // medium in use.
+    std::optional<int> asidePictureId;
+    std::optional<int> asideVideoId;
     QString text = QStringLiteral("欢迎光临");
     QColor textColor = QColor(0xff, 0x3b, 0x3b);
     double fontSizePercent = 28;

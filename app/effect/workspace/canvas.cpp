@@ -34,21 +34,27 @@ void SceneCanvas::setScale(double scale) {
     update();
 }
 
-void SceneCanvas::paintEvent(QPaintEvent*) {
+void SceneCanvas::paintEvent(QPaintEvent* event) {
+    // Zoomed in, the box is many times the size of the view around it: only the part that shows
+    // is rendered, so the cost and the memory follow the view, not the zoom.
+    // A box painted outside any window (grab, render) has no visible region: it paints what it is asked.
+    const QRegion visible = visibleRegion();
+    const QRect part = event->rect() & (visible.isEmpty() ? rect() : visible.boundingRect());
+    if (part.isEmpty()) return;
     const double ratio = devicePixelRatioF();
-    const QSize pixels(std::max(1, int(std::lround(width() * ratio))),
-                       std::max(1, int(std::lround(height() * ratio))));
+    const QSize pixels(std::max(1, int(std::lround(part.width() * ratio))),
+                       std::max(1, int(std::lround(part.height() * ratio))));
     if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     scenePainter_.setScene(state_.scene());
     scenePainter_.setResources(state_.resources);
     scenePainter_.setTime(state_.previewTime);
     {
         QPainter framePainter(&frame_);
-        scenePainter_.paint(framePainter, QSizeF(pixels));
+        scenePainter_.paint(framePainter, QSizeF(size()) * ratio, QPointF(part.topLeft()) * ratio);
     }
     if (state_.maskTool.showMask()) scenePainter_.tintForeground(frame_);
     QPainter painter(this);
-    painter.drawImage(QRectF(rect()), frame_);
+    painter.drawImage(QRectF(part), frame_);
 
     QList<QPointF> handles;
     for (const Handle& handle : state_.computeHandles())

@@ -27,6 +27,8 @@ class SceneCanvas : public QWidget {
     void setScale(double scale);
     // Scene coordinates of a position in the box.
     QPointF pointOf(QPointF position) const { return position / scale_; }
+    // The device pixels of the part rendered at the last paint.
+    QSize renderedPixels() const { return frame_.size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

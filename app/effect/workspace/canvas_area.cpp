@@ -10,9 +10,9 @@
 
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/workspace/canvas.h"
-#include "app/effect/workspace/canvas_pan.h"
 #include "app/effect/workspace/view_scale.h"
 #include "app/effect/workspace/zoom_choice.h"
+#include "app/widgets/hand_pan.h"
 
 namespace pavexa {
 
@@ -72,7 +72,7 @@ CanvasArea::CanvasArea(EditorState& state, ZoomChoice& zoom, QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, kAreaColour);
     setPalette(background);
-    pan_ = new CanvasPan(this);
+    new HandPan(viewport(), horizontalScrollBar(), verticalScrollBar());
     connect(&state_, &EditorState::changed, this, &CanvasArea::relayout);
     connect(&zoom_, &ZoomChoice::changed, this, &CanvasArea::relayout);
     relayout();
@@ -103,18 +103,13 @@ bool CanvasArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CanvasArea::wheelEvent(QWheelEvent* event) {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
+    const std::optional<int> step = wheelZoom_.step(*event);
+    if (!step) {
         QScrollArea::wheelEvent(event);
         return;
     }
     event->accept();
-    // A touchpad turns in small parts; a zoom step needs one notch's worth.
-    constexpr int kNotch = 120;
-    wheelRest_ += event->angleDelta().y();
-    if (std::abs(wheelRest_) < kNotch) return;
-    const int direction = wheelRest_ > 0 ? 1 : -1;
-    wheelRest_ = 0;
-    zoomAt(event->position(), direction);
+    if (*step != 0) zoomAt(event->position(), *step);
 }
 
 void CanvasArea::zoomAt(QPointF position, int direction) {

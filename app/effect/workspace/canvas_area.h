@@ -2,9 +2,10 @@
 
 #include <QScrollArea>
 
+#include "app/widgets/zoom_steps.h"
+
 namespace pavexa {
 
-class CanvasPan;
 class EditorState;
 class SceneCanvas;
 class ZoomChoice;
@@ -12,7 +13,7 @@ class ZoomChoice;
 // The canvas area below the header bar: the scene box centred with a drop shadow inside a
 // scroll area, scaled by the view-scale rule and re-laid-out whenever the state or the window
 // changes. Ctrl+wheel steps the zoom about the pointer; the plain wheel scrolls, and so does a
-// drag with the middle button or with Space held (CanvasPan).
+// drag with the middle button or with Space held (HandPan).
 class CanvasArea : public QScrollArea {
     Q_OBJECT
   public:
@@ -35,8 +36,7 @@ class CanvasArea : public QScrollArea {
     EditorState& state_;
     ZoomChoice& zoom_;
     SceneCanvas* box_ = nullptr;
-    CanvasPan* pan_ = nullptr;
-    int wheelRest_ = 0;  // wheel turn not yet used by a zoom step, in eighths of a degree
+    WheelZoom wheelZoom_;
 };
 
 }  // namespace pavexa

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/zoom_steps.h"
+
 namespace pavexa {
 
 namespace {
@@ -12,7 +14,16 @@ namespace {
 constexpr double kFitSpareWidth = kLeftColumnWidth + kRightColumnWidth + 48;
 constexpr double kFitSpareHeight = 100 + 54 + 38 + 48;
 
+QStringList zoomChoices() {
+    QStringList choices{QStringLiteral("fit")};
+    for (const int percent : kZoomPercents)
+        choices << QString::number(percent);
+    return choices;
+}
+
 }  // namespace
+
+const QStringList kZoomChoices = zoomChoices();
 
 double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH) {
     double scale = 0;

@@ -15,9 +15,8 @@ inline constexpr double kRightColumnWidth = 300;
 // percentage in `zoom`. A scale that is not a positive finite number becomes 0.5.
 double viewScale(const QString& zoom, const QSizeF& windowSize, double canvasW, double canvasH);
 
-// The zoom choices, in the order the header lists them.
-inline const QStringList kZoomChoices{QStringLiteral("fit"), QStringLiteral("50"), QStringLiteral("100"),
-                                      QStringLiteral("150")};
+// The zoom choices, in the order the header lists them: "fit", then the percentages of kZoomPercents.
+extern const QStringList kZoomChoices;
 
 // The zoom choice whose scale comes next after the scale of `zoom`, towards larger scales for a
 // positive `direction` and smaller ones otherwise; "fit" takes its place by its scale for these

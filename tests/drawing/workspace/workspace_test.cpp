@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,16 @@ class Workspace : public testing::Test {
     PreviewArea* area() { return ui.workspace().previewCard()->area(); }
     FormCard* form() { return ui.workspace().formCard(); }
     PreviewCard* preview() { return ui.workspace().previewCard(); }
+    // The zoom label's text for the percentage the area shows.
+    QString shownZoomText() { return QString::number(std::lround(area()->shownPercent())) + u'%'; }
+    // The document shows whole inside the area, as large as fits one way.
+    void expectFits() {
+        const QRectF box = area()->documentBox();
+        EXPECT_TRUE(QRectF(area()->rect()).contains(box));
+        EXPECT_TRUE(std::abs(box.width() - (area()->width() - 16)) < 1 ||
+                    std::abs(box.height() - (area()->height() - 16)) < 1);
+        EXPECT_EQ(preview()->zoomLabel()->text(), shownZoomText());
+    }
     const StatRow* resolutionRow() {
         for (const StatRow& row : ui.workspace().statsCard()->rows())
             if (row.id == StatId::resolution) return &row;
@@ -173,12 +185,12 @@ TEST_F(Workspace, InvalidPower) {
     EXPECT_EQ(preview()->legendLabel()->text(), "绿色：电源　紫色：按实际模组位置计算的支路");
 }
 
-// Switching views draws the new view and resets the zoom.
+// Switching views draws the new view and makes it fit again.
 TEST_F(Workspace, SwitchingViews) {
     ui.click(preview()->zoomInButton());
     ui.pressView("steel");
-    EXPECT_EQ(ui.state().zoom, 100);
-    EXPECT_EQ(preview()->zoomLabel()->text(), "100%");
+    EXPECT_EQ(ui.state().zoom, kFitZoom);
+    EXPECT_EQ(preview()->zoomLabel()->text(), shownZoomText());
     ASSERT_TRUE(area()->doc());
     EXPECT_EQ(area()->doc()->width(), 820);
     EXPECT_EQ(preview()->exportHintLabel()->text(), "钢结构图 · 白色背景 · SVG 矢量图片");
@@ -190,36 +202,59 @@ TEST_F(Workspace, SwitchingViews) {
     EXPECT_EQ(ui.state().model->params.cols, 10);
 }
 
-// The zoom stays within its bounds, and fit returns to one hundred per cent.
+// The zoom buttons step through 10 % to 800 % of the drawing's own size, greyed at the ends, and
+// "适应" shows the whole drawing again. A drawing larger than the area scrolls both ways; its
+// picture is painted off the UI thread and, that large, holds only the part in view and around it.
 TEST_F(Workspace, Zoom) {
     QPushButton* out = preview()->zoomOutButton();
     QPushButton* in = preview()->zoomInButton();
-    const double fullWidth = area()->documentBox().width();
-    ui.click(out);
-    ui.click(out);
-    EXPECT_EQ(preview()->zoomLabel()->text(), "50%");
-    EXPECT_FALSE(out->isEnabled());
-    EXPECT_NEAR(area()->documentBox().width(), fullWidth / 2, 1);
-    for (int i = 0; i < 12; ++i)
+    const double docWidth = area()->doc()->width();
+    EXPECT_EQ(ui.state().zoom, kFitZoom);
+    expectFits();
+    while (out->isEnabled())
+        ui.click(out);
+    EXPECT_EQ(ui.state().zoom, 10);
+    EXPECT_EQ(preview()->zoomLabel()->text(), "10%");
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_NEAR(area()->documentBox().width(), docWidth / 10, 1);
+    for (const int percent : {25, 50, 75, 100, 150, 200, 300, 400, 600, 800}) {
         ui.click(in);
-    EXPECT_EQ(ui.state().zoom, 300);
+        EXPECT_EQ(ui.state().zoom, percent);
+    }
     EXPECT_FALSE(in->isEnabled());
-    EXPECT_TRUE(out->isEnabled());
-    // Three times the area's width, taller than the area: it scrolls both ways.
-    EXPECT_NEAR(area()->documentBox().width(), area()->width() * 3, 1);
+    EXPECT_EQ(preview()->zoomLabel()->text(), "800%");
+    EXPECT_NEAR(area()->documentBox().width(), docWidth * 8, 1);
     EXPECT_GT(area()->verticalBar()->maximum(), 0);
     EXPECT_GT(area()->horizontalBar()->maximum(), 0);
-    // The enlarged picture is painted off the UI thread and then shown at its full size.
+    const auto pictureShown = [this] {
+        area()->repaint();
+        return area()->pictureSize().width() > 0 &&
+               area()->pictureSize().width() <= 3 * area()->width() * area()->devicePixelRatioF();
+    };
+    EXPECT_TRUE(test::waitUntil(pictureShown));
+    ui.click(preview()->fitButton());
+    EXPECT_EQ(ui.state().zoom, kFitZoom);
+    expectFits();
     const auto pictureFits = [this] {
         area()->repaint();
         return std::abs(area()->pictureSize().width() - area()->documentBox().width()) <= 1;
     };
     EXPECT_TRUE(test::waitUntil(pictureFits));
-    ui.click(out);
-    ui.click(preview()->fitButton());
-    EXPECT_EQ(ui.state().zoom, 100);
-    EXPECT_NEAR(area()->documentBox().width(), area()->width(), 1);
-    EXPECT_TRUE(test::waitUntil(pictureFits));
+}
+
+// "适应" shows every view whole, the tall power and data views of a large screen included.
+TEST_F(Workspace, FitShowsWholeView) {
+    ui.type("cols", "60");
+    ui.type("rows", "40");
+    ui.pressGenerate();
+    for (const DrawView& view : drawViews()) {
+        SCOPED_TRACE(view.key.toStdString());
+        ui.pressView(view.key);
+        ui.click(preview()->zoomInButton());
+        ui.click(preview()->fitButton());
+        ASSERT_TRUE(area()->doc());
+        expectFits();
+    }
 }
 
 // Restoring the defaults brings back the fields, the zoom and the diagram.
@@ -236,7 +271,7 @@ TEST_F(Workspace, RestoreDefaults) {
     EXPECT_EQ(ui.fieldText("cols"), "22");
     EXPECT_EQ(ui.fieldText("gap"), "50.0");
     EXPECT_TRUE(form()->landscapeButton()->isChecked());
-    EXPECT_EQ(ui.state().zoom, 100);
+    EXPECT_EQ(ui.state().zoom, kFitZoom);
     EXPECT_EQ(ui.statusText(), kGenerated);
     EXPECT_TRUE(area()->doc());
     EXPECT_EQ(ui.messageShown(), "已恢复默认参数");

@@ -185,7 +185,7 @@ TEST_F(ScreenOperations, LedLookAndAmbient) {
     EXPECT_EQ(state.scene().ambient, 0.3);
 }
 
-// Switching content forgets media of another kind.
+// Switching content sets a medium of another kind aside and brings it back on switching back.
 TEST_F(ScreenOperations, SwitchContent) {
     MediaResource picture;
     picture.id = 1;
@@ -200,11 +200,12 @@ TEST_F(ScreenOperations, SwitchContent) {
     EXPECT_EQ(screen().mediaId, 1);
     state.setContent(ContentKind::Video);
     EXPECT_FALSE(screen().mediaId.has_value());
+    EXPECT_EQ(screen().asidePictureId, 1);
 
-    change([](ScreenConfig& s) { s.mediaId = 1; });
     state.setContent(ContentKind::Text);
     state.setContent(ContentKind::Image);
-    EXPECT_FALSE(screen().mediaId.has_value());
+    EXPECT_EQ(screen().mediaId, 1);
+    EXPECT_FALSE(screen().asidePictureId.has_value());
 }
 
 // Font steps stop at one and two hundred.

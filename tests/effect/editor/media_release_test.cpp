@@ -72,6 +72,23 @@ TEST_F(MediaRelease, KeptWhileNeeded) {
     EXPECT_TRUE(held(2));
 }
 
+// A video set aside while the screen shows text stays as long as the screen exists, however long
+// ago it was shown; deleting the screen lets it go once the history forgets the screen.
+TEST_F(MediaRelease, SetAsideWhileScreenExists) {
+    state.setContent(ContentKind::Text);
+    for (int i = 0; i < kHistoryLimit + 1; ++i)
+        state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
+    EXPECT_TRUE(held(1));
+    state.setContent(ContentKind::Video);
+    EXPECT_EQ(state.current()->mediaId, 1);
+
+    state.setContent(ContentKind::Bars);
+    state.deleteSelected();
+    for (int i = 0; i < kHistoryLimit + 1; ++i)
+        state.changeScene([](Scene& scene) { scene.canvasW += 1; });
+    EXPECT_FALSE(held(1));
+}
+
 // A copy held elsewhere (an export running) keeps the folder after the editor released it.
 TEST_F(MediaRelease, ExportCopyKeepsFolder) {
     const ResourceTable exporting = state.resources;

@@ -282,7 +282,7 @@ TEST(EditorSaves, Computed) {
              sendScreen(s, sent);  // updates the one just placed
          },
          [](const Scene& scene) {
-             const ScreenConfig& sent = scene.screens.at(1);
+             const ScreenConfig& sent = scene.screens.at(0);
              EXPECT_EQ(sent.physicalW, 0);
              EXPECT_EQ(sent.physicalH, 1e-12);
              EXPECT_EQ(sent.ledW, 1'000'000);

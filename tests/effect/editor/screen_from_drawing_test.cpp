@@ -1,7 +1,9 @@
 // Screens sent from the drawing workspace: placed new, or updating the one sent before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/core/failure.h"
 #include "app/effect/editor/screen_from_drawing.h"
@@ -92,7 +94,7 @@ TEST_F(SendScreen, NewScreen) {
     state.beginEdit(QStringLiteral("name"));
     const SentScreen sent = design();
     const int id = sendScreen(state, sent);
-    ASSERT_EQ(state.scene().screens.size(), 2);
+    ASSERT_EQ(state.scene().screens.size(), 1);
     const ScreenConfig& screen = state.scene().screens.last();
     EXPECT_EQ(id, 2);
     EXPECT_EQ(screen.id, 2);
@@ -108,6 +110,50 @@ TEST_F(SendScreen, NewScreen) {
     EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已从绘图工具添加屏体：") + sent.name);
     EXPECT_FALSE(state.notifier().notice().error);
 }
+
+struct PlaceCase {
+    const char* name;
+    std::function<void(EditorState&)> before;
+    QList<int> ids;  // the screens' ids afterwards, bottom to top; the sent one is 0
+};
+
+class NewScreenPlace : public testing::TestWithParam<PlaceCase> {};
+
+// A new screen takes the place of the untouched default screen the scene starts with, which would
+// otherwise stay hidden under it, and goes on top of screens the user has touched or added.
+TEST_P(NewScreenPlace, ReplacesOnlyUntouchedDefault) {
+    const PlaceCase& c = GetParam();
+    EditorState state;
+    if (c.before) c.before(state);
+    const int sent = sendScreen(state, design());
+    QList<int> ids;
+    for (const ScreenConfig& screen : state.scene().screens)
+        ids << (screen.id == sent ? 0 : screen.id);
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(state.selectedId, sent);
+    EXPECT_FALSE(std::count(c.ids.cbegin(), c.ids.cend(), sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewScreenPlace,
+    testing::Values(
+        PlaceCase{"untouched default", {}, {0}},
+        PlaceCase{"renamed default", [](EditorState& s) { s.editName(QStringLiteral("门头")); }, {1, 0}},
+        PlaceCase{"default moved and back",
+                  [](EditorState& s) {
+                      s.setNum(QStringLiteral("x"), QStringLiteral("10"));
+                      s.setNum(QStringLiteral("x"), QStringLiteral("410"));
+                  },
+                  {0}},
+        PlaceCase{"added screen over the default", [](EditorState& s) { s.addScreen(); }, {0, 2}},
+        PlaceCase{"default deleted", [](EditorState& s) { s.deleteSelected(); }, {0}},
+        PlaceCase{"eight screens with the default among them",
+                  [](EditorState& s) {
+                      while (s.scene().screens.size() < kMaxScreens)
+                          s.addScreen();
+                  },
+                  {0, 2, 3, 4, 5, 6, 7, 8}}),
+    test::ByName());
 
 // Sending is one undo step: undo restores the scene as it was, redo brings the screen back.
 TEST_F(SendScreen, OneUndoStep) {
@@ -153,8 +199,8 @@ TEST_F(SendScreen, UpdatesLinked) {
 
     const SentScreen wider = design(8320, 3840);
     EXPECT_EQ(sendScreen(state, wider), id);
-    ASSERT_EQ(state.scene().screens.size(), 3);
-    const ScreenConfig& updated = state.scene().screens[1];
+    ASSERT_EQ(state.scene().screens.size(), 2);
+    const ScreenConfig& updated = state.scene().screens[0];
     EXPECT_EQ(updated.id, id);
     EXPECT_EQ(state.selectedId, id);
     expectSentFields(updated, wider);
@@ -200,19 +246,20 @@ TEST_F(SendScreen, WhichScreenIsLinked) {
 
     const int other = sendScreen(state, design(7040, 3840, QStringLiteral("run-b")));
     EXPECT_NE(other, first);
-    EXPECT_EQ(state.scene().screens.size(), 4);
+    EXPECT_EQ(state.scene().screens.size(), 3);
 
     state.selectScreen(first);
     state.deleteSelected();
     const int again = sendScreen(state, design());
     EXPECT_NE(again, first);
-    EXPECT_EQ(state.scene().screens.size(), 4);
+    EXPECT_EQ(state.scene().screens.size(), 3);
     EXPECT_EQ(state.scene().screens.last().id, again);
 }
 
-// With eight screens and none linked the send is refused with the scene's message and nothing
-// changes; with eight where one is linked it updates that one.
+// With eight screens, none linked and none an untouched default, the send is refused with the
+// scene's message and nothing changes; with eight where one is linked it updates that one.
 TEST_F(SendScreen, EightScreens) {
+    state.editName(QStringLiteral("门头"));
     for (int i = 0; i < kMaxScreens; ++i)
         state.addScreen();
     ASSERT_EQ(state.scene().screens.size(), kMaxScreens);

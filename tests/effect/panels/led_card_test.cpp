@@ -44,6 +44,55 @@ TEST_F(LedCardTest, Resolution) {
     EXPECT_EQ(field(QStringLiteral("ledW"))->text(), QStringLiteral("210"));
 }
 
+// The hint names the pitch the pixels make. On a screen with a known pitch and physical size,
+// typing the resolution brings the pitch along, and typing the pitch brings the pixels, each
+// one undo step.
+TEST_F(LedCardTest, HintFollowsResolutionAndPitch) {
+    state().changeCurrent([](ScreenConfig& screen) {
+        screen.physicalW = 7000;
+        screen.physicalH = 3500;
+        screen.ledW = 1792;
+        screen.ledH = 896;
+        screen.pitchMm = 3.91;
+        screen.ledLook = true;
+        screen.viewingDistance = 1;
+    });
+    const auto hint = [this] { return hintText(named<QLabel>(QStringLiteral("ledHint"))); };
+    EXPECT_TRUE(hint().startsWith(QStringLiteral("点间距 P3.91，约 13.4 m 外"))) << hint().toStdString();
+    const qsizetype steps = state().document().undoCount();
+
+    retype(QStringLiteral("ledW"), QStringLiteral("1400"));
+    EXPECT_DOUBLE_EQ(selected().pitchMm, 5);
+    EXPECT_EQ(selected().ledH, 896);  // the other side is the user's to type
+    EXPECT_EQ(field(QStringLiteral("pitchMm"))->text(), QStringLiteral("5"));
+    EXPECT_TRUE(hint().startsWith(QStringLiteral("点间距 P5，约 17.2 m 外"))) << hint().toStdString();
+
+    retype(QStringLiteral("pitchMm"), QStringLiteral("2.5"));
+    EXPECT_EQ(selected().ledW, 2800);
+    EXPECT_EQ(selected().ledH, 1400);
+    EXPECT_EQ(field(QStringLiteral("ledW"))->text(), QStringLiteral("2800"));
+    EXPECT_TRUE(hint().startsWith(QStringLiteral("点间距 P2.5，约 8.6 m 外"))) << hint().toStdString();
+    EXPECT_EQ(state().document().undoCount(), steps + 2);
+
+    state().endEdit();
+    state().undo();
+    EXPECT_EQ(selected().ledW, 1400);
+    EXPECT_TRUE(hint().startsWith(QStringLiteral("点间距 P5，"))) << hint().toStdString();
+}
+
+// Without a physical size the pixels and the pitch are typed on their own.
+TEST_F(LedCardTest, NoPhysicalSize) {
+    state().changeCurrent([](ScreenConfig& screen) {
+        screen.physicalW = 0;
+        screen.physicalH = 0;
+        screen.pitchMm = 3.91;
+    });
+    retype(QStringLiteral("ledW"), QStringLiteral("640"));
+    EXPECT_DOUBLE_EQ(selected().pitchMm, 3.91);
+    retype(QStringLiteral("pitchMm"), QStringLiteral("2"));
+    EXPECT_EQ(selected().ledW, 640);
+}
+
 // The check switches the LED look as one undo step, and the distance can be typed only while it
 // is on; the distance starts at 5 m.
 TEST_F(LedCardTest, LookAndDistance) {

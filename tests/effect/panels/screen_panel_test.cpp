@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "app/effect/media/scene_file.h"
 #include "app/effect/panels/content_card.h"
 #include "app/effect/panels/screen_cards.h"
 #include "app/widgets/controls.h"
@@ -198,45 +199,102 @@ TEST_F(ScreenPanelTest, NameTyping) {
 
 struct ContentCase {
     const char* name;
-    QString mediaKind;  // kind of the loaded resource the screen shows
+    const char* shown;  // the kind of the medium the screen shows first
     QList<QString> presses;
-    bool keepsMedia;
+    const char* showsAfter;  // the kind of the medium shown afterwards; empty for none
 };
 
-class ContentSwitch : public EffectPanelsTest, public testing::WithParamInterface<ContentCase> {};
+class MediaAside : public EffectPanelsTest {
+  protected:
+    // A loaded medium of `kind` ("image" or "video") in the resource table; returns its id.
+    int addMedia(const QString& kind) {
+        MediaResource media;
+        media.id = state().takeResourceId();
+        media.kind = *choiceFromText<ContentKind>(kind);
+        media.name = QStringLiteral("现场-") + kind + (kind == QLatin1String("video") ? ".mp4" : ".png");
+        media.path = folder.filePath(media.name);
+        media.image = QImage(8, 8, QImage::Format_RGB32);
+        media.frames = {media.image};
+        state().resources.insert(media.id, media);
+        return media.id;
+    }
+    QString shownName() { return hintText(named<QLabel>(QStringLiteral("mediaName"))); }
+};
 
-// Forgets media of another kind.
-TEST_P(ContentSwitch, Forgets) {
+class ContentSwitch : public MediaAside, public testing::WithParamInterface<ContentCase> {};
+
+// A screen keeps the medium of a kind it switches away from, and shows it again on switching
+// back; each press is one undo step.
+TEST_P(ContentSwitch, KeepsMediaAside) {
     const ContentCase& c = GetParam();
-    MediaResource media;
-    media.id = state().takeResourceId();
-    media.kind = *choiceFromText<ContentKind>(c.mediaKind);
-    media.name = QStringLiteral("现场.") + (c.mediaKind == QLatin1String("video") ? "mp4" : "png");
-    media.image = QImage(8, 8, QImage::Format_RGB32);
-    media.frames = {media.image};
-    state().resources.insert(media.id, media);
+    const int media = addMedia(QString::fromLatin1(c.shown));
     state().changeCurrent([&](ScreenConfig& s) {
-        s.content = *choiceFromText<ContentKind>(c.mediaKind);
-        s.mediaId = media.id;
+        s.content = *choiceFromText<ContentKind>(QString::fromLatin1(c.shown));
+        s.mediaId = media;
     });
+    const qsizetype steps = state().document().undoCount();
     auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
     for (const QString& value : c.presses)
         click(contentRow->button(value));
+    EXPECT_EQ(state().document().undoCount(), steps + c.presses.size());
     EXPECT_EQ(choiceText(selected().content), c.presses.last());
-    EXPECT_EQ(selected().mediaId.has_value(), c.keepsMedia);
+    const bool shows = *c.showsAfter;
+    EXPECT_EQ(selected().mediaId, shows ? std::optional<int>(media) : std::nullopt);
     if (c.presses.last() == QLatin1String("image") || c.presses.last() == QLatin1String("video")) {
-        EXPECT_EQ(hintText(named<QLabel>(QStringLiteral("mediaName"))),
-                  c.keepsMedia ? media.name : QStringLiteral("尚未上传"));
+        EXPECT_EQ(shownName(), shows ? state().resources.value(media).name : QStringLiteral("尚未上传"));
     }
+    EXPECT_TRUE(state().resources.contains(media));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ContentSwitch,
-                         testing::Values(ContentCase{"ImageViaText", "image", {"text", "image"}, false},
-                                         ContentCase{"ImageToVideo", "image", {"video"}, false},
-                                         ContentCase{"ImageKept", "image", {"image"}, true},
-                                         ContentCase{"VideoToBars", "video", {"bars"}, false},
-                                         ContentCase{"VideoKept", "video", {"video"}, true}),
-                         test::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContentSwitch,
+    testing::Values(ContentCase{"ImageViaText", "image", {"text", "image"}, "image"},
+                    ContentCase{"ImageToVideo", "image", {"video"}, ""},
+                    ContentCase{"ImageViaVideo", "image", {"video", "image"}, "image"},
+                    ContentCase{"ImageKept", "image", {"image"}, "image"},
+                    ContentCase{"VideoToBars", "video", {"bars"}, ""},
+                    ContentCase{
+                        "VideoThroughEveryKind", "video", {"image", "text", "bars", "video"}, "video"},
+                    ContentCase{"VideoKept", "video", {"video"}, "video"}),
+    test::ByName());
+
+// A screen with both a picture and a video switches between them, a new picture taking the
+// place of the old one; undo brings back the one shown before. The scene file holds only the
+// medium in use.
+TEST_F(MediaAside, PictureAndVideo) {
+    const int video = addMedia(QStringLiteral("video"));
+    const int picture = addMedia(QStringLiteral("image"));
+    const int newer = addMedia(QStringLiteral("image"));
+    state().changeCurrent([&](ScreenConfig& s) {
+        s.content = ContentKind::Video;
+        s.mediaId = video;
+    });
+    auto* contentRow = named<ChoiceRow>(QStringLiteral("content"));
+    click(contentRow->button(QStringLiteral("image")));
+    state().changeCurrent([&](ScreenConfig& s) { s.mediaId = picture; });  // an upload
+    click(contentRow->button(QStringLiteral("video")));
+    EXPECT_EQ(selected().mediaId, video);
+    click(contentRow->button(QStringLiteral("image")));
+    EXPECT_EQ(selected().mediaId, picture);
+    state().changeCurrent([&](ScreenConfig& s) { s.mediaId = newer; });
+    click(contentRow->button(QStringLiteral("text")));
+    click(contentRow->button(QStringLiteral("image")));
+    EXPECT_EQ(selected().mediaId, newer);
+    click(contentRow->button(QStringLiteral("video")));
+    EXPECT_EQ(selected().mediaId, video);
+    click(named<QWidget>(QStringLiteral("EffectUndo")));
+    EXPECT_EQ(selected().mediaId, newer);
+    click(named<QWidget>(QStringLiteral("EffectRedo")));
+    EXPECT_EQ(shownName(), state().resources.value(video).name);
+
+    dialogs.answer = folder.filePath(QStringLiteral("scene.json"));
+    click(named<QWidget>(QStringLiteral("saveScene")));
+    ASSERT_TRUE(
+        waitUntil([&] { return state().notifier().notice().text.startsWith(QStringLiteral("场景已保存")); }));
+    const SceneFile saved = readSceneFile(*dialogs.answer);
+    ASSERT_EQ(saved.media.size(), 1);
+    EXPECT_EQ(saved.media[0].path, state().resources.value(video).path);
+}
 
 // The content rows follow the content kind.
 TEST_F(ScreenPanelTest, ContentRows) {

@@ -62,16 +62,21 @@ TEST_F(CanvasView, WheelZoom) {
     auto* select = workspace.findChild<QComboBox*>(QStringLiteral("EffectZoom"));
     ASSERT_NE(select, nullptr);
     const QPoint pointer = area->box()->mapTo(area->viewport(), QPoint(300, 200));
-    // "fit" is 992 / 1920 here, between 50 % and 100 %.
+    // "fit" is 992 / 1920 here, between 50 % and 75 %.
     const struct {
         int eighths;
         const char* zoom;
         const char* shown;
         bool anchored;  // the scene outgrows the area, so scrolling can keep the point in place
     } steps[] = {
-        {120, "100", "100%", true},  {120, "150", "150%", true}, {120, "150", "150%", true},
-        {-120, "100", "100%", true}, {-60, "100", "100%", true}, {-60, "fit", "适应", false},
-        {-120, "50", "50%", false},  {-120, "50", "50%", false}, {120, "fit", "适应", false},
+        {120, "75", "75%", false},   {120, "100", "100%", true},  {120, "150", "150%", true},
+        {120, "200", "200%", true},  {120, "300", "300%", true},  {120, "400", "400%", true},
+        {120, "600", "600%", true},  {120, "800", "800%", true},  {120, "800", "800%", true},
+        {-120, "600", "600%", true}, {-60, "600", "600%", true},  {-60, "400", "400%", true},
+        {-120, "300", "300%", true}, {-120, "200", "200%", true}, {-120, "150", "150%", true},
+        {-120, "100", "100%", true}, {-120, "75", "75%", false},  {-120, "fit", "适应", false},
+        {-120, "50", "50%", false},  {-120, "25", "25%", false},  {-120, "10", "10%", false},
+        {-120, "10", "10%", false},  {120, "25", "25%", false},
     };
     for (const auto& step : steps) {
         const QPointF anchor = area->box()->pointOf(area->box()->mapFrom(area->viewport(), QPointF(pointer)));
@@ -85,6 +90,23 @@ TEST_F(CanvasView, WheelZoom) {
             EXPECT_NEAR(shownAt(anchor).x(), pointer.x(), 1);
             EXPECT_NEAR(shownAt(anchor).y(), pointer.y(), 1);
         }
+    }
+}
+
+// At 800 % the box is eight times the canvas, yet a paint renders only the part in view, so
+// the work and the memory follow the view and not the zoom; scrolled on, it renders the new part.
+TEST_F(CanvasView, RendersOnlyThePartInView) {
+    workspace.zoom().set(QStringLiteral("800"));
+    SceneCanvas* box = area->box();
+    EXPECT_EQ(box->size(), QSize(1920 * 8, 1080 * 8));
+    const QSize view = area->viewport()->size() * area->devicePixelRatioF();
+    for (const QPoint scrolled : {QPoint(4000, 2500), QPoint(9000, 6000)}) {
+        area->horizontalScrollBar()->setValue(scrolled.x());
+        area->verticalScrollBar()->setValue(scrolled.y());
+        box->repaint();
+        EXPECT_GT(box->renderedPixels().width(), 0);
+        EXPECT_LE(box->renderedPixels().width(), view.width());
+        EXPECT_LE(box->renderedPixels().height(), view.height());
     }
 }
 

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"NoChoiceFits", "", {1600, 900}, 1920, 1080, (1600.0 - 608) / 1920},
                     ScaleCase{"Zoom50", "50", {100, 100}, 1920, 1080, 0.5},
                     ScaleCase{"Zoom100", "100", {100, 100}, 1920, 1080, 1},
-                    ScaleCase{"Zoom150", "150", {100, 100}, 1920, 1080, 1.5}),
+                    ScaleCase{"Zoom150", "150", {100, 100}, 1920, 1080, 1.5},
+                    ScaleCase{"Zoom800", "800", {100, 100}, 1920, 1080, 8}),
     test::ByName());
 
 struct ZoomStepCase {
@@ -54,22 +55,24 @@ TEST_P(ZoomStep, Next) {
               QString::fromLatin1(c.expected));
 }
 
-// In a 1600 × 900 window "fit" is 992 / 1920 ≈ 0.52, between 50 % and 100 %; in a 2600 × 1400
+// In a 1600 × 900 window "fit" is 992 / 1920 ≈ 0.52, between 50 % and 75 %; in a 2600 × 1400
 // window it is 1992 / 1920 ≈ 1.04, between 100 % and 150 %; in a 1568 × 780 one exactly 50 %.
 INSTANTIATE_TEST_SUITE_P(Workspace, ZoomStep,
-                         testing::Values(ZoomStepCase{"FitIn", "fit", 1, {1600, 900}, "100"},
+                         testing::Values(ZoomStepCase{"FitIn", "fit", 1, {1600, 900}, "75"},
                                          ZoomStepCase{"FitOut", "fit", -1, {1600, 900}, "50"},
                                          ZoomStepCase{"HalfIn", "50", 1, {1600, 900}, "fit"},
-                                         ZoomStepCase{"FullOut", "100", -1, {1600, 900}, "fit"},
+                                         ZoomStepCase{"ThreeQuartersOut", "75", -1, {1600, 900}, "fit"},
                                          ZoomStepCase{"FullIn", "100", 1, {1600, 900}, "150"},
-                                         ZoomStepCase{"LargestIn", "150", 1, {1600, 900}, "150"},
-                                         ZoomStepCase{"SmallestOut", "50", -1, {1600, 900}, "50"},
+                                         ZoomStepCase{"LargeIn", "600", 1, {1600, 900}, "800"},
+                                         ZoomStepCase{"LargestIn", "800", 1, {1600, 900}, "800"},
+                                         ZoomStepCase{"SmallIn", "10", 1, {1600, 900}, "25"},
+                                         ZoomStepCase{"SmallestOut", "10", -1, {1600, 900}, "10"},
                                          ZoomStepCase{"WideFullIn", "100", 1, {2600, 1400}, "fit"},
                                          ZoomStepCase{"WideFitIn", "fit", 1, {2600, 1400}, "150"},
-                                         ZoomStepCase{"WideLargestOut", "150", -1, {2600, 1400}, "fit"},
+                                         ZoomStepCase{"WideLargerOut", "150", -1, {2600, 1400}, "fit"},
                                          ZoomStepCase{
-                                             "EqualHalfIn", "50", 1, {1568, 780}, "100"},  // "fit" is no step
-                                         ZoomStepCase{"EqualFitOut", "fit", -1, {1568, 780}, "fit"}),
+                                             "EqualHalfIn", "50", 1, {1568, 780}, "75"},  // "fit" is no step
+                                         ZoomStepCase{"EqualFitOut", "fit", -1, {1568, 780}, "25"}),
                          test::ByName());
 
 }  // namespace

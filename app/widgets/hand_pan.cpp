@@ -1,6 +1,5 @@
-#include "app/effect/workspace/canvas_pan.h"
+#include "app/widgets/hand_pan.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -11,32 +10,31 @@
 
 namespace pavexa {
 
-CanvasPan::CanvasPan(QAbstractScrollArea* area) : QObject(area), area_(area) {
+HandPan::HandPan(QWidget* surface, QScrollBar* horizontal, QScrollBar* vertical)
+    : QObject(surface), surface_(surface), horizontal_(horizontal), vertical_(vertical) {
     // Keys go to the focused widget wherever it is, and presses to the deepest widget under the
     // pointer, which takes them for the editor: only the application sees both first.
     qApp->installEventFilter(this);
 }
 
-bool CanvasPan::takesSpace() const {
-    const QWidget* viewport = area_->viewport();
-    if (!viewport->isVisible() || !viewport->window()->isActiveWindow()) return false;
-    if (!viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos()))) return false;
+bool HandPan::takesSpace() const {
+    if (!surface_->isVisible() || !surface_->window()->isActiveWindow()) return false;
+    if (!surface_->rect().contains(surface_->mapFromGlobal(QCursor::pos()))) return false;
     // Widgets that take typed text ask for input methods; Space is a character to them.
     const QWidget* focus = QApplication::focusWidget();
     return !focus || !focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
-void CanvasPan::showCursor() {
-    QWidget* viewport = area_->viewport();
+void HandPan::showCursor() {
     if (panning_)
-        viewport->setCursor(Qt::ClosedHandCursor);
+        surface_->setCursor(Qt::ClosedHandCursor);
     else if (spaceHeld_)
-        viewport->setCursor(Qt::OpenHandCursor);
+        surface_->setCursor(Qt::OpenHandCursor);
     else
-        viewport->unsetCursor();
+        surface_->unsetCursor();
 }
 
-bool CanvasPan::eventFilter(QObject* watched, QEvent* event) {
+bool HandPan::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -55,7 +53,7 @@ bool CanvasPan::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::WindowDeactivate:
             // The release of a Space held while the window lost the keyboard never comes here.
-            if (spaceHeld_ && watched == area_->window()) {
+            if (spaceHeld_ && watched == surface_->window()) {
                 spaceHeld_ = false;
                 showCursor();
             }
@@ -63,9 +61,8 @@ bool CanvasPan::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
-            const QWidget* viewport = area_->viewport();
             const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && (widget == viewport || viewport->isAncestorOf(widget)))
+            if (widget && (widget == surface_ || surface_->isAncestorOf(widget)))
                 return pointerEvent(static_cast<QMouseEvent*>(event));
             break;
         }
@@ -75,7 +72,7 @@ bool CanvasPan::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool CanvasPan::pointerEvent(QMouseEvent* event) {
+bool HandPan::pointerEvent(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (panning_) return true;
         const Qt::MouseButton button = event->button();
@@ -92,8 +89,8 @@ bool CanvasPan::pointerEvent(QMouseEvent* event) {
         const int dx = int(std::lround(step.x())), dy = int(std::lround(step.y()));
         // Whole pixels are scrolled; the rest waits for the next step.
         last_ += QPointF(dx, dy);
-        area_->horizontalScrollBar()->setValue(area_->horizontalScrollBar()->value() - dx);
-        area_->verticalScrollBar()->setValue(area_->verticalScrollBar()->value() - dy);
+        horizontal_->setValue(horizontal_->value() - dx);
+        vertical_->setValue(vertical_->value() - dy);
         return true;
     }
     if (event->button() == button_) {
