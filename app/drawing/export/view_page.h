@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/drawing/export/page_text.h"
+#include "app/drawing/model/draw_view.h"
 #include "app/drawing/model/drawing_doc.h"
 #include "app/drawing/model/model.h"
 
