@@ -81,7 +81,7 @@ FrameOutcome makeFrame(FrameTask task) {
         // A missing frame would shift every later one in the encoder's input.
         if (workspace->raster.isNull())
             outcome.error =
-                Failure::resource(QStringLiteral("第 %1 帧无法渲染：内存不足。").arg(task.index + 1));
+                Failure::resource(QStringLiteral("第 %1 帧无法生成：内存不足。").arg(task.index + 1));
         // Handed on whole: the next frame of this thread gets a raster of its own, in memory the
         // allocator has just had back from an earlier frame.
         outcome.frame = std::exchange(workspace->raster, QImage());

@@ -262,7 +262,7 @@ TEST_F(ScenePanelTest, EditingOptions) {
     EXPECT_FALSE(reset->isEnabled());
 }
 
-// The card "环境" follows "场景背景" in the scene column; its slider "环境亮度" shows the ambient
+// The card "环境" follows "场景背景" and the foreground drawn on it in the scene column; its slider "环境亮度" shows the ambient
 // level in percent, each move is one undo step, and an undone step shows again.
 TEST_F(ScenePanelTest, AmbientLevel) {
     auto* row = named<SliderRow>(QStringLiteral("ambient"));
@@ -271,7 +271,8 @@ TEST_F(ScenePanelTest, AmbientLevel) {
         titles << card->titleLabel()->text();
     const qsizetype background = titles.indexOf(QStringLiteral("场景背景"));
     ASSERT_GE(background, 0);
-    EXPECT_EQ(titles.value(background + 1), QStringLiteral("环境"));
+    EXPECT_EQ(titles.value(background + 1), QStringLiteral("前景遮挡"));
+    EXPECT_EQ(titles.value(background + 2), QStringLiteral("环境"));
     QStringList labels;
     for (const QLabel* label : row->findChildren<QLabel*>())
         labels << label->text();
