@@ -31,7 +31,9 @@ ForegroundCard::ForegroundCard(EditorState& state) : StateCard(state, QStringLit
         modes_.append({mode, button, false});
         row.append(button);
     }
-    addChild(evenRow(row, 4));
+    // Four tools side by side leave "多边形" too little room in the column: two rows of two.
+    addChild(evenRow(row.mid(0, 2), 6));
+    addChild(evenRow(row.mid(2), 6));
     size_ = new SliderRow(QStringLiteral("大小"), {2, 400, 1},
                           [&tool](double value) { tool.setBrushSize(value); });
     size_->setObjectName(QStringLiteral("maskBrushSize"));
