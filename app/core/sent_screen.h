@@ -18,6 +18,10 @@ struct SentScreen {
     qint64 ledW = 0;
     qint64 ledH = 0;
     double pitchMm = 0;
+    // A curved screen (sent unrolled): how far it turns from end to end, degrees, 0 when flat;
+    // and whether it bends outward (外弧) rather than inward.
+    double arcDegrees = 0;
+    bool convex = false;
 
     bool operator==(const SentScreen&) const = default;
 };

@@ -132,6 +132,18 @@ TEST_F(SendToEffect, NewScreen) {
     EXPECT_TRUE(footer->text().startsWith(screen.name)) << footer->text().toStdString();
 }
 
+// A curved design arrives curved: 22 columns at 3 degrees turn through 66, an inward bend of
+// 66 / 180 on the 弧形 shape (within the radius the form rounds and then reads).
+TEST_F(SendToEffect, CurvedScreen) {
+    typeInForm(QStringLiteral("arcAngle"), QStringLiteral("3"));
+    pressSend();
+    ASSERT_EQ(app->tab(), 1);
+    const ScreenConfig& screen = state().scene().screens.last();
+    EXPECT_EQ(screen.shape, ScreenShape::Curve);
+    EXPECT_NEAR(screen.bend, 66.0 / 180, 1e-6);
+    EXPECT_EQ(screen.physicalW, 7040);  // unrolled
+}
+
 // The effect workspace's undo button takes the whole send back in one step.
 TEST_F(SendToEffect, Undo) {
     const Scene before = state().scene().copy();

@@ -31,7 +31,8 @@ QString pieceText(const QList<TubePiece>& pieces, const TubeSection& section) {
     for (const TubePiece& piece : pieces)
         if (piece.section == section)
             texts << piece.name + QStringLiteral(" %1 根 × ").arg(piece.count) + fmt(piece.length) +
-                         QStringLiteral("mm");
+                         QStringLiteral("mm") +
+                         (piece.making.isEmpty() ? QString() : u'（' + piece.making + u'）');
     return texts.join(QStringLiteral("，"));
 }
 

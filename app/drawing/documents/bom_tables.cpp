@@ -22,10 +22,11 @@ DocCell countCell(qint64 count) {
 
 QList<DocCell> pieceRow(const TubePiece& piece, double stock, double kerf) {
     const QList<double> parts = pieceParts(piece.length, stock, kerf);
-    QString remark;
+    QStringList remark;
+    if (!piece.making.isEmpty()) remark << piece.making;
     if (parts.size() > 1) {
         const BarPattern joined{parts, 1, 0};
-        remark = QStringLiteral("需拼接：") + patternText(joined).section(QStringLiteral(" = "), 1);
+        remark << QStringLiteral("需拼接：") + patternText(joined).section(QStringLiteral(" = "), 1);
     }
     return {DocCell::of(piece.section.text()),
             DocCell::of(piece.name),
@@ -34,7 +35,7 @@ QList<DocCell> pieceRow(const TubePiece& piece, double stock, double kerf) {
             kEmpty,
             kEmpty,
             kEmpty,
-            DocCell::of(remark)};
+            DocCell::of(remark.join(QStringLiteral("；")))};
 }
 
 QList<DocCell> bomRow(const BomLine& line) {

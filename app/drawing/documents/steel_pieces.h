@@ -27,6 +27,7 @@ struct TubePiece {
     TubeSection section;
     double length = 0;  // mm
     qint64 count = 0;
+    QString making;  // how a piece of a curved screen is made beyond its length, else empty
 
     bool operator==(const TubePiece&) const = default;
 };
@@ -34,7 +35,9 @@ struct TubePiece {
 // Every tube piece the model implies, in the model's own measure: each vertical inner tube runs
 // the display height and each horizontal one its width; the outer frame (none when embedded) is
 // four pieces mitred at the corners and measured along the outer edge, so the lengths add up to
-// the model's tube and frame lengths.
+// the model's tube and frame lengths. On a curved screen the horizontal tubes and the frame's
+// top and bottom rails are the model's run pieces: rolled ("需弯弧") or chords mitred at the
+// joints.
 QList<TubePiece> tubePieces(const DrawModel& model);
 
 }  // namespace pavexa

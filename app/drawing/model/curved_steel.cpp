@@ -21,6 +21,14 @@ QList<double> verticalTubeCentres(double width, qint64 count, double tubeWidth) 
     return centres;
 }
 
+QList<double> horizontalTubeStations(double width, qint64 count, double tubeWidth) {
+    QList<double> stations = verticalTubeCentres(width, count, tubeWidth);
+    if (stations.size() < 2) return {0, width};
+    stations.first() = 0;
+    stations.last() = width;
+    return stations;
+}
+
 QList<RunPiece> runPieces(const ArcGeometry& arc, double from, double to, const QList<double>& joints,
                           double behind, bool rolled) {
     const double radius = arc.radiusBehind(behind);

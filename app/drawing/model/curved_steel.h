@@ -14,6 +14,10 @@ struct DrawParams;
 // with the edges; a single tube stands in the middle.
 QList<double> verticalTubeCentres(double width, qint64 count, double tubeWidth);
 
+// Where the straight pieces of a row of horizontal tubes meet, mm along the unrolled width: the
+// two ends and every vertical tube between the outer ones, which stand flush with the ends.
+QList<double> horizontalTubeStations(double width, qint64 count, double tubeWidth);
+
 // One kind of piece of a horizontal run across a curved screen (a row of tubes or a frame rail),
 // with how many of them one run takes.
 struct RunPiece {

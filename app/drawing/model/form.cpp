@@ -322,8 +322,7 @@ bool generate(DrawingState& state) {
         state.error.clear();
         return true;
     } catch (...) {
-        state.model.reset();
-        state.doc.reset();
+        // A refused edit leaves the last drawing in view.
         state.dirty = true;
         state.error = failureText(std::current_exception());
         return false;

@@ -156,8 +156,8 @@ struct GeneratedView {
 GeneratedView generateView(const DrawParams& params, ViewId view);
 
 // The generate button: reads the form, computes and draws the current view. On success stores
-// model and doc and clears `dirty` and `error`; on failure clears model and doc, sets `dirty`
-// and the failure's text (failureText). Returns whether it succeeded.
+// model and doc and clears `dirty` and `error`; on failure sets `dirty` and the failure's text
+// (failureText) and keeps the last model and doc. Returns whether it succeeded.
 bool generate(DrawingState& state);
 
 // The statistics rows of a model. For the power view the seven supply rows come first; they

@@ -105,11 +105,33 @@ DrawModel computeModel(const DrawParams& params) {
     m.embedded = p.gap < kFrameMinimumGap;
     m.width = p.cols * m.moduleW;
     m.height = p.rows * m.moduleH;
-    // Every vertical tube runs the full display height and every horizontal one its width.
-    m.tubeLength = (m.vtubes * m.height + p.htubes * m.width) / 1000;
     m.outerW = m.width + 2 * p.gap;
     m.outerH = m.height + 2 * p.gap;
-    m.frameLength = m.embedded ? 0 : (m.outerW + m.outerH) * 2 / 1000;
+    m.arc = arcGeometry({p.bend(), m.moduleW, int(p.cols), p.arcAngle,
+                         p.arcRadius > 0 ? std::optional<double>(p.arcRadius) : std::nullopt});
+    if (m.arc.curved() && m.arc.radiusBehind(p.moduleDepth) <= 0)
+        throw Failure::badInput(QStringLiteral("外弧的弧形半径（%1 mm）须大于模组厚度（%2 mm）")
+                                    .arg(fmt(m.arc.radius), fmt(p.moduleDepth)),
+                                QStringLiteral("arcRadius"));
+    if (m.arc.curved()) {
+        // The horizontal tubes run where the modules' backs meet them; the frame's rails follow
+        // the same line on over the wrap, and both bend at the vertical tubes between the outer
+        // ones.
+        const bool rolled = p.arcTubes == 1;
+        const QList<double> stations = horizontalTubeStations(m.width, m.vtubes, p.tubeW);
+        m.rowPieces = runPieces(m.arc, 0, m.width, stations, p.moduleDepth, rolled);
+        if (!m.embedded)
+            m.railPieces = runPieces(m.arc, -p.gap, m.width + p.gap, stations.mid(1, stations.size() - 2),
+                                     p.moduleDepth, rolled);
+        m.tubeLength = (double(m.vtubes) * m.height + double(p.htubes) * runLength(m.rowPieces)) / 1000;
+        m.frameLength = m.embedded ? 0 : (runLength(m.railPieces) + m.outerH) * 2 / 1000;
+    } else {
+        m.rowPieces = {{m.width, 1}};
+        if (!m.embedded) m.railPieces = {{m.outerW, 1}};
+        // Every vertical tube runs the full display height and every horizontal one its width.
+        m.tubeLength = (m.vtubes * m.height + p.htubes * m.width) / 1000;
+        m.frameLength = m.embedded ? 0 : (m.outerW + m.outerH) * 2 / 1000;
+    }
     m.tubeWeight = tubeWeight(p.tubeW, p.tubeH, p.wt, m.tubeLength);
     m.frameWeight = tubeWeight(p.frameW, p.frameH, p.wtFrame, m.frameLength);
     m.totalWeight = m.tubeWeight + m.frameWeight;
@@ -117,12 +139,6 @@ DrawModel computeModel(const DrawParams& params) {
     m.grossWeight = m.screenWeight + m.totalWeight;
     m.areaWeight = m.grossWeight / (m.width * m.height / 1e6);
     m.span = m.vtubes < 2 ? m.width : m.width / (m.vtubes - 1);
-    m.arc = arcGeometry({p.bend(), m.moduleW, int(p.cols), p.arcAngle,
-                         p.arcRadius > 0 ? std::optional<double>(p.arcRadius) : std::nullopt});
-    if (m.arc.curved() && m.arc.radiusBehind(p.moduleDepth) <= 0)
-        throw Failure::badInput(QStringLiteral("外弧的弧形半径（%1 mm）须大于模组厚度（%2 mm）")
-                                    .arg(fmt(m.arc.radius), fmt(p.moduleDepth)),
-                                QStringLiteral("arcRadius"));
 
     const std::optional<Preset> preset = presetById(p.preset);
     const qint64 resX = preset ? preset->resX : p.pxW;

@@ -8,6 +8,7 @@
 
 #include "app/core/failure.h"
 #include "app/drawing/model/arc_geometry.h"
+#include "app/drawing/model/curved_steel.h"
 
 namespace pavexa {
 
@@ -111,9 +112,15 @@ struct DrawModel {
     double height = 0;
     double outerW = 0;  // display area plus the wrap on both sides
     double outerH = 0;
-    qint64 vtubes = 0;        // effective number of vertical tubes
-    bool embedded = false;    // wrap below 50 mm: no outer frame steel
-    double span = 0;          // spacing of the vertical tubes
+    qint64 vtubes = 0;      // effective number of vertical tubes
+    bool embedded = false;  // wrap below 50 mm: no outer frame steel
+    double span = 0;        // spacing of the vertical tubes
+    // The pieces of one row of horizontal tubes and of one top or bottom rail of the outer frame
+    // (none when embedded): a single straight piece of the width when flat; on a curved screen
+    // rolled to the arc or straight chords between the vertical tubes, on the line the module
+    // depth behind the faces.
+    QList<RunPiece> rowPieces;
+    QList<RunPiece> railPieces;
     double tubeLength = 0;    // m
     double frameLength = 0;   // m
     double tubeWeight = 0;    // kg

@@ -149,14 +149,8 @@ class PlanDiagram {
         }
     }
 
-    // Where the straight pieces of horizontal tube meet, mm along the unrolled width: the two
-    // ends and every inner vertical tube.
     QList<double> tubeStations() const {
-        QList<double> stations = verticalTubeCentres(m_.width, m_.vtubes, m_.params.tubeW);
-        if (stations.size() < 2) return {0, m_.width};
-        stations.first() = 0;
-        stations.last() = m_.width;
-        return stations;
+        return horizontalTubeStations(m_.width, m_.vtubes, m_.params.tubeW);
     }
 
     QPointF onTubeLine(double unrolled, double behind) const {

@@ -21,6 +21,10 @@ SentScreen screenToSend(const DrawModel& model, const QString& linkId) {
     screen.physicalH = model.height;
     screen.ledW = model.params.cols * module.across;
     screen.ledH = model.params.rows * module.down;
+    if (model.arc.curved()) {
+        screen.arcDegrees = model.arc.centralAngleDeg;
+        screen.convex = model.arc.bend == ArcBend::Convex;
+    }
     return screen;
 }
 

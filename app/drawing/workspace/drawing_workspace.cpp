@@ -259,6 +259,9 @@ void DrawingWorkspace::restoreDefaults() {
 void DrawingWorkspace::putEntries(const FormEntries& entries) {
     document_.replace(entries);
     setFormEntries(state_, document_.entries());
+    // Another design: a drawing of the one before must not stand for it.
+    state_.model.reset();
+    state_.doc.reset();
     generate();
 }
 

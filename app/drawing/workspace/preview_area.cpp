@@ -211,6 +211,13 @@ void PreviewArea::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kAreaFill);
     if (doc_) {
         drawDocument(painter);
+        if (!error_.isEmpty()) {
+            // The last drawing stays under the refusal, which heads the area.
+            const QRect strip(0, 0, width(), painter.fontMetrics().height() * 2);
+            painter.fillRect(strip, kAreaFill);
+            painter.setPen(kErrorText);
+            painter.drawText(strip.adjusted(16, 0, -16, 0), Qt::AlignCenter | Qt::TextSingleLine, error_);
+        }
     } else {
         painter.setPen(error_.isEmpty() ? kWaitingText : kErrorText);
         const QString text = error_.isEmpty() ? QStringLiteral("等待生成图纸") : error_;

@@ -21,7 +21,7 @@ namespace pavexa {
 // about the pointer, the wheel scrolls (sideways with Shift), and a drag with the primary or the
 // middle button, or with Space held, moves the drawing (HandPan, as on the effect canvas). The
 // bars float over the drawing. Without a document it shows the error in red, or, with none, that
-// the drawing is awaited.
+// the drawing is awaited; with one, the error heads the area above the drawing.
 class PreviewArea : public QWidget {
     Q_OBJECT
   public:
@@ -30,7 +30,8 @@ class PreviewArea : public QWidget {
     explicit PreviewArea(QWidget* parent = nullptr);
 
     void setDoc(const std::optional<DrawDoc>& doc);
-    // The error shown in place of a document; empty shows that the drawing is awaited.
+    // The error shown in place of a document, or above the last one; empty shows that the
+    // drawing is awaited.
     void setError(const QString& error);
     // A percentage or kFitZoom. After a zoom the area asked for, the point under the pointer
     // stays there; after any other, the drawing starts from its top, centred across.

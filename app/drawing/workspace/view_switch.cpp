@@ -10,7 +10,13 @@ void switchView(DrawingState& state, ViewId view) {
     if (view == ViewId::power) state.powerOpen = true;
     if (view == ViewId::data) state.dataOpen = true;
     if (state.dirty) {
-        generate(state);
+        if (generate(state) || !state.model) return;
+        // Refused: the last drawing in the view chosen, under the refusal's message.
+        try {
+            state.doc = renderView(*state.model, view);
+        } catch (...) {
+            state.doc.reset();
+        }
         return;
     }
     if (!state.model) return;

@@ -54,12 +54,24 @@ void takeSentFields(ScreenConfig& screen, const SentScreen& sent) {
     screen.pitchMm = bounded(&ScreenConfig::pitchMm, sent.pitchMm);
 }
 
+// A curved design reads as curved: bending inward (内弧) it takes the 弧形 shape, outward (外弧)
+// the 圆柱 one, and its bend is the share of a half circle it turns through: a screen turning
+// 60 degrees bends by 1/3, one turning a half circle or more fully. A flat design leaves the
+// shape as it is. The user refines it on the photo.
+void takeSentCurve(ScreenConfig& screen, const SentScreen& sent) {
+    if (!(sent.arcDegrees > 0 && std::isfinite(sent.arcDegrees))) return;
+    screen.shape = sent.convex ? ScreenShape::Cylinder : ScreenShape::Curve;
+    screen.bend = std::min(sent.arcDegrees / 180, 1.0);
+}
+
 void updateLinked(ScreenConfig& screen, const Scene& scene, const SentScreen& sent) {
     const QSizeF shape = physicalShape(sent);
     const std::optional<double> scale = pixelsPerMillimetre(screen);
     const QPointF centre(screen.x + screen.sw / 2, screen.y + screen.sh / 2);
     placeBox(screen, centre, scale ? shape * *scale : fittedBox(scene, shape));
     takeSentFields(screen, sent);
+    // A shape the user chose stays; a screen still flat takes the curve its design gained.
+    if (screen.shape == ScreenShape::Plane) takeSentCurve(screen, sent);
 }
 
 ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
@@ -68,6 +80,7 @@ ScreenConfig newScreen(int id, const Scene& scene, const SentScreen& sent) {
     screen.showDimensions = true;
     placeBox(screen, QPointF(scene.canvasW / 2, scene.canvasH / 2), fittedBox(scene, physicalShape(sent)));
     takeSentFields(screen, sent);
+    takeSentCurve(screen, sent);
     return screen;
 }
 

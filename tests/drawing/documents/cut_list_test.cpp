@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/core/failure.h"
+#include "app/core/number_text.h"
+#include "app/drawing/documents/bom.h"
 #include "app/drawing/documents/bom_tables.h"
 #include "app/drawing/documents/cut_list.h"
 #include "testing/case_names.h"
@@ -154,7 +156,7 @@ TEST_P(CutListOf, Table) {
             ++patternRows;
         else if (item != "原料管合计")
             ++pieceRows;
-        if (row.last().text.startsWith("需拼接：")) ++marked;
+        if (row.last().text.contains("需拼接：")) ++marked;
     }
     qsizetype patterns = 0;
     for (const SectionCutting& cutting : list.sections)
@@ -210,6 +212,49 @@ TEST(Nesting, Split) {
     ASSERT_NE(row, table.rows.cend());
     EXPECT_EQ((*row)[2].number, 7040);
     EXPECT_EQ(row->last().text, "需拼接：1 × 5997 + 1 × 1043");
+}
+
+// On a curved screen the cut list says how each horizontal piece is made: rolled pieces with
+// their radius, straight ones with their mitre; the vertical tubes and the frame's sides stay
+// plain. The bill of materials names the same.
+TEST(Nesting, CurvedMaking) {
+    struct Case {
+        qint64 tubes;
+        bool convex;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.tubes * 10 + c.convex);
+        const DrawModel model = modelWith([&](DrawParams& p) {
+            p.arcAngle = 3;
+            p.arcTubes = c.tubes;
+            p.convex = c.convex;
+        });
+        const RunPiece& run = model.rowPieces.first();
+        const QString making = c.tubes == 1
+                                   ? "需弯弧，半径 " + fixedDecimals(model.arc.radiusBehind(30), 1) + "mm"
+                                   : "接头斜切 " + fixedDecimals(run.mitreDeg, 2) + "°";
+        if (c.tubes == 0) {
+            EXPECT_NEAR(run.mitreDeg, 1.5, 0.2);
+        }
+        qint64 rows = 0;
+        for (const QList<DocCell>& row : cutListTable(model).rows) {
+            const QString item = row[1].text;
+            if (item == "横管" || item == "外框上下边") {
+                ++rows;
+                EXPECT_TRUE(row.last().text.startsWith(c.tubes == 1 ? "需弯弧，半径 " : "接头斜切 "))
+                    << row.last().text.toStdString();
+            } else if (item == "竖管" || item == "外框左右边") {
+                EXPECT_TRUE(row.last().text.isEmpty());
+            }
+        }
+        EXPECT_EQ(rows, model.rowPieces.size() + model.railPieces.size());
+        const QString named =
+            QStringLiteral("横管 %1 根 × ").arg(2 * run.count) + fmt(run.length) + "mm（" + making + "）";
+        const QList<BomLine> lines = billOfMaterials(model);
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const BomLine& line) {
+            return line.remark.contains(named);
+        })) << named.toStdString();
+    }
 }
 
 // Whole bars of split pieces are counted, not searched: the largest screen's horizontal tubes

@@ -14,7 +14,7 @@ struct DocumentModel {
 
 // Split pieces, no kerf, the largest screen, a portrait custom module, no frame, inner and frame
 // tubes of one section, short bars with fractional lengths, cabinets on one phase, bars longer
-// than any piece.
+// than any piece, curved screens.
 inline const DocumentModel kDocumentModels[] = {
     {"default", [](DrawParams&) {}},
     {"zero kerf", [](DrawParams& p) { p.kerf = 0; }},
@@ -63,6 +63,14 @@ inline const DocumentModel kDocumentModels[] = {
      [](DrawParams& p) {
          p.stockLength = 20000;
          p.kerf = 20;
+     }},
+    // Curved screens: straight pieces between the vertical tubes; rolled runs longer than a bar.
+    {"curved chords", [](DrawParams& p) { p.arcAngle = 3; }},
+    {"curved rolled convex",
+     [](DrawParams& p) {
+         p.arcAngle = 3;
+         p.convex = true;
+         p.arcTubes = 1;
      }},
 };
 

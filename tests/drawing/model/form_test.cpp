@@ -190,7 +190,8 @@ TEST_F(Form, NonFiniteInteger) {
     EXPECT_EQ(state.error, QStringLiteral("竖管数应为 1–200 的整数，或留空自动计算。"));
 }
 
-// Generating stores the model and the document, or the message.
+// Generating stores the model and the document, or the message; a refusal keeps the last
+// drawing.
 TEST_F(Form, Generate) {
     ASSERT_TRUE(generate(state));
     ASSERT_TRUE(state.model && state.doc);
@@ -201,8 +202,9 @@ TEST_F(Form, Generate) {
     EXPECT_TRUE(state.dirty);
     EXPECT_FALSE(generate(state));
     EXPECT_EQ(state.error, QStringLiteral("行数、列数和横管数应为 1–200 的整数。"));
-    EXPECT_FALSE(state.model);
-    EXPECT_FALSE(state.doc);
+    ASSERT_TRUE(state.model && state.doc);
+    EXPECT_EQ(state.model->params.cols, 22);
+    EXPECT_EQ(state.doc->width(), 1600);
     EXPECT_TRUE(state.dirty);
 
     type("cols", "10");

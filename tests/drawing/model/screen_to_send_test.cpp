@@ -21,12 +21,15 @@ struct SendCase {
     double physicalW, physicalH;
     qint64 ledW, ledH;
     double pitchMm;
+    double arcDegrees = 0;
+    bool convex = false;
 };
 
 class ScreenToSend : public testing::TestWithParam<SendCase> {};
 
 // The display area becomes the physical size, the whole screen's pixels the LED resolution (the
-// modules turned for vertical mounting), and the name carries the size and the preset's pitch.
+// modules turned for vertical mounting), and the name carries the size and the preset's pitch; a
+// curved screen says how far it turns and which way.
 TEST_P(ScreenToSend, Fields) {
     const SendCase& c = GetParam();
     const SentScreen screen = screenToSend(modelWith(c.change), kLink);
@@ -37,6 +40,8 @@ TEST_P(ScreenToSend, Fields) {
     EXPECT_EQ(screen.ledW, c.ledW);
     EXPECT_EQ(screen.ledH, c.ledH);
     EXPECT_DOUBLE_EQ(screen.pitchMm, c.pitchMm);
+    EXPECT_NEAR(screen.arcDegrees, c.arcDegrees, 1e-4);
+    EXPECT_EQ(screen.convex, c.convex);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  p.cols = 4;
                                  p.rows = 2;
                              },
-                             "2000×500mm P2.5", 2000, 500, 800, 200, 2.5}),
+                             "2000×500mm P2.5", 2000, 500, 800, 200, 2.5},
+                    // A curved screen is sent unrolled, with the angle it turns through.
+                    SendCase{"concave", [](DrawParams& p) { p.arcAngle = 3; }, "7040×3840mm P1.86", 7040,
+                             3840, 3784, 2064, 1.86, 66, false},
+                    SendCase{"convex by radius",
+                             [](DrawParams& p) {
+                                 p.convex = true;
+                                 p.arcRadius = 2000;  // 22 columns of 320 mm at 9.18 degrees
+                             },
+                             "7040×3840mm P1.86", 7040, 3840, 3784, 2064, 1.86, 201.8969, true}),
     test::ByName());
 
 // The pitch text is the one the preset list shows in front of every label that names one.

@@ -120,17 +120,20 @@ TEST_F(Workspace, CustomOpensAdvanced) {
     EXPECT_EQ(ui.fieldText("mw"), "320.0");  // the texts stay
 }
 
-// A cleared count shows its message in the form and the preview.
+// A cleared count shows its message in the form and the preview, over the last drawing and its
+// figures, which stay.
 TEST_F(Workspace, ClearedCount) {
+    const QList<StatRow> rows = ui.workspace().statsCard()->rows();
     ui.type("cols", "");
     EXPECT_EQ(ui.formError(), "");  // nothing is reported before generating
     ui.pressGenerate();
     EXPECT_EQ(ui.formError(), kCountMessage);
-    EXPECT_FALSE(area()->doc());
+    ASSERT_TRUE(area()->doc());
+    EXPECT_EQ(area()->doc()->width(), 1600);
     EXPECT_EQ(area()->error(), kCountMessage);
     EXPECT_EQ(ui.statusText(), kChanged);
-    EXPECT_TRUE(ui.workspace().statsCard()->rows().isEmpty());
-    EXPECT_FALSE(ui.workspace().statsCard()->weightLabel()->isVisible());
+    EXPECT_EQ(ui.workspace().statsCard()->rows(), rows);
+    EXPECT_TRUE(ui.workspace().statsCard()->weightLabel()->isVisible());
     EXPECT_TRUE(ui.workspace().statsCard()->isVisible());
 
     ui.type("cols", "22");
@@ -264,7 +267,7 @@ TEST_F(Workspace, RestoreDefaults) {
     ui.chooseMounting(true);
     ui.click(preview()->zoomInButton());
     ui.pressGenerate();
-    ASSERT_FALSE(ui.state().model);
+    ASSERT_EQ(ui.formError(), kCountMessage);  // refused: the drawing before stays
     ASSERT_TRUE(ui.state().portrait);
 
     ui.click(form()->restoreButton());
@@ -273,6 +276,7 @@ TEST_F(Workspace, RestoreDefaults) {
     EXPECT_TRUE(form()->landscapeButton()->isChecked());
     EXPECT_EQ(ui.state().zoom, kFitZoom);
     EXPECT_EQ(ui.statusText(), kGenerated);
+    EXPECT_EQ(ui.formError(), "");
     EXPECT_TRUE(area()->doc());
     EXPECT_EQ(ui.messageShown(), "已恢复默认参数");
     EXPECT_FALSE(ui.messageIsError());

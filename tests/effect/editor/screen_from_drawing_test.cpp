@@ -111,6 +111,38 @@ TEST_F(SendScreen, NewScreen) {
     EXPECT_FALSE(state.notifier().notice().error);
 }
 
+struct CurveCase {
+    const char* name;
+    double arcDegrees;
+    bool convex;
+    ScreenShape shape;
+    double bend;
+};
+
+class SentCurve : public testing::TestWithParam<CurveCase> {};
+
+// A curved design arrives curved: inward as 弧形, outward as 圆柱, bent by the share of a half
+// circle it turns through, fully from a half circle on; a flat one arrives flat.
+TEST_P(SentCurve, NewScreenShape) {
+    const CurveCase& c = GetParam();
+    EditorState state;
+    SentScreen sent = design();
+    sent.arcDegrees = c.arcDegrees;
+    sent.convex = c.convex;
+    sendScreen(state, sent);
+    const ScreenConfig& screen = state.scene().screens.last();
+    EXPECT_EQ(screen.shape, c.shape);
+    EXPECT_NEAR(screen.bend, c.bend, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SentCurve,
+                         testing::Values(CurveCase{"flat", 0, false, ScreenShape::Plane, 0.4},
+                                         CurveCase{"concave 60", 60, false, ScreenShape::Curve, 1.0 / 3},
+                                         CurveCase{"concave half circle", 180, false, ScreenShape::Curve, 1},
+                                         CurveCase{"convex 18", 18, true, ScreenShape::Cylinder, 0.1},
+                                         CurveCase{"convex 300", 300, true, ScreenShape::Cylinder, 1}),
+                         test::ByName());
+
 struct PlaceCase {
     const char* name;
     std::function<void(EditorState&)> before;
@@ -215,6 +247,27 @@ TEST_F(SendScreen, UpdatesLinked) {
     EXPECT_EQ(updated.mediaId, 3);
     EXPECT_FALSE(updated.showDimensions);
     EXPECT_EQ(state.notifier().notice().text, QStringLiteral("已按绘图工具更新屏体：") + wider.name);
+}
+
+// An update leaves the shape the user chose; a screen still flat takes the curve its design
+// has gained.
+TEST_F(SendScreen, UpdateCurve) {
+    SentScreen sent = design();
+    const int id = sendScreen(state, sent);
+    sent.arcDegrees = 90;
+    sendScreen(state, sent);
+    EXPECT_EQ(find(id)->shape, ScreenShape::Curve);
+    EXPECT_NEAR(find(id)->bend, 0.5, 1e-9);
+    state.selectScreen(id);
+    state.changeCurrent([](ScreenConfig& screen) {
+        screen.shape = ScreenShape::Fold;
+        screen.bend = 0.2;
+    });
+    sent.arcDegrees = 120;
+    sent.convex = true;
+    sendScreen(state, sent);
+    EXPECT_EQ(find(id)->shape, ScreenShape::Fold);
+    EXPECT_EQ(find(id)->bend, 0.2);
 }
 
 // A linked screen whose physical size says nothing of its scale (typed to 0) takes the fitted
