@@ -118,9 +118,10 @@ void stopIfInterrupted(const InterruptGuard& interrupt) {
     if (interrupt.interrupted()) throw Failure::cancelled();
 }
 
-// Fills `resources` as it goes, so the frames of videos prepared before a failure are still
-// known and removed.
-void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptGuard& interrupt) {
+// Fills `resources` as it goes. A video export decodes its videos itself, so their previews are
+// not decoded for it: eight one-minute clips would hold 1.6 GB of preview frames for nothing.
+void loadMedia(const SceneFile& file, ResourceTable& resources, bool forVideo,
+               const InterruptGuard& interrupt) {
     for (const SceneMediaRef& media : file.media) {
         if (!isDrawn(media, file.scene)) continue;
         stopIfInterrupted(interrupt);
@@ -130,9 +131,10 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
         resource.kind = media.kind;
         resource.path = media.path;
         try {
-            resources.insert(media.id, media.kind == ContentKind::Video
-                                           ? await(prepareVideo(resource)).result()
-                                           : await(loadImageResource(resource)).result());
+            resources.insert(media.id, media.kind != ContentKind::Video
+                                           ? await(loadImageResource(resource)).result()
+                                       : forVideo ? await(checkVideoForExport(resource)).result()
+                                                  : await(prepareVideo(resource)).result());
         } catch (const Failure& error) {
             // The scene names the file, so whatever keeps it from being read is the call's to mend.
             throw Failure::badInput(
@@ -144,6 +146,11 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
                           {}, failureKind(std::current_exception()));
         }
     }
+}
+
+void save(const QString& path, const QByteArray& bytes) {
+    const QString failure = writeFileAtomically(path, bytes);
+    if (!failure.isEmpty()) throw Failure::file(failure);
 }
 
 // A video goes from the encoder straight into its file, never through memory or the temporary
@@ -213,7 +220,7 @@ int runRenderCommand(const QStringList& args) {
         if (needsEncoder && findFfmpeg().isEmpty())
             throw Failure::resource(
                 QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded)));
-        loadMedia(file, resources, interrupt);
+        loadMedia(file, resources, options.format != QLatin1String("png"), interrupt);
         render(options, file.scene, resources, interrupt);
         printTo(stdout, QStringLiteral("已保存：%1\n").arg(options.outputPath));
     } catch (...) {

@@ -230,17 +230,17 @@ TEST_F(HostileInput, InterruptedExport) {
         start(program, scenePath,
               {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
                QStringLiteral("--resolution"), QStringLiteral("scene")});
-        // The encoder names its partial file beside the output; the decoder names the clip.
-        // The preview's decoder has ended by then, since the export starts after it.
+        // The encoder names its partial file beside the output and has begun it; the decoder
+        // names the clip. The preview's decoder has ended by then, since the export starts after it.
         const QString partial = path(QStringLiteral("out.mp4."));
         ASSERT_TRUE(test::waitUntil(
             [&] {
                 return !test::processesMentioning(partial).isEmpty() &&
-                       !test::processesMentioning(video).isEmpty();
+                       !test::processesMentioning(video).isEmpty() &&
+                       QDir(folder_.path()).entryList({QStringLiteral("out.mp4.*.part.mp4")}).size() == 1;
             },
             std::chrono::seconds(60)))
             << c.name << ": " << program.readAllStandardError().constData();
-        EXPECT_EQ(QDir(folder_.path()).entryList({QStringLiteral("out.mp4.*.part.mp4")}).size(), 1) << c.name;
         ::kill(pid_t(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(20000)) << c.name;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;

@@ -34,6 +34,15 @@ Failure cancelledExport() {
     return Failure::cancelled(QStringLiteral("已取消视频导出"));
 }
 
+// The file the encoder writes beside `destination` until it is complete: a name of its own, with
+// the format's extension, by which ffmpeg picks the container.
+QString partialPath(const QString& destination, const QString& format) {
+    return QStringLiteral("%1.%2.part.%3")
+        .arg(destination)
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        .arg(QLatin1String(videoFormat(format).key));
+}
+
 // What a worker thread keeps from frame to frame of one export: the render cache (shadows,
 // wraps, texts stay the same) and the raster it renders into. Each serves one thread at a time.
 struct FrameWorkspace {
@@ -298,15 +307,6 @@ class VideoExportJob : public QObject {
     std::unique_ptr<FramePipe> pipe_;
     QPromise<VideoExportResult> promise_;
 };
-
-// The file the encoder writes beside `destination` until it is complete: a name of its own, with
-// the format's extension, by which ffmpeg picks the container.
-QString partialPath(const QString& destination, const QString& format) {
-    return QStringLiteral("%1.%2.part.%3")
-        .arg(destination)
-        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-        .arg(QLatin1String(videoFormat(format).key));
-}
 
 QFuture<VideoExportResult> failedExport(const Failure& failure) {
     QPromise<VideoExportResult> promise;

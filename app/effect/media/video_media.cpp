@@ -103,12 +103,17 @@ QFuture<StreamedPreview> streamPreview(const QString& videoPath, const VideoProb
     });
 }
 
-// Runs on a worker once the video is probed; completes like prepareVideo.
-QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
-                                  const std::function<void(int)>& onPercent, const CancelToken& cancel) {
+// What a probe must show of a video we take on; throws Failure otherwise.
+void checkProbe(const VideoProbe& probe) {
     videoFrameLimit(probe);
     // Without a size the raw frames could not be cut apart.
     if (probe.size.isEmpty()) throw Failure::badInput(QStringLiteral("无法读取视频的画面尺寸。"));
+}
+
+// Runs on a worker once the video is probed; completes like prepareVideo.
+QFuture<MediaResource> startVideo(MediaResource resource, const VideoProbe& probe,
+                                  const std::function<void(int)>& onPercent, const CancelToken& cancel) {
+    checkProbe(probe);
     return streamPreview(resource.path, probe, onPercent, cancel)
         .then([resource = std::move(resource)](StreamedPreview streamed) mutable {
             resource.frames = std::move(streamed.frames);
@@ -142,6 +147,20 @@ QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(i
                 .unwrap();
         })
         .unwrap();
+}
+
+QFuture<MediaResource> checkVideoForExport(MediaResource resource, CancelToken cancel) {
+    try {
+        requireRegularFile(resource.path);
+    } catch (const Failure& error) {
+        return failedFuture<MediaResource>(error);
+    }
+    const QString path = resource.path;
+    return probeVideo(path, std::move(cancel))
+        .then([resource = std::move(resource)](const VideoProbe& probe) {
+            checkProbe(probe);
+            return resource;
+        });
 }
 
 }  // namespace pavexa

@@ -64,4 +64,9 @@ int videoFrameLimit(const VideoProbe& probe);
 QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int percent)> onPercent = {},
                                     CancelToken cancel = {});
 
+// Checks the video as prepareVideo does, but only by its probe, and decodes no preview: for a
+// video export without a window, which decodes the source itself and never shows a preview
+// frame. Completes with the resource as given (no frames), or fails like prepareVideo.
+QFuture<MediaResource> checkVideoForExport(MediaResource resource, CancelToken cancel = {});
+
 }  // namespace pavexa

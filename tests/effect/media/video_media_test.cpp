@@ -144,6 +144,25 @@ TEST_F(VideoMedia, NotAVideo) {
     EXPECT_TRUE(tempEntries().isEmpty());
 }
 
+// The check before a video export without a window probes only: a real video passes with no
+// preview frames, a file that is no video fails with the encoder's message.
+TEST_F(VideoMedia, CheckForExport) {
+    const QString video = sources_.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(test::makeTestVideo(video, 1));
+    const MediaResource checked = checkVideoForExport(videoResource(video)).result();
+    EXPECT_EQ(checked.path, video);
+    EXPECT_TRUE(checked.frames.isEmpty());
+
+    const QString text = sources_.filePath(QStringLiteral("text.mp4"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is plain text, not a video");
+    file.close();
+    QFuture<MediaResource> refused = checkVideoForExport(videoResource(text));
+    EXPECT_THROW(refused.waitForFinished(), Failure);
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
 struct RefusalCase {
     QString path;
     QString expected;  // part of the message
