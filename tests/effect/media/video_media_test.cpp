@@ -125,7 +125,8 @@ TEST_F(VideoMedia, PreviewMatchesExport) {
     EXPECT_EQ(reader.frameCount(), 301);
 }
 
-// A file that is no video fails with the encoder's message.
+// A file that is no video fails with the encoder's message, prepared for the editor or checked
+// for an export alike.
 TEST_F(VideoMedia, NotAVideo) {
     const QString path = sources_.filePath(QStringLiteral("not a video.mp4"));
     QFile file(path);
@@ -133,34 +134,27 @@ TEST_F(VideoMedia, NotAVideo) {
     file.write("this is plain text, not a video");
     file.close();
 
-    QFuture<MediaResource> prepared = prepareVideo(videoResource(path));
-    try {
-        prepared.waitForFinished();
-        ADD_FAILURE() << "a text file was prepared as a video";
-    } catch (const Failure& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("Invalid data found")))
-            << error.message().toStdString();
+    for (QFuture<MediaResource> prepared :
+         {prepareVideo(videoResource(path)), checkVideoForExport(videoResource(path))}) {
+        try {
+            prepared.waitForFinished();
+            ADD_FAILURE() << "a text file was taken for a video";
+        } catch (const Failure& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("Invalid data found")))
+                << error.message().toStdString();
+        }
     }
     EXPECT_TRUE(tempEntries().isEmpty());
 }
 
 // The check before a video export without a window probes only: a real video passes with no
-// preview frames, a file that is no video fails with the encoder's message.
+// preview frames.
 TEST_F(VideoMedia, CheckForExport) {
     const QString video = sources_.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(test::makeTestVideo(video, 1));
     const MediaResource checked = checkVideoForExport(videoResource(video)).result();
     EXPECT_EQ(checked.path, video);
     EXPECT_TRUE(checked.frames.isEmpty());
-
-    const QString text = sources_.filePath(QStringLiteral("text.mp4"));
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("this is plain text, not a video");
-    file.close();
-    QFuture<MediaResource> refused = checkVideoForExport(videoResource(text));
-    EXPECT_THROW(refused.waitForFinished(), Failure);
-    EXPECT_TRUE(tempEntries().isEmpty());
 }
 
 struct RefusalCase {
