@@ -22,6 +22,10 @@ namespace {
 // The address space the program gets: about twice what rendering a small scene takes, so a
 // picture read whole runs out of it, as on a machine with little memory.
 constexpr rlim_t kAddressSpace = rlim_t(400) << 20;
+// The address space of a run that encodes: ffmpeg's processes inherit the cap, and an x264
+// encoder's threads reserve 400 to 750 MB (stacks, allocator arenas) they never use, so under the
+// smaller cap the encoder fails now and then before the test's signal comes.
+constexpr rlim_t kEncodingAddressSpace = rlim_t(1) << 30;
 
 struct Outcome {
     bool finished = false;
@@ -54,14 +58,14 @@ class HostileInput : public testing::Test {
     }
 
     void start(QProcess& program, const QString& scenePath,
-               const QStringList& output = {QStringLiteral("out.png")}) {
+               const QStringList& output = {QStringLiteral("out.png")}, rlim_t addressSpace = kAddressSpace) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tempRoot_.path());
         // Fewer malloc arenas keep the program's address space the same from machine to machine.
         environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
         program.setProcessEnvironment(environment);
-        program.setChildProcessModifier([] {
-            const rlimit limit{kAddressSpace, kAddressSpace};
+        program.setChildProcessModifier([addressSpace] {
+            const rlimit limit{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
         });
         program.setStandardInputFile(QProcess::nullDevice());
@@ -229,7 +233,8 @@ TEST_F(HostileInput, InterruptedExport) {
         QProcess program;
         start(program, scenePath,
               {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
-               QStringLiteral("--resolution"), QStringLiteral("scene")});
+               QStringLiteral("--resolution"), QStringLiteral("scene")},
+              kEncodingAddressSpace);
         // The encoder names its partial file beside the output and has begun it; the decoder
         // names the clip. The preview's decoder has ended by then, since the export starts after it.
         const QString partial = path(QStringLiteral("out.mp4."));
