@@ -120,10 +120,11 @@ EncoderCommand videoFrameCommand(const QString& videoPath, QSize sourceSize, QSi
     command.words(QStringLiteral("-i")).path(videoPath);
     const QString start = from > 0 ? QStringLiteral(":start_time=0") : QString();
     // Only the wanted frame is scaled and handed on.
-    return rawFrames(command,
-                     QStringLiteral("fps=%1%2,select=eq(n\\,%3)").arg(kVideoFps).arg(start).arg(index - from) +
-                         scaling(sourceSize, size),
-                     1);
+    return rawFrames(
+        command,
+        QStringLiteral("fps=%1%2,select=eq(n\\,%3)").arg(kVideoFps).arg(start).arg(index - from) +
+            scaling(sourceSize, size),
+        1);
 }
 
 DecodingShape decodingShape(const MediaResource& video, QSize box, const CancelToken& cancel) {
