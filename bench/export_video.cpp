@@ -58,15 +58,13 @@ ScreenConfig flatScreen(int id, double x, ContentKind content, int mediaId) {
 }
 
 // A photo with two flat screens, a picture on the left and a 1080p video on the right, the
-// video's frame files extracted before the clock starts, as an export would find them.
+// video prepared before the clock starts, as an export would find it.
 Scene typicalScene(ResourceTable& resources, const QString& folder) {
     resources.insert(1, picture(1, test::syntheticPicture({1920, 1080}, 11)));
     resources.insert(2, picture(2, test::syntheticPicture({1920, 1080}, 22, 16)));
     const QString clip = QDir(folder).filePath(QStringLiteral("clip.mp4"));
     if (!bench::makeClip(clip, 10)) std::abort();
-    MediaResource video = await(prepareVideo(bench::videoResource(3, clip))).result();
-    video.framePaths = await(video.extraction).result();
-    resources.insert(3, video);
+    resources.insert(3, await(prepareVideo(bench::videoResource(3, clip))).result());
     Scene scene;
     scene.canvasW = 1920;
     scene.canvasH = 1080;

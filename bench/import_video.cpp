@@ -1,7 +1,8 @@
 // How long a chosen 10-second 1080p video takes until it plays (every preview frame decoded),
-// against ffmpeg decoding the same clip to nothing in the same run, and until its full-size frame
-// files for the export are extracted. The last line reads
-// "import_video playable_s=<s> ffmpeg_decode_s=<s> ratio=<playable/decode> extraction_s=<s>".
+// against ffmpeg decoding the same clip to nothing in the same run, and the bytes the import left
+// in the temporary folder. The last line reads
+// "import_video playable_s=<s> ffmpeg_decode_s=<s> ratio=<playable/decode> temp_bytes=<bytes>".
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QTemporaryDir folder;
+    QTemporaryDir folder, temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
     const QString path = folder.filePath(QStringLiteral("site 1080p.mp4"));
     if (!bench::makeClip(path, 10)) return 1;
 
@@ -29,12 +31,13 @@ int main(int argc, char** argv) {
     timer.restart();
     const MediaResource video = prepareVideo(bench::videoResource(1, path)).result();
     const double playable = timer.nsecsElapsed() / 1e9;
-    const QStringList files = QFuture<QStringList>(video.extraction).result();
-    const double extraction = timer.nsecsElapsed() / 1e9;
-    std::printf("import_video frames=%lld frame=%dx%d files=%lld\n", (long long)video.frames.size(),
-                video.frames.first().size().width(), video.frames.first().size().height(),
-                (long long)files.size());
-    std::printf("import_video playable_s=%.2f ffmpeg_decode_s=%.2f ratio=%.2f extraction_s=%.2f\n", playable,
-                decode, playable / decode, extraction);
+    qint64 tempBytes = 0;
+    for (QDirIterator it(temp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        tempBytes += QFileInfo(it.next()).size();
+    std::printf("import_video frames=%lld frame=%dx%d\n", (long long)video.frames.size(),
+                video.frames.first().size().width(), video.frames.first().size().height());
+    std::printf("import_video playable_s=%.2f ffmpeg_decode_s=%.2f ratio=%.2f temp_bytes=%lld\n", playable,
+                decode, playable / decode, (long long)tempBytes);
     return 0;
 }

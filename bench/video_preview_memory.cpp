@@ -19,11 +19,10 @@ int main(int argc, char** argv) {
     if (!bench::makeClip(path, 60, QStringLiteral("500k"))) return 1;
     // Eight copies, so no load can share another's file.
     QList<QFuture<MediaResource>> loads;
-    const CancelToken extractions;
     for (int i = 0; i < 8; ++i) {
         const QString copy = folder.filePath(QStringLiteral("clip %1.mp4").arg(i));
         if (!QFile::copy(path, copy)) return 1;
-        loads << prepareVideo(bench::videoResource(i + 1, copy), {}, extractions);
+        loads << prepareVideo(bench::videoResource(i + 1, copy));
     }
     QList<MediaResource> videos;
     qint64 previewBytes = 0;
@@ -35,15 +34,6 @@ int main(int argc, char** argv) {
     const double resident = bench::residentMb();
     std::printf("video_preview_memory frames=%lld frame=%dx%d\n", (long long)videos.first().frames.size(),
                 videos.first().frames.first().size().width(), videos.first().frames.first().size().height());
-    // The frame files of eight minutes of 1080p would take tens of gigabytes and are not what is
-    // measured; a cancelled extraction removes its own folder.
-    extractions.cancel();
-    for (MediaResource& video : videos) {
-        try {
-            QFuture<QStringList>(video.extraction).waitForFinished();
-        } catch (const Failure&) {
-        }
-    }
     std::printf("video_preview_memory resident_mb=%.0f preview_mb=%.0f goal_mb=2048 ratio=%.2f\n", resident,
                 previewBytes / 1e6, resident / 2048);
     return 0;

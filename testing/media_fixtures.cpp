@@ -88,6 +88,19 @@ bool makeVideoAnnouncing(const QString& path, double seconds, double announcedSe
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
+QStringList extractFrameFiles(const QString& videoPath, const QString& folder, int maxFrames) {
+    if (runProgram(QStringLiteral("ffmpeg"),
+                   {"-y", "-loglevel", "error", "-i", videoPath, "-vf", "fps=30", "-vsync", "0", "-q:v", "3",
+                    "-frames:v", QString::number(maxFrames),
+                    QDir(folder).filePath(QStringLiteral("frame_%05d.png"))}) != 0)
+        return {};
+    QStringList files;
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("frame_*.png")}, QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(name);
+    return files;
+}
+
 QImage videoFrame(const QString& path, int n) {
     QTemporaryDir folder;
     const QString frame = folder.filePath(QStringLiteral("frame.png"));

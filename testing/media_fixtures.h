@@ -59,6 +59,11 @@ bool makeLongDeclaredVideo(const QString& path, double seconds, QSize size = {64
 // `announcedSeconds`, as a damaged or hostile file may; true on success.
 bool makeVideoAnnouncing(const QString& path, double seconds, double announcedSeconds);
 
+// Every frame of the video at 30 per second as PNG files numbered from 1 in `folder`, at most
+// maxFrames of them, as ffmpeg's fps filter picks them from a decoding through the whole file:
+// the frames a decoder of ours must give at each moment. Answers the files in order.
+QStringList extractFrameFiles(const QString& videoPath, const QString& folder, int maxFrames);
+
 // Frame n (from 0) of a video file, decoded by ffmpeg; null when there is none.
 QImage videoFrame(const QString& path, int n);
 

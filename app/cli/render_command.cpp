@@ -118,9 +118,10 @@ void stopIfInterrupted(const InterruptGuard& interrupt) {
     if (interrupt.interrupted()) throw Failure::cancelled();
 }
 
-// Fills `resources` as it goes, so the frames of videos prepared before a failure are still
-// known and removed.
-void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptGuard& interrupt) {
+// Fills `resources` as it goes. A video export decodes its videos itself, so their previews are
+// not decoded for it: eight one-minute clips would hold 1.6 GB of preview frames for nothing.
+void loadMedia(const SceneFile& file, ResourceTable& resources, bool forVideo,
+               const InterruptGuard& interrupt) {
     for (const SceneMediaRef& media : file.media) {
         if (!isDrawn(media, file.scene)) continue;
         stopIfInterrupted(interrupt);
@@ -130,12 +131,10 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
         resource.kind = media.kind;
         resource.path = media.path;
         try {
-            resources.insert(media.id, media.kind == ContentKind::Video
-                                           ? await(prepareVideo(resource)).result()
-                                           : await(loadImageResource(resource)).result());
-            // The export reads every frame file, so a batch run waits for them here.
-            MediaResource& loaded = resources[media.id];
-            if (loaded.extraction.isValid()) loaded.framePaths = await(loaded.extraction).result();
+            resources.insert(media.id, media.kind != ContentKind::Video
+                                           ? await(loadImageResource(resource)).result()
+                                       : forVideo ? await(checkVideoForExport(resource)).result()
+                                                  : await(prepareVideo(resource)).result());
         } catch (const Failure& error) {
             // The scene names the file, so whatever keeps it from being read is the call's to mend.
             throw Failure::badInput(
@@ -149,18 +148,28 @@ void loadMedia(const SceneFile& file, ResourceTable& resources, const InterruptG
     }
 }
 
-QByteArray render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources,
-                  const InterruptGuard& interrupt) {
+void save(const QString& path, const QByteArray& bytes) {
+    const QString failure = writeFileAtomically(path, bytes);
+    if (!failure.isEmpty()) throw Failure::file(failure);
+}
+
+// A video goes from the encoder straight into its file, never through memory or the temporary
+// folder: eight one-minute clips make a file of hundreds of megabytes.
+void render(const RenderOptions& options, const Scene& scene, const ResourceTable& resources,
+            const InterruptGuard& interrupt) {
     if (options.format == QLatin1String("png")) {
         const QByteArray png =
             await(scenePngBytes(scene, resources, options.time, options.longSide)).result();
         if (png.isEmpty()) throw Failure::resource(QStringLiteral("图片编码失败。"));
-        return png;
+        stopIfInterrupted(interrupt);
+        save(options.outputPath, png);
+        return;
     }
     ExportSettings settings;
     settings.longSide = options.longSide;
     settings.durationSeconds = options.durationSeconds;
     settings.format = options.format;
+    settings.outputPath = options.outputPath;
     int shownPercent = -1;
     const auto progress = [&shownPercent](double done) {
         const int percent = int(std::floor(done * 100));
@@ -168,10 +177,8 @@ QByteArray render(const RenderOptions& options, const Scene& scene, const Resour
         shownPercent = percent;
         printTo(stderr, QStringLiteral("render: %1%\n").arg(percent));
     };
-    return await(exportVideo([&interrupt] { return interrupt.interrupted(); }, progress, resources, scene,
-                             settings))
-        .result()
-        .bytes;
+    await(exportVideo([&interrupt] { return interrupt.interrupted(); }, progress, resources, scene, settings))
+        .waitForFinished();
 }
 
 // Checked before rendering: a video takes long to render, and only then would the write fail.
@@ -181,11 +188,6 @@ void checkOutputFolder(const QString& outputPath) {
         throw Failure::badInput(QStringLiteral("输出文件夹不存在：%1").arg(folder.filePath()));
     if (!folder.isWritable())
         throw Failure::badInput(QStringLiteral("输出文件夹不可写入：%1").arg(folder.filePath()));
-}
-
-void save(const QString& path, const QByteArray& bytes) {
-    const QString failure = writeFileAtomically(path, bytes);
-    if (!failure.isEmpty()) throw Failure::file(failure);
 }
 
 }  // namespace
@@ -218,10 +220,8 @@ int runRenderCommand(const QStringList& args) {
         if (needsEncoder && findFfmpeg().isEmpty())
             throw Failure::resource(
                 QStringLiteral("找不到 ffmpeg 程序（%1）").arg(QLatin1String(kLibraryNotLoaded)));
-        loadMedia(file, resources, interrupt);
-        const QByteArray rendered = render(options, file.scene, resources, interrupt);
-        stopIfInterrupted(interrupt);
-        save(options.outputPath, rendered);
+        loadMedia(file, resources, options.format != QLatin1String("png"), interrupt);
+        render(options, file.scene, resources, interrupt);
         printTo(stdout, QStringLiteral("已保存：%1\n").arg(options.outputPath));
     } catch (...) {
         message = failureText(std::current_exception()).trimmed();

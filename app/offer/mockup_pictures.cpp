@@ -39,13 +39,6 @@ QList<int> drawnMedia(const Scene& scene) {
     return ids;
 }
 
-// Waits for the frame files of videos still being extracted, which the export renderer reads.
-MediaResource settled(MediaResource resource) {
-    if (resource.framePaths.isEmpty() && resource.extraction.isValid())
-        resource.framePaths = resource.extraction.result();
-    return resource;
-}
-
 ResourceTable loadMedia(const SceneFile& file) {
     QStringList missing;
     for (const SceneMediaRef& media : file.media)
@@ -61,14 +54,13 @@ ResourceTable loadMedia(const SceneFile& file) {
         resource.name = QFileInfo(media.path).fileName();
         resource.kind = media.kind;
         resource.path = media.path;
-        resources.insert(media.id,
-                         settled(media.kind == ContentKind::Video ? prepareVideo(resource).result()
-                                                                  : loadImageResource(resource).result()));
+        resources.insert(media.id, media.kind == ContentKind::Video ? prepareVideo(resource).result()
+                                                                    : loadImageResource(resource).result());
     }
     return resources;
 }
 
-// The window's media the scene shows, each loaded and settled; refuses those that are not.
+// The window's media the scene shows, each loaded; refuses those that are not.
 ResourceTable loadedMedia(const Scene& scene, const ResourceTable& resources) {
     QStringList reading, missing;
     ResourceTable shown;
@@ -81,8 +73,7 @@ ResourceTable loadedMedia(const Scene& scene, const ResourceTable& resources) {
         const MediaResource& media = *found;
         if (media.loading)
             reading << media.name;
-        else if (media.kind == ContentKind::Image ? media.image.isNull()
-                                                  : media.framePaths.isEmpty() && !media.extraction.isValid())
+        else if (media.kind == ContentKind::Image ? media.image.isNull() : media.frames.isEmpty())
             missing << media.name;
         else
             shown.insert(id, media);
@@ -93,8 +84,6 @@ ResourceTable loadedMedia(const Scene& scene, const ResourceTable& resources) {
     if (!missing.isEmpty())
         throw Failure::badInput(
             QStringLiteral("场景的素材未能载入：%1").arg(missing.join(QStringLiteral("、"))));
-    for (MediaResource& media : shown)
-        media = settled(media);
     return shown;
 }
 

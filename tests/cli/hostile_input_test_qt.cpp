@@ -22,6 +22,10 @@ namespace {
 // The address space the program gets: about twice what rendering a small scene takes, so a
 // picture read whole runs out of it, as on a machine with little memory.
 constexpr rlim_t kAddressSpace = rlim_t(400) << 20;
+// The address space of a run that encodes: ffmpeg's processes inherit the cap, and an x264
+// encoder's threads reserve 400 to 750 MB (stacks, allocator arenas) they never use, so under the
+// smaller cap the encoder fails now and then before the test's signal comes.
+constexpr rlim_t kEncodingAddressSpace = rlim_t(1) << 30;
 
 struct Outcome {
     bool finished = false;
@@ -54,14 +58,14 @@ class HostileInput : public testing::Test {
     }
 
     void start(QProcess& program, const QString& scenePath,
-               const QStringList& output = {QStringLiteral("out.png")}) {
+               const QStringList& output = {QStringLiteral("out.png")}, rlim_t addressSpace = kAddressSpace) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tempRoot_.path());
         // Fewer malloc arenas keep the program's address space the same from machine to machine.
         environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("2"));
         program.setProcessEnvironment(environment);
-        program.setChildProcessModifier([] {
-            const rlimit limit{kAddressSpace, kAddressSpace};
+        program.setChildProcessModifier([addressSpace] {
+            const rlimit limit{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
         });
         program.setStandardInputFile(QProcess::nullDevice());
@@ -147,11 +151,11 @@ struct InterruptCase {
     int exitCode;  // -1: killed, with no chance to clean up
 };
 
-// Ctrl+C, a termination, the terminal closing or Ctrl+\ while the video is prepared ends the
-// encoder and deletes the frame folder before the command exits with 128 and the signal's
-// number; even a kill leaves no encoder running.
+// Ctrl+C, a termination, the terminal closing or Ctrl+\ while the video is prepared ends its
+// decoder before the command exits with 128 and the signal's number, leaving nothing in the
+// temporary folder; even a kill leaves no decoder running.
 TEST_F(HostileInput, Interrupted) {
-    // Fifty minutes at 30 frames a second: longer to extract than the test waits.
+    // Fifty minutes at 30 frames a second: the preview's decoder has 90 000 frames to go through.
     const QString video = path(QStringLiteral("50 minutes.mp4"));
     ASSERT_TRUE(test::makeLongDeclaredVideo(video, 3000));
     const QString scene = sceneWith(video, true);
@@ -161,11 +165,9 @@ TEST_F(HostileInput, Interrupted) {
           InterruptCase{"kill", SIGKILL, -1}}) {
         QProcess program;
         start(program, scene);
-        // The video is being prepared once its frame folder exists and an encoder reads it: the
-        // preview decode first, then the extraction into the folder.
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return !leftovers().isEmpty() && !test::processesMentioning(video).isEmpty(); },
-            std::chrono::seconds(60)))
+        // The video is being prepared once a decoder reads it.
+        ASSERT_TRUE(test::waitUntil([&] { return !test::processesMentioning(video).isEmpty(); },
+                                    std::chrono::seconds(60)))
             << c.name;
         ::kill(pid_t(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(10000)) << c.name;
@@ -211,34 +213,53 @@ TEST_F(HostileInput, EscapesInRefusals) {
     EXPECT_LT(said.size(), 1000) << said.constData();
 }
 
-// The terminal closing while a video export renders its frames into the encoder ends the
-// encoder and deletes the export folder with its partial file.
-TEST_F(HostileInput, HangUpDuringExport) {
+// Ctrl+C, a termination or the terminal closing while a video export renders its frames into the
+// encoder, decoding a video for them, ends the encoder and the decoder and deletes the encoder's
+// partial file; no output is written, and nothing was written to the temporary folder.
+TEST_F(HostileInput, InterruptedExport) {
+    // Thirty seconds of small frames: its decoder runs as long as the export does.
+    const QString video = path(QStringLiteral("site clip.mp4"));
+    ASSERT_TRUE(test::makeTestVideo(video, 30));
     QJsonObject scene{{"format", "pavexa-scene"}, {"version", 1}, {"canvasW", 640}, {"canvasH", 360}};
+    scene.insert("screens", QJsonArray{QJsonObject{{"content", "video"}, {"media", video}}});
     const QString scenePath = path(QStringLiteral("export.json"));
     QFile file(scenePath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(scene).toJson());
     file.close();
-    QProcess program;
-    start(program, scenePath,
-          {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
-           QStringLiteral("--resolution"), QStringLiteral("scene")});
-    // The encoder writes its file into the export folder, which it names on its command line.
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-            return leftovers().filter(QStringLiteral("led_export_")).size() == 1 &&
-                   !test::processesMentioning(tempRoot_.path()).isEmpty();
-        },
-        std::chrono::seconds(60)));
-    ::kill(pid_t(program.processId()), SIGHUP);
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 129);
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-    EXPECT_TRUE(test::processesMentioning(tempRoot_.path()).isEmpty());
-    test::killProcessesMentioning(tempRoot_.path());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.mp4"))));
+    for (const InterruptCase& c :
+         {InterruptCase{"Ctrl+C", SIGINT, 130}, InterruptCase{"terminate", SIGTERM, 143},
+          InterruptCase{"hang up", SIGHUP, 129}}) {
+        QProcess program;
+        start(program, scenePath,
+              {QStringLiteral("out.mp4"), QStringLiteral("--duration"), QStringLiteral("30"),
+               QStringLiteral("--resolution"), QStringLiteral("scene")},
+              kEncodingAddressSpace);
+        // The encoder names its partial file beside the output and has begun it; the decoder
+        // names the clip. The preview's decoder has ended by then, since the export starts after it.
+        const QString partial = path(QStringLiteral("out.mp4."));
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                return !test::processesMentioning(partial).isEmpty() &&
+                       !test::processesMentioning(video).isEmpty() &&
+                       QDir(folder_.path()).entryList({QStringLiteral("out.mp4.*.part.mp4")}).size() == 1;
+            },
+            std::chrono::seconds(60)))
+            << c.name << ": " << program.readAllStandardError().constData();
+        ::kill(pid_t(program.processId()), c.signal);
+        ASSERT_TRUE(program.waitForFinished(20000)) << c.name;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.name;
+        EXPECT_TRUE(leftovers().isEmpty()) << c.name << ": " << leftovers().join(' ').toStdString();
+        EXPECT_TRUE(QDir(tempRoot_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+        EXPECT_TRUE(test::processesMentioning(partial).isEmpty()) << c.name;
+        EXPECT_TRUE(test::processesMentioning(video).isEmpty()) << c.name;
+        test::killProcessesMentioning(partial);
+        test::killProcessesMentioning(video);
+        EXPECT_EQ(QDir(folder_.path()).entryList({QStringLiteral("out.mp4*")}, QDir::Files | QDir::Hidden),
+                  QStringList())
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ QImage fullSizePreviewFrame(const MediaResource& video, double t, QSize size) {
     const qsizetype count = video.frames.size();
     if (count == 0 || !(video.fps > 0) || video.path.isEmpty()) return {};
     // The preview shows every step-th frame of the clip at 30 per second, at 30 divided by the step.
-    const qsizetype step = std::max<qsizetype>(qRound(video.sourceFps / video.fps), 1);
+    const qsizetype step = std::max<qsizetype>(qRound(kVideoFps / video.fps), 1);
     const qsizetype position = loopedFrameIndex(t, video.fps, count) * step;
     try {
-        return VideoReader(video, size).frame(int(position));
+        return VideoReader::single(video, size, int(position));
     } catch (const Failure&) {
         return {};
     }

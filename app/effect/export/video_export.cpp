@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -30,6 +32,15 @@ namespace {
 
 Failure cancelledExport() {
     return Failure::cancelled(QStringLiteral("已取消视频导出"));
+}
+
+// The file the encoder writes beside `destination` until it is complete: a name of its own, with
+// the format's extension, by which ffmpeg picks the container.
+QString partialPath(const QString& destination, const QString& format) {
+    return QStringLiteral("%1.%2.part.%3")
+        .arg(destination)
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        .arg(QLatin1String(videoFormat(format).key));
 }
 
 // What a worker thread keeps from frame to frame of one export: the render cache (shadows,
@@ -107,7 +118,9 @@ class VideoExportJob : public QObject {
           scene_(scene.copy()),
           size_(size),
           format_(settings.format),
-          output_(QDir(folder->path()).filePath(exportOutputName(settings.format))),
+          destination_(settings.outputPath),
+          output_(folder ? QDir(folder->path()).filePath(exportOutputName(settings.format))
+                         : partialPath(settings.outputPath, settings.format)),
           folderOwner_(std::move(folder)),
           frameCount_(std::max(settings.durationSeconds, 0) * kVideoFps),
           maxHeld_(std::max(QThread::idealThreadCount(), 1) + 3) {}
@@ -201,8 +214,10 @@ class VideoExportJob : public QObject {
                 fail(runFailure(run, QFileInfo(output_).absolutePath()));
             else if (std::optional<Failure> damaged = outputFailure(run, QFileInfo(output_).absolutePath()))
                 fail(*damaged);
-            else
+            else if (destination_.isEmpty())
                 readOutput();
+            else
+                moveOutput();
         }
         if (inFlight_ == 0)
             finish();
@@ -216,6 +231,16 @@ class VideoExportJob : public QObject {
             fail(Failure::file(QStringLiteral("无法读取编码结果：%1").arg(output.errorString())));
         else
             bytes_ = output.readAll();
+    }
+
+    void moveOutput() {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(output_.toStdU16String()),
+                                std::filesystem::path(destination_.toStdU16String()), error);
+        if (error)
+            fail(Failure::file(
+                QStringLiteral("无法写入 %1（%2）")
+                    .arg(QDir::toNativeSeparators(destination_), QString::fromLocal8Bit(error.message()))));
     }
 
     // Frames finish out of order; the failure of the earliest frame is the one reported, and a
@@ -240,6 +265,7 @@ class VideoExportJob : public QObject {
         videos_.reset();
         workspaces_.reset();
         folderOwner_.reset();
+        if (failure_ && !destination_.isEmpty()) QFile::remove(output_);
         if (failure_)
             promise_.setException(*failure_);
         else
@@ -255,7 +281,8 @@ class VideoExportJob : public QObject {
     const Scene scene_;
     const QSize size_;
     const QString format_;
-    const QString output_;
+    const QString destination_;  // the file the user asked for, or empty for bytes
+    const QString output_;       // the encoder's file
     // Its lock tells a later start's sweep whether this run still needs the folder.
     std::shared_ptr<FrameFolder> folderOwner_;
     const int frameCount_;
@@ -318,7 +345,8 @@ QFuture<VideoExportResult> exportVideo(std::function<bool()> isCancelled,
     std::shared_ptr<FrameFolder> folder;
     try {
         // The job removes it once its last worker is done with it.
-        folder = FrameFolder::create(QDir::tempPath(), kExportFolderPrefix);
+        if (settings.outputPath.isEmpty())
+            folder = FrameFolder::create(QDir::tempPath(), kExportFolderPrefix);
     } catch (const Failure& failure) {
         return failedExport(failure);
     }

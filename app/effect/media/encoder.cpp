@@ -118,9 +118,15 @@ bool encodingEnded(const CancelToken& cancel) {
     return shutDown.load() || cancel.cancelled();
 }
 
-// ffmpeg must not outlive us, however we end, or it goes on filling the temporary folder. The
-// kernel kills it when the thread that started it ends; that thread waits for it to the end.
-void tieToParent([[maybe_unused]] QProcess& process) {
+std::optional<EncoderRun> startEncoderProcess(QProcess& process, const QString& program,
+                                              const QStringList& arguments, EncoderProcessSetup setup) {
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(setup.separateOutput ? QProcess::SeparateChannels
+                                                       : QProcess::MergedChannels);
+    if (!setup.readsInput) process.setStandardInputFile(QProcess::nullDevice());
+        // ffmpeg must not outlive us, however we end, or it goes on filling the disk. The kernel
+        // kills it when the thread that started it ends; that thread waits for it to the end.
 #ifdef Q_OS_LINUX
     process.setChildProcessModifier([parent = getpid()] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -128,6 +134,36 @@ void tieToParent([[maybe_unused]] QProcess& process) {
         if (getppid() != parent) _exit(127);
     });
 #endif
+    process.start();
+    if (process.waitForStarted(-1)) return std::nullopt;
+    EncoderRun failed;
+    failed.log << process.errorString();
+    return failed;
+}
+
+EncoderRun notLoadedRun() {
+    EncoderRun notLoaded;
+    notLoaded.errorCode = QString::fromLatin1(kLibraryNotLoaded);
+    notLoaded.log << QStringLiteral("找不到 ffmpeg 程序（%1）").arg(notLoaded.errorCode);
+    return notLoaded;
+}
+
+EncoderRun cancelledRun(QStringList log) {
+    EncoderRun cancelled;
+    cancelled.cancelled = true;
+    cancelled.log = std::move(log);
+    cancelled.log << QStringLiteral("视频处理已取消");
+    return cancelled;
+}
+
+EncoderRun endedRun(const QProcess& process, QStringList log) {
+    EncoderRun run;
+    run.log = std::move(log);
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.returnCode = process.exitCode();
+    else
+        run.log << QStringLiteral("ffmpeg 异常退出：%1").arg(process.errorString());
+    return run;
 }
 
 namespace {
@@ -183,53 +219,30 @@ class RunOutput {
 
 EncoderRun runProcess(const QString& program, const QStringList& arguments, const CancelToken& cancel,
                       RunWeight weight, const RunReports& reports) {
-    EncoderRun result;
-    if (!runQueue().acquire(weight, [&cancel] { return encodingEnded(cancel); })) {
-        result.cancelled = true;
-        result.log << QStringLiteral("视频处理已取消");
-        return result;
-    }
+    if (!runQueue().acquire(weight, [&cancel] { return encodingEnded(cancel); })) return cancelledRun();
     const std::shared_ptr<void> slot(nullptr, [weight](void*) { runQueue().release(weight); });
-    if (encodingEnded(cancel)) {
-        result.cancelled = true;
-        result.log << QStringLiteral("视频处理已取消");
-        return result;
-    }
+    if (encodingEnded(cancel)) return cancelledRun();
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(reports.output ? QProcess::SeparateChannels : QProcess::MergedChannels);
-    // ffmpeg reads keys from its input; give it none so it never waits for or reacts to them.
-    process.setStandardInputFile(QProcess::nullDevice());
-    tieToParent(process);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        result.log << process.errorString();
-        return result;
-    }
+    if (std::optional<EncoderRun> failed =
+            startEncoderProcess(process, program, arguments, {.separateOutput = bool(reports.output)}))
+        return *failed;
     RunOutput output(reports);
     // A consumer of the output gets it soon, and the process never waits long on a full pipe.
     const int poll = reports.output ? 10 : 50;
+    bool cancelled = false;
     while (!process.waitForFinished(poll)) {
         output.take(process);
         if (process.state() == QProcess::NotRunning) break;
         if (encodingEnded(cancel)) {
             process.kill();
             process.waitForFinished(-1);
-            result.cancelled = true;
+            cancelled = true;
             break;
         }
     }
-    if (!result.cancelled) output.take(process);
-    result.log = encoderLogLines(output.log());
-    if (result.cancelled) {
-        result.log << QStringLiteral("视频处理已取消");
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        result.returnCode = process.exitCode();
-    } else {
-        result.log << QStringLiteral("ffmpeg 异常退出：%1").arg(process.errorString());
-    }
-    return result;
+    if (cancelled) return cancelledRun(encoderLogLines(output.log()));
+    output.take(process);
+    return endedRun(process, encoderLogLines(output.log()));
 }
 
 }  // namespace
@@ -306,12 +319,7 @@ QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, CancelToken ca
 QFuture<EncoderRun> executeEncoder(const EncoderCommand& command, RunWeight weight, RunReports reports,
                                    CancelToken cancel) {
     const QString program = findFfmpeg();
-    if (program.isEmpty()) {
-        EncoderRun notLoaded;
-        notLoaded.errorCode = QString::fromLatin1(kLibraryNotLoaded);
-        notLoaded.log << QStringLiteral("找不到 ffmpeg 程序（%1）").arg(notLoaded.errorCode);
-        return QtFuture::makeReadyFuture(notLoaded);
-    }
+    if (program.isEmpty()) return QtFuture::makeReadyFuture(notLoadedRun());
     if (weight == RunWeight::Heavy) runQueue().announceHeavy();
     return QtConcurrent::run(
         &encoderPool(),

@@ -110,12 +110,28 @@ void shutDownEncoding();
 
 // What the pieces of a run share with other ways of running ffmpeg: its threads, which mostly
 // wait, apart from the pool that renders; whether a run with `cancel` must end (its cancel or
-// shutDownEncoding); the kernel's promise that the process dies with us; and its log cut into
-// trimmed, non-empty lines.
+// shutDownEncoding); and its log cut into trimmed, non-empty lines.
 QThreadPool& encoderPool();
 bool encodingEnded(const CancelToken& cancel);
-void tieToParent(QProcess& process);
 QStringList encoderLogLines(const QByteArray& output);
+
+// How an ffmpeg process of ours is started: tied to us, so that the kernel ends it when we end;
+// its diagnostics apart from its standard output when `separateOutput`, else merged; and
+// reading its standard input only when `readsInput`, since ffmpeg otherwise reacts to keys.
+struct EncoderProcessSetup {
+    bool separateOutput = false;
+    bool readsInput = false;
+};
+// Starts `program` with `arguments` so; answers the record of a run that could not start, or
+// none once the process runs.
+std::optional<EncoderRun> startEncoderProcess(QProcess& process, const QString& program,
+                                              const QStringList& arguments, EncoderProcessSetup setup);
+// The record of a run that found no ffmpeg (kLibraryNotLoaded), and of one cancelled before or
+// while it ran.
+EncoderRun notLoadedRun();
+EncoderRun cancelledRun(QStringList log = {});
+// The record of an ended process with its log: its exit code, or how it ended abnormally.
+EncoderRun endedRun(const QProcess& process, QStringList log);
 
 // The message of a failed run: its last log line, or "视频处理失败" when it logged nothing.
 QString runFailureMessage(const EncoderRun& run);

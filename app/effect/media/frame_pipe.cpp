@@ -78,16 +78,7 @@ class PipeRun {
     }
 
     EncoderRun record() const {
-        EncoderRun run;
-        run.log = encoderLogLines(log_);
-        run.cancelled = cancelled_;
-        if (cancelled_)
-            run.log << QStringLiteral("视频处理已取消");
-        else if (process_.exitStatus() == QProcess::NormalExit)
-            run.returnCode = process_.exitCode();
-        else
-            run.log << QStringLiteral("ffmpeg 异常退出：%1").arg(process_.errorString());
-        return run;
+        return cancelled_ ? cancelledRun(encoderLogLines(log_)) : endedRun(process_, encoderLogLines(log_));
     }
 
   private:
@@ -99,23 +90,11 @@ class PipeRun {
 
 EncoderRun runPipe(const QString& program, const QStringList& arguments, FramePipe::Queue& queue,
                    const std::function<void(int)>& accepted, const CancelToken& cancel) {
-    if (encodingEnded(cancel)) {
-        EncoderRun cancelled;
-        cancelled.cancelled = true;
-        cancelled.log << QStringLiteral("视频处理已取消");
-        return cancelled;
-    }
+    if (encodingEnded(cancel)) return cancelledRun();
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    tieToParent(process);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        EncoderRun failed;
-        failed.log << process.errorString();
-        return failed;
-    }
+    if (std::optional<EncoderRun> failed =
+            startEncoderProcess(process, program, arguments, {.readsInput = true}))
+        return *failed;
     PipeRun run(process, cancel);
     int written = 0;
     while (run.alive()) {
@@ -138,11 +117,8 @@ FramePipe::FramePipe(const EncoderCommand& command, std::function<void(int)> acc
     : queue_(std::make_shared<Queue>()) {
     const QString program = findFfmpeg();
     if (program.isEmpty()) {
-        EncoderRun notLoaded;
-        notLoaded.errorCode = QString::fromLatin1(kLibraryNotLoaded);
-        notLoaded.log << QStringLiteral("找不到 ffmpeg 程序（%1）").arg(notLoaded.errorCode);
         queue_->end();
-        finished_ = QtFuture::makeReadyFuture(notLoaded);
+        finished_ = QtFuture::makeReadyFuture(notLoadedRun());
         return;
     }
     finished_ =

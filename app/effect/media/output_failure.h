@@ -14,8 +14,11 @@ namespace pavexa {
 // after a run that exited with 0: ffmpeg 5.1 does so when only the end of the file failed.
 std::optional<Failure> outputFailure(const EncoderRun& run, const QString& folder);
 
-// The failure of a run that did not succeed: outputFailure when it has one, else Failure with
-// runFailureMessage (cancelled for a cancelled run).
+// The failure of an encoding run that did not succeed, in the user's words: outputFailure when it
+// has one; a cancel, a missing ffmpeg or a run that logged nothing as runFailureMessage gives it;
+// a reason ffmpeg gives that we know (a folder gone, a file too large for its disk, a disk
+// error, memory running out, a missing encoder) in our words; any other with ffmpeg's last line
+// after "视频编码失败".
 Failure runFailure(const EncoderRun& run, const QString& folder);
 
 }  // namespace pavexa

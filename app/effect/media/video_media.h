@@ -18,7 +18,7 @@ namespace pavexa {
 inline constexpr int kMaxPreviewFrames = 300;
 
 // Preview frames are shrunk to fit this many pixels on their longer side. The canvas never
-// shows a screen's video larger than that; export reads the full-size frame files instead.
+// shows a screen's video larger than that; exports decode the source at their own size instead.
 inline constexpr int kPreviewLongSide = 1280;
 
 // Bytes the preview frames of one video may take. 300 frames of 1280 × 720 would take 415 MB
@@ -35,58 +35,38 @@ QSize previewSize(QSize source, int frames);
 // at most maxFrames of them, as raw 4:2:0 frames on standard output.
 EncoderCommand previewCommand(const QString& videoPath, QSize size, int step, int maxFrames);
 
-// Which of n extracted frame files become preview frames: every step-th from the first,
-// shown at 30 / step frames per second so the preview keeps the real speed.
+// Which of a video's n frames at 30 per second become preview frames: every step-th from the
+// first, shown at 30 / step frames per second so the preview keeps the real speed.
 struct PreviewSampling {
     int step = 1;
     QList<int> positions;
     double fps = kVideoFps;
 };
-PreviewSampling previewSampling(int frameFileCount);
+PreviewSampling previewSampling(int frameCount);
 
-// Frame files are numbered with five digits, which also bounds how long a video may be: about
-// 55 minutes at 30 frames per second.
+// Frames of a video at 30 per second we take on, which also bounds how long a video may be:
+// about 55 minutes.
 inline constexpr int kMaxVideoFrames = 99999;
 
-// How many frames the extraction of a video may write: the frames its announced length gives at
-// 30 per second and one second more, for the rounding in a container's figures, or
-// kMaxVideoFrames when it announces no length. A file whose frames run on past its announced
-// length is cut there instead of filling the disk. Throws Failure giving the video's length when
-// its announced frames alone are more than kMaxVideoFrames.
-int extractionFrameLimit(const VideoProbe& probe);
+// How many frames of a video are used: the frames its announced length gives at 30 per second
+// and one second more, for the rounding in a container's figures, or kMaxVideoFrames when it
+// announces no length. A file whose frames run on past its announced length is cut there. Throws
+// Failure giving the video's length when its announced frames alone are more than
+// kMaxVideoFrames.
+int videoFrameLimit(const VideoProbe& probe);
 
-// Bytes that `frames` frame files of the probed video are estimated to take.
-qint64 extractionBytesEstimate(const VideoProbe& probe, int frames);
-
-// Throws Failure saying how much is needed and how much is free when the volume of `folder`
-// has less than `bytes` available.
-void requireFreeSpace(const QString& folder, qint64 bytes);
-
-// The command line that extracts at most maxFrames frames of the video at 30 frames per second
-// into numbered PNG files.
-EncoderCommand extractionCommand(const QString& videoPath, const QString& framePattern, int maxFrames);
-
-// A decoded frame made small and compact for the preview: shrunk to kPreviewLongSide, three
-// bytes a pixel when it has no alpha.
-QImage previewFrame(const QImage& frame);
-
-// Fills framePaths (the ".png" files directly in `folder`, in the order of their numbers), frames, fps and
-// sourceFps of a video resource from already extracted frame files. Decodes on every core and blocks until
-// done, so call it off the UI thread. Throws Failure when a frame cannot be decoded.
-MediaResource loadExtractedFrames(MediaResource resource, const QString& folder);
-
-// Probes the video, then decodes its preview frames straight from it, all off the calling thread,
-// while the extraction of its frame files into a new "led_video_" folder goes on in the
-// background as `extraction` (one core's slot at a time, after the previews being waited for).
-// Completes as soon as the preview frames are there, with `frames` and `fps` filled and
-// `framePaths` still empty (see frameFiles), or fails with Failure (the folder is then removed
-// once the extraction ends): for a path that is no regular file, a video too long for
-// kMaxVideoFrames, a temporary folder without room for the estimated frames, or with the
-// encoder's message. `onPercent`, called on a worker, follows the preview decoding. The folder
-// of an extraction with frames stays for as long as a copy of the resource holds its
-// `frameFolder`, since export reads every frame file from it; a failed or empty extraction
-// leaves none. A cancel of `cancel` ends this video's runs, and only them.
+// Probes the video, then decodes its preview frames straight from it, all off the calling thread.
+// Nothing is written to disk: exports decode the source again at their own size. Completes as
+// soon as the preview frames are there, with `frames` and `fps` filled, or fails with Failure:
+// for a path that is no regular file, a video too long for kMaxVideoFrames, one whose picture
+// size ffmpeg does not tell, or with the encoder's message. `onPercent`, called on a worker,
+// follows the preview decoding. A cancel of `cancel` ends this video's runs, and only them.
 QFuture<MediaResource> prepareVideo(MediaResource resource, std::function<void(int percent)> onPercent = {},
                                     CancelToken cancel = {});
+
+// Checks the video as prepareVideo does, but only by its probe, and decodes no preview: for a
+// video export without a window, which decodes the source itself and never shows a preview
+// frame. Completes with the resource as given (no frames), or fails like prepareVideo.
+QFuture<MediaResource> checkVideoForExport(MediaResource resource, CancelToken cancel = {});
 
 }  // namespace pavexa

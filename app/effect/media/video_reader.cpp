@@ -88,24 +88,75 @@ QSize decodedVideoSize(QSize source, QSize box) {
             std::max(1, int(std::lround(source.height() * scale)))};
 }
 
+namespace {
+
+// Area averaging is the right filter for shrinking; a frame at its own size is not scaled.
+QString scaling(QSize sourceSize, QSize size) {
+    if (size == sourceSize) return {};
+    return QStringLiteral(",scale=%1:%2:flags=area").arg(size.width()).arg(size.height());
+}
+
+EncoderCommand rawFrames(EncoderCommand command, const QString& filters, int frames) {
+    return command.words(QStringLiteral("-vf %1 -vsync 0 -frames:v %2 -an -f rawvideo -pix_fmt %3 pipe:1")
+                             .arg(filters)
+                             .arg(frames)
+                             .arg(QLatin1String(kRawFrameFormat)));
+}
+
+}  // namespace
+
 EncoderCommand videoDecodingCommand(const QString& videoPath, QSize sourceSize, QSize size, int maxFrames) {
-    QString filters = QStringLiteral("fps=%1").arg(kVideoFps);
-    // Area averaging is the right filter for shrinking; a frame at its own size is not scaled.
-    if (size != sourceSize)
-        filters += QStringLiteral(",scale=%1:%2:flags=area").arg(size.width()).arg(size.height());
-    return EncoderCommand()
-        .words(QStringLiteral("-hide_banner -i"))
-        .path(videoPath)
-        .words(QStringLiteral("-vf %1 -vsync 0 -frames:v %2 -an -f rawvideo -pix_fmt %3 pipe:1")
-                   .arg(filters)
-                   .arg(maxFrames)
-                   .arg(QLatin1String(kRawFrameFormat)));
+    return rawFrames(EncoderCommand().words(QStringLiteral("-hide_banner -i")).path(videoPath),
+                     QStringLiteral("fps=%1").arg(kVideoFps) + scaling(sourceSize, size), maxFrames);
+}
+
+EncoderCommand videoFrameCommand(const QString& videoPath, QSize sourceSize, QSize size, int index) {
+    const int from = std::max(index - kSeekLeadFrames, 0);
+    EncoderCommand command;
+    command.words(QStringLiteral("-hide_banner"));
+    // The seek lands on a whole frame of the 30 fps grid, and the filter counts from there as a
+    // decoding from the start would (its first tick at the seek, not at the first frame after it).
+    if (from > 0) command.words(QStringLiteral("-ss %1").arg(double(from) / kVideoFps, 0, 'f', 6));
+    command.words(QStringLiteral("-i")).path(videoPath);
+    const QString start = from > 0 ? QStringLiteral(":start_time=0") : QString();
+    // Only the wanted frame is scaled and handed on.
+    return rawFrames(
+        command,
+        QStringLiteral("fps=%1%2,select=eq(n\\,%3)").arg(kVideoFps).arg(start).arg(index - from) +
+            scaling(sourceSize, size),
+        1);
+}
+
+DecodingShape decodingShape(const MediaResource& video, QSize box, const CancelToken& cancel) {
+    const VideoProbe probe = probeVideo(video.path, cancel).result();
+    const QSize hint = video.frames.isEmpty() ? QSize() : video.frames.first().size();
+    const QSize source = !probe.size.isEmpty() ? probe.size
+                         : hint.isEmpty()      ? box
+                                               : hint.scaled(box, Qt::KeepAspectRatio);
+    return {probe.size, decodedVideoSize(source, box),
+            probe.seconds ? videoFrameLimit(probe) : kMaxVideoFrames};
+}
+
+QImage VideoReader::single(const MediaResource& video, QSize box, int index, CancelToken cancel) {
+    const DecodingShape shape = decodingShape(video, box, cancel);
+    if (index < shape.maxFrames) {
+        QByteArray block;
+        RunReports reports;
+        reports.blockBytes = qsizetype(shape.size.width()) * shape.size.height() * 4;
+        reports.output = [&block](const QByteArray& frame) { block = frame; };
+        const EncoderRun run =
+            executeEncoder(videoFrameCommand(video.path, shape.sourceSize, shape.size, index),
+                           RunWeight::Light, std::move(reports), cancel)
+                .result();
+        if (run.cancelled) throw Failure(runFailureMessage(run), run.errorCode, FailureKind::Cancelled);
+        if (run.succeeded() && !block.isEmpty()) return imageOf(std::move(block), shape.size);
+    }
+    // Past the end, or a seek the file does not allow: the clip is read from its start.
+    return VideoReader(video, box, std::move(cancel)).frame(index);
 }
 
 VideoReader::VideoReader(const MediaResource& video, QSize box, CancelToken cancel)
-    : path_(video.path), box_(box), cancel_(std::move(cancel)) {
-    if (!video.frames.isEmpty()) aspectHint_ = video.frames.first().size();
-}
+    : video_(video), box_(box), cancel_(std::move(cancel)) {}
 
 VideoReader::~VideoReader() {
     stop();
@@ -125,14 +176,7 @@ std::optional<int> VideoReader::frameCount() const {
 }
 
 void VideoReader::start() {
-    const VideoProbe probe = probeVideo(path_, cancel_).result();
-    sourceSize_ = probe.size;
-    // A clip that states no size is decoded in the shape of its preview.
-    const QSize source = !probe.size.isEmpty()   ? probe.size
-                         : aspectHint_.isEmpty() ? box_
-                                                 : aspectHint_.scaled(box_, Qt::KeepAspectRatio);
-    size_ = decodedVideoSize(source, box_);
-    maxFrames_ = probe.seconds ? extractionFrameLimit(probe) : kMaxVideoFrames;
+    shape_ = decodingShape(video_, box_, cancel_);
     started_ = true;
     restart();
 }
@@ -141,19 +185,20 @@ void VideoReader::restart() {
     if (stream_) stream_->close();
     auto stream = std::make_shared<Stream>();
     RunReports reports;
-    reports.blockBytes = qsizetype(size_.width()) * size_.height() * 4;
+    reports.blockBytes = qsizetype(shape_.size.width()) * shape_.size.height() * 4;
     reports.output = [stream, cancel = cancel_](const QByteArray& block) { stream->put(block, cancel); };
-    stream->future = executeEncoder(videoDecodingCommand(path_, sourceSize_, size_, maxFrames_),
-                                    RunWeight::Light, std::move(reports), stream->own)
-                         .then([stream](const EncoderRun& run) {
-                             {
-                                 const std::lock_guard lock(stream->mutex);
-                                 stream->run = run;
-                                 stream->done = true;
-                             }
-                             stream->wake.notify_all();
-                             return run;
-                         });
+    stream->future =
+        executeEncoder(videoDecodingCommand(video_.path, shape_.sourceSize, shape_.size, shape_.maxFrames),
+                       RunWeight::Light, std::move(reports), stream->own)
+            .then([stream](const EncoderRun& run) {
+                {
+                    const std::lock_guard lock(stream->mutex);
+                    stream->run = run;
+                    stream->done = true;
+                }
+                stream->wake.notify_all();
+                return run;
+            });
     stream_ = std::move(stream);
 }
 
@@ -196,7 +241,7 @@ QImage VideoReader::frame(int index) {
             continue;
         }
         const int at = stream_->nextIndex - 1;
-        keep(at, imageOf(std::move(*block), size_));
+        keep(at, imageOf(std::move(*block), shape_.size));
         if (at == wanted) return recent_.back().second;
     }
 }

@@ -27,9 +27,30 @@ inline constexpr qint64 kLoopBytesPerVideo = qint64(96) * 1000 * 1000;
 QSize decodedVideoSize(QSize source, QSize box);
 
 // The command line that decodes the video at kVideoFps, at most maxFrames frames, at `size`, as
-// raw kFramePixelFormat frames on standard output; the same frame choice as the frame files the
+// raw kRawFrameFormat frames on standard output; the same frame choice as the frame files the
 // editor used to extract, so each moment shows the frame it always did.
 EncoderCommand videoDecodingCommand(const QString& videoPath, QSize sourceSize, QSize size, int maxFrames);
+
+// Frames of the clip at kVideoFps a seek starts before the one it wants: the frames in between
+// are decoded and dropped, so the frame rate filter finds the frames around the wanted one as a
+// decoding from the start would, even where the source's frames lie far apart.
+inline constexpr int kSeekLeadFrames = kVideoFps;
+
+// The command line that seeks to frame `index` less kSeekLeadFrames and gives frame `index` of
+// the video at kVideoFps alone, at `size`, as one raw kRawFrameFormat frame on standard output.
+// For index < kSeekLeadFrames it decodes from the start.
+EncoderCommand videoFrameCommand(const QString& videoPath, QSize sourceSize, QSize size, int index);
+
+// How a video is decoded for frames of at most `box`: the decoded size, the source's size as ffmpeg
+// tells it, and how many frames are used (videoFrameLimit).
+struct DecodingShape {
+    QSize sourceSize;
+    QSize size;
+    int maxFrames = 0;
+};
+// Probes `video`; a clip that states no size is decoded in the shape of its preview frames.
+// Throws Failure.
+DecodingShape decodingShape(const MediaResource& video, QSize box, const CancelToken& cancel);
 
 // A video's frames decoded straight from its source file while an export needs them, through a
 // pipe from an ffmpeg of its own that decodes only a few frames ahead of the reader. Nothing is
@@ -58,6 +79,11 @@ class VideoReader {
     // Frames in the clip, once a first round has reached its end.
     std::optional<int> frameCount() const;
 
+    // Frame `index` of the clip alone, as frame() gives it, found by a seek instead of a decoding
+    // from the start: for one picture at a moment. An index past the clip's end, which only a
+    // decoding through the clip can tell, is read as frame() would. Throws Failure.
+    static QImage single(const MediaResource& video, QSize box, int index, CancelToken cancel = {});
+
     struct Stream;
 
   private:
@@ -66,15 +92,12 @@ class VideoReader {
     std::optional<QImage> kept(int index) const;
     void keep(int index, const QImage& frame);
 
-    const QString path_;
+    const MediaResource video_;
     const QSize box_;
     const CancelToken cancel_;
-    QSize aspectHint_;
     mutable std::mutex mutex_;
     bool started_ = false;
-    QSize sourceSize_;
-    QSize size_;
-    int maxFrames_ = 0;
+    DecodingShape shape_;
     std::shared_ptr<Stream> stream_;
     std::optional<int> count_;
     // The frames read most recently, for frames asked for a little out of order.

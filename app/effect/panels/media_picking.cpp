@@ -143,16 +143,6 @@ QFuture<MediaResource> loadResourceAs(EditorState& state, int id, const QString&
             state.resources.insert(loaded.id, loaded);
             --state.loadingCount;
             state.repaint();
-            if (loaded.extraction.isValid())
-                whenDone(loaded.extraction, &state, [&state, id](QFuture<QStringList> extracted) {
-                    const auto video = state.resources.find(id);
-                    if (video == state.resources.end()) return;
-                    try {
-                        video->framePaths = extracted.result();
-                    } catch (...) {
-                        // The export meets the failure itself when it waits for the extraction.
-                    }
-                });
             return loaded;
         } catch (...) {
             const auto standIn = state.resources.constFind(id);

@@ -16,7 +16,7 @@ class EditorState;
 // naming `screenId` when given) whose percent follows the load, the editor's loadingCount is one
 // higher and it repaints at both ends and as the percent moves, so the screen and the panels can
 // say how far it is and the exports refuse to start meanwhile. A video's load ends when its
-// preview plays; its frame files become its framePaths later. A second load of the same file
+// preview plays, and an export may start then. A second load of the same file
 // while the first runs joins it (and adds its screen to the stand-in). The future fails with
 // the load's Failure (the stand-in is then gone); it is cancelled when the editor is gone
 // before the load ends.

@@ -8,20 +8,20 @@
 
 namespace pavexa {
 
-// Prefix of the temporary folder that keeps a prepared video's frame files.
+// Prefix of the temporary folder in which older versions kept a prepared video's frame files;
+// those left behind are still swept.
 inline constexpr char kVideoFolderPrefix[] = "led_video_";
-// Prefix of the temporary folder a video export renders its frames into.
+// Prefix of the temporary folder a video export's encoder writes its file into.
 inline constexpr char kExportFolderPrefix[] = "led_export_";
 
-// The temporary folder of one video's frame files, owned by this run: every resource copy that
-// shares it keeps it, and the last one to go removes it with its files. A lock inside names the
+// A temporary folder owned by this run: every holder that shares it keeps it, and the last one to
+// go removes it with its files. A lock inside names the
 // owning process, so a later start can tell the folders of runs that ended abnormally from those
 // of programs still running.
 class FrameFolder {
   public:
     // Makes a new folder named `prefix` and six random characters in `tempRoot`. Throws Failure.
-    static std::shared_ptr<FrameFolder> create(const QString& tempRoot,
-                                               const char* prefix = kVideoFolderPrefix);
+    static std::shared_ptr<FrameFolder> create(const QString& tempRoot, const char* prefix);
     ~FrameFolder();
     FrameFolder(const FrameFolder&) = delete;
     FrameFolder& operator=(const FrameFolder&) = delete;

@@ -174,17 +174,6 @@ QString loadingMediaText(int percent) {
     return QStringLiteral("正在读取素材 %1%").arg(percent);
 }
 
-QStringList frameFiles(const MediaResource& resource) {
-    if (!resource.framePaths.isEmpty() || !resource.extraction.isValid()) return resource.framePaths;
-    // The result is there a moment before the future counts as finished.
-    QFuture<QStringList> extraction = resource.extraction;
-    try {
-        return extraction.isResultReadyAt(0) ? extraction.resultAt(0) : QStringList();
-    } catch (...) {
-        return {};
-    }
-}
-
 qsizetype loopedFrameIndex(double t, double fps, qsizetype count) {
     if (count <= 0) return -1;
     // A time or rate that is not finite shows the first frame rather than indexing with garbage.

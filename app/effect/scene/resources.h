@@ -16,14 +16,13 @@
 #include <utility>
 
 #include "app/core/failure.h"
-#include "app/effect/scene/frame_folder.h"
 #include "app/effect/scene/model.h"
 #include "app/effect/scene/preview_frame.h"
 
 namespace pavexa {
 
-// The frame rate of the effect tool's videos: frame files are extracted at it, previews sample
-// it and exports are encoded at it.
+// The frame rate of the effect tool's videos: exports decode their sources and encode at it, and
+// previews sample it.
 inline constexpr int kVideoFps = 30;
 
 // Which of `count` frames shown at `fps` a moment t (seconds) shows, looping endlessly:
@@ -57,15 +56,8 @@ struct MediaResource {
     QString path;                           // full path of the source file
     QImage image;                           // the picture of an image; a null image means none
     QList<PreviewFrame> frames;             // preview frames of a video
-    QStringList framePaths;                 // every extracted frame file of a video, sorted
     double fps = 10;                        // rate at which `frames` are shown
-    double sourceFps = kVideoFps;           // rate of the frame files
     QString warning;  // what the user should know about a medium that did load, e.g. cut short
-    // The folder of `framePaths`, removed when the last copy of the resource is gone.
-    std::shared_ptr<const FrameFolder> frameFolder;
-    // The extraction of a video's frame files, which may still run once the preview plays; it
-    // completes with what becomes framePaths. Invalid when framePaths were filled directly.
-    QFuture<QStringList> extraction;
     std::shared_ptr<ShownFrame> shown = std::make_shared<ShownFrame>();
     // Set only on the stand-in record of a load in progress, which has nothing to show yet.
     std::optional<MediaLoading> loading;
@@ -77,10 +69,6 @@ std::optional<int> loadingPercent(const ScreenConfig& screen, const QHash<int, M
 
 // What a screen or card says while media for it load: "正在读取素材 37%".
 QString loadingMediaText(int percent);
-
-// The extracted frame files of a video: framePaths, or the extraction's files once it has
-// finished successfully; empty while it runs or after it failed.
-QStringList frameFiles(const MediaResource& resource);
 
 // Largest decoded picture we accept, in megabytes; a hostile file claiming a huge size fails
 // instead of exhausting memory.

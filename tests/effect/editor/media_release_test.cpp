@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include "app/effect/editor/editor_state.h"
 #include "testing/printers.h"
 
 namespace pavexa {
 namespace {
 
-// An editor with two loaded videos, each with a real frame folder; the first is on the screen.
+// An editor with two loaded videos; the first is on the screen.
 class MediaRelease : public testing::Test {
   protected:
     MediaRelease() {
@@ -17,8 +14,6 @@ class MediaRelease : public testing::Test {
             MediaResource video;
             video.id = id;
             video.kind = ContentKind::Video;
-            video.frameFolder = FrameFolder::create(temp.path());
-            folders[id] = video.frameFolder->path();
             state.resources.insert(id, video);
         }
         show(1);
@@ -29,22 +24,19 @@ class MediaRelease : public testing::Test {
             screen.mediaId = id;
         });
     }
-    bool held(int id) const { return state.resources.contains(id) && QFileInfo(folders.at(id)).isDir(); }
+    bool held(int id) const { return state.resources.contains(id); }
 
-    QTemporaryDir temp;
     EditorState state;
-    std::map<int, QString> folders;
 };
 
-// A medium the undo steps still refer to stays; once the history forgets it, memory and folder go.
+// A medium the undo steps still refer to stays; once the history forgets it, it goes.
 TEST_F(MediaRelease, WhenHistoryForgets) {
     show(2);
     state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
     EXPECT_TRUE(held(1));
     for (int i = 0; i < kHistoryLimit; ++i)
         state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
-    EXPECT_FALSE(state.resources.contains(1));
-    EXPECT_FALSE(QFileInfo::exists(folders[1]));
+    EXPECT_FALSE(held(1));
     EXPECT_TRUE(held(2));
 }
 
@@ -55,7 +47,6 @@ TEST_F(MediaRelease, WhenRedoIsDropped) {
     EXPECT_TRUE(held(2));
     state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
     EXPECT_FALSE(held(2));
-    EXPECT_FALSE(QFileInfo::exists(folders[2]));
     EXPECT_TRUE(held(1));
 }
 
@@ -87,16 +78,6 @@ TEST_F(MediaRelease, SetAsideWhileScreenExists) {
     for (int i = 0; i < kHistoryLimit + 1; ++i)
         state.changeScene([](Scene& scene) { scene.canvasW += 1; });
     EXPECT_FALSE(held(1));
-}
-
-// A copy held elsewhere (an export running) keeps the folder after the editor released it.
-TEST_F(MediaRelease, ExportCopyKeepsFolder) {
-    const ResourceTable exporting = state.resources;
-    show(2);
-    for (int i = 0; i < kHistoryLimit + 1; ++i)
-        state.changeCurrent([](ScreenConfig& screen) { screen.x += 1; });
-    EXPECT_FALSE(state.resources.contains(1));
-    EXPECT_TRUE(QFileInfo(folders[1]).isDir());
 }
 
 }  // namespace

@@ -93,32 +93,20 @@ class VideoExport : public testing::Test {
         return path;
     }
 
-    // Prepares a counting video of `frames` frames and adds it to the resource table as `id`.
-    void addCountingVideo(int id, int frames) {
+    // Prepares a counting video of `frames` frames and adds it to the resource table as `id`;
+    // answers the frame files an extraction through the whole clip makes of it, for comparing.
+    QStringList addCountingVideo(int id, int frames) {
         const QString path = QDir(outputs_.path()).filePath(QStringLiteral("source %1.mp4").arg(id));
-        ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
+        EXPECT_TRUE(test::makeColourCountingVideo(path, frames));
         MediaResource video;
         video.id = id;
         video.kind = ContentKind::Video;
         video.path = path;
         QFuture<MediaResource> prepared = prepareVideo(video);
         resources_.insert(id, prepared.result());
-        // As the editor does once the frame files are there.
-        resources_[id].framePaths = QFuture<QStringList>(resources_[id].extraction).result();
-    }
-
-    // Prepares a counting video whose frame files are held back while `hold` lives.
-    void addHeldVideo(int id, int frames, const BackgroundRunsHold&) {
-        const QString path = QDir(outputs_.path()).filePath(QStringLiteral("held %1.mp4").arg(id));
-        ASSERT_TRUE(test::makeColourCountingVideo(path, frames));
-        MediaResource video;
-        video.id = id;
-        video.kind = ContentKind::Video;
-        video.path = path;
-        QFuture<MediaResource> prepared = prepareVideo(video);
-        ASSERT_TRUE(test::waitUntil([&] { return prepared.isFinished(); }));
-        resources_.insert(id, prepared.result());
-        ASSERT_FALSE(resources_[id].extraction.isFinished());
+        const QString folder = QDir(outputs_.path()).filePath(QStringLiteral("frames %1").arg(id));
+        QDir().mkpath(folder);
+        return test::extractFrameFiles(path, folder, frames);
     }
 
     QTemporaryDir tempRoot_;
@@ -213,10 +201,11 @@ TEST_F(VideoExport, EditsStayOut) {
     }
 }
 
-// A short video loops, showing the frames the extraction made of it.
+// A short video loops, showing the frames an extraction makes of it; the export starts the moment
+// the video plays and writes nothing that stays.
 TEST_F(VideoExport, ShortVideoLoops) {
-    addCountingVideo(4, 60);
-    ASSERT_EQ(resources_[4].framePaths.size(), 60);
+    const QStringList files = addCountingVideo(4, 60);
+    ASSERT_EQ(files.size(), 60);
     // The export must decode the video, not show the preview frames.
     QImage magenta(64, 36, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
@@ -231,33 +220,12 @@ TEST_F(VideoExport, ShortVideoLoops) {
         int nearest = -1;
         int nearestDistance = 1 << 30;
         for (int k = 0; k < 60; ++k) {
-            const int distance =
-                test::colourDistance(shown, test::meanColour(QImage(resources_[4].framePaths[k])));
+            const int distance = test::colourDistance(shown, test::meanColour(QImage(files[k])));
             if (distance < nearestDistance) nearest = k, nearestDistance = distance;
         }
         EXPECT_EQ(nearest, sourceFrame) << "output frame " << outputFrame;
     }
-}
-
-// An export needs no frame files: started while the editor's extraction is held back, it runs
-// to its end at once, each frame showing the clip's frame of its moment.
-TEST_F(VideoExport, StartsWithoutFrameFiles) {
-    QFuture<VideoExportResult> early;
-    {
-        const BackgroundRunsHold hold;
-        addHeldVideo(4, 60, hold);
-        early = exportAndWait(videoScene(4), settings(3, "mp4"));
-        ASSERT_EQ(failureOf(early), QStringLiteral("(succeeded)"));
-        EXPECT_FALSE(resources_[4].extraction.isFinished());
-    }
-    const QString path = saved(early, QStringLiteral("early.mp4"));
-    const QStringList files = QFuture<QStringList>(resources_[4].extraction).result();
-    ASSERT_EQ(files.size(), 60);
-    for (const auto& [outputFrame, sourceFrame] : {std::pair{0, 0}, std::pair{59, 59}, std::pair{61, 1}}) {
-        const QColor shown = test::meanColour(test::videoFrame(path, outputFrame));
-        EXPECT_LT(test::colourDistance(shown, test::meanColour(QImage(files[sourceFrame]))), 12)
-            << "output frame " << outputFrame;
-    }
+    EXPECT_TRUE(QDir(tempRoot_.path()).isEmpty());
 }
 
 // Size problems fail before any folder is made.
@@ -424,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PipedAsFiles, testing::Values("mp4", "webm"),
 
 // A PNG shows the preview moment, with the video frame decoded at full size.
 TEST_F(VideoExport, PngMoment) {
-    addCountingVideo(2, 30);
+    const QStringList files = addCountingVideo(2, 30);
     // Preview frames as the canvas would have them: here deliberately wrong in colour.
     QImage magenta(64, 36, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
@@ -434,9 +402,7 @@ TEST_F(VideoExport, PngMoment) {
     const QImage picture = QImage::fromData(png.result(), "PNG");
     EXPECT_EQ(picture.size(), QSize(64, 36));
     // 0.25 s at 30 fps is preview frame 7, the same as frame file 7.
-    EXPECT_LT(test::colourDistance(test::meanColour(picture),
-                                   test::meanColour(QImage(resources_[2].framePaths[7]))),
-              12);
+    EXPECT_LT(test::colourDistance(test::meanColour(picture), test::meanColour(QImage(files[7]))), 12);
 
     QFuture<QByteArray> larger = scenePngBytes(videoScene(2), resources_, 0, 1280);
     EXPECT_EQ(QImage::fromData(larger.result(), "PNG").size(), QSize(1280, 720));

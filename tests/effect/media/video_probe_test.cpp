@@ -56,8 +56,8 @@ struct LimitCase {
     int limit;  // 0: refused
 };
 
-// Allows the announced frames and one second more, up to the five-digit frame names.
-TEST(ExtractionFrameLimit, Bounds) {
+// Allows the announced frames and one second more, up to kMaxVideoFrames.
+TEST(VideoFrameLimit, Bounds) {
     const LimitCase cases[] = {
         {std::nullopt, kMaxVideoFrames}, {0.5, 45},    {10, 330},
         {3333.3, kMaxVideoFrames},       {3333.31, 0}, {36001.0, 0},
@@ -65,11 +65,11 @@ TEST(ExtractionFrameLimit, Bounds) {
     for (const LimitCase& c : cases) {
         const VideoProbe probe{c.seconds, {64, 36}};
         if (c.limit > 0) {
-            EXPECT_EQ(extractionFrameLimit(probe), c.limit) << c.seconds.value_or(-1);
+            EXPECT_EQ(videoFrameLimit(probe), c.limit) << c.seconds.value_or(-1);
             continue;
         }
         try {
-            extractionFrameLimit(probe);
+            videoFrameLimit(probe);
             ADD_FAILURE() << *c.seconds << " s was allowed";
         } catch (const Failure& error) {
             // The message gives the video's length.

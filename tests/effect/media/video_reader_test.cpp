@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/effect/media/video_media.h"
+#include "app/effect/media/video_probe.h"
 #include "app/effect/media/video_reader.h"
 #include "testing/media_fixtures.h"
 #include "testing/test_support.h"
@@ -46,14 +47,11 @@ bool makeVariableRateVideo(const QString& path) {
                 "libx264", "-pix_fmt", "yuv420p", path}) == 0;
 }
 
-// The frames read from the source against the frame files the extraction made of the same clip:
-// the same frame at every moment, at both ends, across the loop, at other frame rates, for a
-// variable rate and for a clip that announces a wrong length.
-class ReaderAsExtraction : public testing::TestWithParam<ClipCase> {
-  protected:
-    QTemporaryDir tempRoot_;
-    test::ScopedEnvironmentVariable tmpdir_{"TMPDIR", tempRoot_.path().toLocal8Bit()};
-};
+// The frames read from the source against the frame files an extraction through the whole clip
+// makes of it: the same frame at every moment, at both ends, across the loop, at other frame
+// rates, for a variable rate and for a clip that announces a wrong length; read in one pass, and
+// one frame alone by a seek.
+class ReaderAsExtraction : public testing::TestWithParam<ClipCase> {};
 
 TEST_P(ReaderAsExtraction, SameFrames) {
     QTemporaryDir sources;
@@ -63,12 +61,12 @@ TEST_P(ReaderAsExtraction, SameFrames) {
     video.id = 1;
     video.kind = ContentKind::Video;
     video.path = path;
-    const MediaResource prepared = prepareVideo(video).result();
-    const QStringList files = QFuture<QStringList>(prepared.extraction).result();
+    const QStringList files =
+        test::extractFrameFiles(path, sources.path(), videoFrameLimit(probeVideo(path).result()));
     ASSERT_GT(files.size(), 2);
     const int count = int(files.size());
 
-    VideoReader reader(prepared, {1920, 1080});
+    VideoReader reader(video, {1920, 1080});
     for (int index : {0, 1, count / 2, count - 1, count, count + 1, 2 * count + 3, 1, count - 2}) {
         const QImage read = reader.frame(index);
         const QImage file(files[index % count]);
@@ -76,6 +74,13 @@ TEST_P(ReaderAsExtraction, SameFrames) {
         EXPECT_LE(worstChannel(read, file), 2) << "frame " << index;
     }
     EXPECT_EQ(reader.frameCount(), count);
+
+    for (int index : {0, count / 2, count - 1, count + 1}) {
+        const QImage single = VideoReader::single(video, {1920, 1080}, index);
+        const QImage file(files[index % count]);
+        ASSERT_EQ(single.size(), file.size()) << "frame " << index;
+        EXPECT_LE(worstChannel(single, file), 2) << "frame " << index;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -198,10 +198,7 @@ TEST_F(ExportFlowTest, CancelLeavesOtherVideos) {
     ASSERT_TRUE(waitUntil([&] { return reading.isFinished(); }, kVideoTimeout));
     MediaResource read;
     ASSERT_NO_THROW(read = reading.result());
-    EXPECT_FALSE(read.frames.isEmpty());
-    const QFuture<QStringList> extraction = read.extraction;
-    ASSERT_TRUE(waitUntil([&] { return extraction.isFinished(); }, kVideoTimeout));
-    ASSERT_NO_THROW(EXPECT_EQ(QFuture<QStringList>(extraction).result().size(), 30));
+    EXPECT_EQ(read.frames.size(), 30);
 }
 
 // Cancel while the export waits on the encoder ends it.

@@ -33,17 +33,16 @@ class FrameFolders : public testing::Test {
     QTemporaryDir root;
 };
 
-// The last copy of a resource to go removes its folder; earlier copies keep it.
-TEST_F(FrameFolders, LastCopyRemoves) {
-    MediaResource video;
-    video.frameFolder = FrameFolder::create(root.path());
-    const QString path = video.frameFolder->path();
+// The last holder of a folder to go removes it; earlier ones keep it.
+TEST_F(FrameFolders, LastHolderRemoves) {
+    std::shared_ptr<FrameFolder> folder = FrameFolder::create(root.path(), kExportFolderPrefix);
+    const QString path = folder->path();
     EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String(kVideoFolderPrefix)));
-    MediaResource copy = video;
-    video = MediaResource();
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String(kExportFolderPrefix)));
+    std::shared_ptr<FrameFolder> copy = folder;
+    folder.reset();
     EXPECT_TRUE(QFileInfo(path).isDir());
-    copy = MediaResource();
+    copy.reset();
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -51,7 +50,7 @@ TEST_F(FrameFolders, LastCopyRemoves) {
 // without an owner alone until it is old.
 TEST_F(FrameFolders, Sweep) {
     const QString left = leftByEndedRun(QStringLiteral("dead"));
-    const std::shared_ptr<FrameFolder> live = FrameFolder::create(root.path());
+    const std::shared_ptr<FrameFolder> live = FrameFolder::create(root.path(), kVideoFolderPrefix);
     const QString unowned = root.filePath(QLatin1String(kVideoFolderPrefix) + QStringLiteral("old"));
     ASSERT_TRUE(QDir().mkpath(unowned));
     const QString unrelated = root.filePath(QStringLiteral("other_folder"));
