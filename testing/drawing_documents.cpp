@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "testing/host_tools.h"
 #include "testing/test_support.h"
 
 namespace pavexa::test {
@@ -44,9 +43,8 @@ QImage renderWithRsvg(const QByteArray& svg, int width, QString* error) {
     input.close();
     const QString output = dir.filePath(QStringLiteral("out.png"));
     QProcess rsvg;
-    rsvg.start(hostTool(QStringLiteral("rsvg-convert")),
-               {QStringLiteral("-w"), QString::number(width), QStringLiteral("-o"), hostPath(output),
-                hostPath(input.fileName())});
+    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QString::number(width),
+                                                QStringLiteral("-o"), output, input.fileName()});
     if (!rsvg.waitForFinished(60000) || rsvg.exitStatus() != QProcess::NormalExit || rsvg.exitCode() != 0) {
         if (error) *error = QString::fromUtf8(rsvg.readAllStandardError()) + rsvg.errorString();
         return {};

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include "testing/host_tools.h"
-
 namespace pavexa::test {
 
 ToolRun runOnPdf(const QByteArray& pdf, const QString& program, QStringList args) {
@@ -18,10 +16,10 @@ ToolRun runOnPdf(const QByteArray& pdf, const QString& program, QStringList args
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     for (QString& arg : args)
-        arg.replace("{}", hostPath(path));
-    args.replaceInStrings("{dir}", hostPath(folder.path()));
+        arg.replace("{}", path);
+    args.replaceInStrings("{dir}", folder.path());
     QProcess process;
-    process.start(hostTool(program), args);
+    process.start(program, args);
     process.waitForFinished(60000);
     ToolRun run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     if (process.exitStatus() != QProcess::NormalExit) run.exitCode = -1;

@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "testing/host_tools.h"
-
 namespace pavexa::test {
 
 namespace {
@@ -47,10 +45,13 @@ QJsonDocument runPython(const char* script, const QByteArray& bytes, const QStri
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
     file.close();
-    // Debian's own interpreter, which python3-openpyxl serves.
+    // Debian's own interpreter, which python3-openpyxl serves, even when another comes first on
+    // the search path.
+    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                    ? QStringLiteral("/usr/bin/python3")
+                                    : QStringLiteral("python3");
     QProcess python;
-    python.start(hostTool(QStringLiteral("python3")),
-                 {QStringLiteral("-c"), QString::fromUtf8(script), hostPath(path)});
+    python.start(interpreter, {QStringLiteral("-c"), QString::fromUtf8(script), path});
     python.waitForFinished(60000);
     const QByteArray out = python.readAllStandardOutput();
     if (error) *error = QString::fromUtf8(python.readAllStandardError());

@@ -9,7 +9,6 @@
 #include "app/core/failure.h"
 #include "app/pricing/price_sheet.h"
 #include "testing/case_names.h"
-#include "testing/host_tools.h"
 #include "testing/price_lists.h"
 #include "testing/printers.h"
 #include "testing/table_readers.h"
@@ -64,12 +63,12 @@ TEST(PriceSheetXlsx, ForeignWorkbook) {
     const QString path = folder.filePath("foreign.xlsx");
     QProcess python;
     python.start(
-        test::hostTool("python3"),
+        "/usr/bin/python3",
         {"-c",
          "import openpyxl,sys\nb=openpyxl.Workbook()\ns=b.active\ns.title='报价用'\n"
          "s.append(['种类','名称','单位','成本单价'])\ns.append(['sendingCard','发送卡','台',1999.9])\n"
          "s.append([])\ns.append(['税率（%）',6])\ns.append(['module',None,None,'88'])\nb.save(sys.argv[1])",
-         test::hostPath(path)});
+         path});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const PriceList list = importPriceList(path);

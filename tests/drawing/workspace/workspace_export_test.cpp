@@ -16,7 +16,6 @@
 #include "app/drawing/documents/table_csv.h"
 #include "app/drawing/workspace/export_job.h"
 #include "app/drawing/workspace/preview_card.h"
-#include "testing/host_tools.h"
 #include "testing/pdf_readers.h"
 #include "testing/scripted_file_dialogs.h"
 #include "testing/table_readers.h"
@@ -175,8 +174,7 @@ TEST_F(WorkspaceExport, SvgAndPdf) {
     const QString svg = exportAndSave("svg");
     EXPECT_TRUE(svg.endsWith(".svg"));
     QProcess rsvg;
-    rsvg.start(test::hostTool("rsvg-convert"),
-               {"-w", "800", "-o", test::hostPath(folder.filePath("svg.png")), test::hostPath(svg)});
+    rsvg.start("rsvg-convert", {"-w", "800", "-o", folder.filePath("svg.png"), svg});
     ASSERT_TRUE(rsvg.waitForFinished(60000));
     EXPECT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().constData();
     EXPECT_EQ(QImage(folder.filePath("svg.png")).width(), 800);
