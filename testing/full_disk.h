@@ -9,7 +9,7 @@ namespace pavexa::test {
 
 // A small tmpfs of its own (256 KB unless told), mounted in a fresh folder and unmounted when it goes, for
 // seeing what a save does when the disk fills. Mounting needs root (as here and in CI); where
-// it is not permitted, isMounted() is false and skipReason() says why.
+// it is not permitted, and on Windows, isMounted() is false and skipReason() says why.
 class FullDisk {
   public:
     explicit FullDisk(const QByteArray& size = "256k");

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include "app/core/fonts.h"
+#include "testing/test_exit.h"
 
 // Built twice: with QApplication for the widget tests, with QGuiApplication for everything
 // else, so a widget creeping into a layer without widgets fails its test program's link.
@@ -15,7 +16,9 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int runTests(int argc, char** argv) {
     // Test listing runs without CTest's environment, so pick the headless platform here too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Per-user data (work kept for recovery) goes to a folder of this run, never the user's own;
@@ -37,4 +40,10 @@ int main(int argc, char** argv) {
     // and its font database still exist.
     QThreadPool::globalInstance()->waitForDone();
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pavexa::test::endTestProgram(runTests(argc, argv));
 }

@@ -4,13 +4,12 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-#include <unzip.h>
-
 #include <map>
 
 #include "app/core/failure.h"
 #include "app/core/number_text.h"
 #include "app/core/regular_file.h"
+#include "app/pricing/zip_members.h"
 
 namespace pavexa {
 
@@ -21,21 +20,6 @@ constexpr qint64 kMaxBytes = 10 * 1024 * 1024;  // a price sheet is a few kiloby
 [[noreturn]] void notAWorkbook(const QString& path, const QString& why) {
     throw Failure::badInput(QStringLiteral("无法读取表格“%1”（%2）").arg(QFileInfo(path).fileName(), why),
                             path);
-}
-
-// One member of the zip, whole; empty when it is not there.
-QByteArray zipMember(unzFile zip, const char* name, const QString& path) {
-    if (unzLocateFile(zip, name, 0) != UNZ_OK) return {};
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxBytes * 10)
-        notAWorkbook(path, QStringLiteral("内容过大或已损坏"));
-    if (unzOpenCurrentFile(zip) != UNZ_OK) notAWorkbook(path, QStringLiteral("无法解压"));
-    QByteArray bytes(static_cast<qsizetype>(info.uncompressed_size), '\0');
-    const int read = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-    unzCloseCurrentFile(zip);
-    if (read != bytes.size()) notAWorkbook(path, QStringLiteral("无法解压"));
-    return bytes;
 }
 
 QStringList sharedStrings(const QByteArray& xml) {
@@ -124,15 +108,21 @@ QList<QStringList> sheetRows(const QByteArray& xml, const QStringList& strings, 
 }
 
 QList<QStringList> xlsxRows(const QString& path) {
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip) notAWorkbook(path, QStringLiteral("不是 XLSX 工作簿"));
-    struct Closer {
-        unzFile zip;
-        ~Closer() { unzClose(zip); }
-    } closer{zip};
-    const QByteArray sheet = zipMember(zip, "xl/worksheets/sheet1.xml", path);
+    const ZipMembers zip =
+        readZipMembers(path, {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}, kMaxBytes * 10);
+    switch (zip.outcome) {
+        case ZipOutcome::Read:
+            break;
+        case ZipOutcome::NotAZip:
+            notAWorkbook(path, QStringLiteral("不是 XLSX 工作簿"));
+        case ZipOutcome::TooLarge:
+            notAWorkbook(path, QStringLiteral("内容过大或已损坏"));
+        case ZipOutcome::Damaged:
+            notAWorkbook(path, QStringLiteral("无法解压"));
+    }
+    const QByteArray& sheet = zip.members[0];
     if (sheet.isEmpty()) notAWorkbook(path, QStringLiteral("没有工作表"));
-    return sheetRows(sheet, sharedStrings(zipMember(zip, "xl/sharedStrings.xml", path)), path);
+    return sheetRows(sheet, sharedStrings(zip.members[1]), path);
 }
 
 QList<QStringList> csvRows(const QByteArray& bytes) {

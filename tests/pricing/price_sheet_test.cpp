@@ -114,5 +114,49 @@ TEST(PriceSheetFiles, Extensions) {
     EXPECT_THROW(importPriceList(written(folder, "p.xlsx", "not a zip")), Failure);
 }
 
+struct DamagedWorkbook {
+    const char* name;
+    QByteArray (*damage)(QByteArray xlsx);
+    const char* says;  // empty: any refusal of the workbook will do
+};
+
+class PriceSheetDamaged : public testing::TestWithParam<DamagedWorkbook> {};
+
+// A workbook cut short, without its sheet or with its sheet's packed bytes overwritten is refused
+// as no workbook, never read as an empty list.
+TEST_P(PriceSheetDamaged, Refused) {
+    QTemporaryDir folder;
+    const QByteArray xlsx = exportPriceListBytes(test::ownPrices(), "p.xlsx");
+    const QString path = written(folder, "p.xlsx", GetParam().damage(xlsx));
+    try {
+        importPriceList(path);
+        ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::BadInput);
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("无法读取表格“p.xlsx”（")));
+        EXPECT_TRUE(failure.message().contains(QString::fromUtf8(GetParam().says)))
+            << failure.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PriceSheetDamaged,
+    testing::Values(
+        DamagedWorkbook{"cut short", [](QByteArray x) { return x.left(x.size() / 2); }, "不是 XLSX 工作簿"},
+        // The member's name is in its local header and in the directory; neither is in its checksum.
+        DamagedWorkbook{
+            "no sheet",
+            [](QByteArray x) { return x.replace("worksheets/sheet1.xml", "worksheets/sheetX.xml"); },
+            "没有工作表"},
+        DamagedWorkbook{"sheet overwritten",
+                        [](QByteArray x) {
+                            const qsizetype at = x.indexOf("xl/worksheets/sheet1.xml") + 40;
+                            for (qsizetype i = at; i < at + 64; ++i)
+                                x[i] = char(0xA5);
+                            return x;
+                        },
+                        ""}),
+    test::ByName());
+
 }  // namespace
 }  // namespace pavexa
