@@ -8,9 +8,7 @@
 // canvas is also saved after the run with the control grid of the dragged screen shown)
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,13 +17,9 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/core/heap_tuning.h"
-#include "app/effect/editor/editor_state.h"
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_cache.h"
-#include "app/effect/workspace/canvas.h"
-#include "testing/frame_timing.h"
-#include "testing/stress_scene.h"
+#include "testing/stress_canvas.h"
 
 namespace pavexa {
 namespace {
@@ -36,44 +30,34 @@ QPointF pathPoint(QPointF centre, int frame) {
     return centre + QPointF(40 * std::cos(angle), 40 * std::sin(angle));
 }
 
-void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, position, box.mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&box, &event);
-}
-
 }  // namespace
 }  // namespace pavexa
 
 int main(int argc, char** argv) {
     using namespace pavexa;
-    keepFreedMemoryForReuse();  // as the program does
-    bench::pinToOneCore();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareCanvasProcess();
     QApplication app(argc, argv);
     registerBundledFonts();
-    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+    const int frames = bench::framesArgument(argc, argv, 120);
 
-    EditorState state;
-    state.document().startOver(bench::stressScene(state.resources));
+    bench::StressCanvas stress;
+    EditorState& state = stress.state;
+    SceneCanvas& box = stress.box;
     state.selectedId = state.scene().screens.first().id;  // the curved screen
     state.syncControls();
-    SceneCanvas box(state);
-    box.setScale(1);
-    box.show();
-    QApplication::processEvents();
-    box.repaint();  // pictures and caches made once, as in a running editor
 
     const QPointF corner = state.computeHandles()[2].point;
-    sendMouse(box, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    test::sendMouse(box, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
     const ScreenConfig base = state.scene().screens.first();
     std::vector<double> canvas;
     for (int i = 0; i < frames; ++i) {
         const double start = bench::processMs();
-        sendMouse(box, QEvent::MouseMove, pathPoint(corner, i), Qt::LeftButton);
+        test::sendMouse(box, QEvent::MouseMove, pathPoint(corner, i), Qt::NoButton, Qt::LeftButton);
         box.repaint();
         canvas.push_back(bench::processMs() - start);
     }
-    sendMouse(box, QEvent::MouseButtonRelease, pathPoint(corner, frames - 1), Qt::NoButton);
+    test::sendMouse(box, QEvent::MouseButtonRelease, pathPoint(corner, frames - 1), Qt::LeftButton,
+                    Qt::NoButton);
 
     // The renderer alone, the same corner moved along the same path.
     Scene scene = state.scene().copy();

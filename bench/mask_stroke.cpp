@@ -1,14 +1,13 @@
 // Paints a foreground stroke on the 4000 × 3000 photo of the stress scene through the effect
-// editor's canvas at 1920 × 1080 (view scale 1), one pointer move and one repaint per frame, on one
-// core. The peer is the same canvas repainted as the pointer only hovers along the same path
-// with the brush chosen, frames in turn. A stroke must update the canvas within one frame at
-// 60 Hz (16.7 ms), the worst frame included. The last line reads
+// editor's canvas at 1920 × 1080 (view scale 1), one pointer move per frame and the paint it asks
+// for, as the event loop does it, on one core. The peer is the same canvas as the pointer only
+// hovers along the same path with the brush chosen, frames in turn. A stroke must update the
+// canvas within one frame at 60 Hz (16.7 ms), the worst frame included. The last line reads
 //   mask_stroke stroke_median_ms=<m> stroke_worst_ms=<w> hover_median_ms=<m> hover_worst_ms=<w> ratio=<r>
 // Usage: bench_mask_stroke [frames [picture.png]]   (default 120 frames; with a file name, the
 // canvas is saved after the run)
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +15,7 @@
 #include <vector>
 
 #include "app/core/fonts.h"
-#include "app/core/heap_tuning.h"
-#include "app/effect/editor/editor_state.h"
-#include "app/effect/workspace/canvas.h"
-#include "testing/frame_timing.h"
-#include "testing/stress_scene.h"
+#include "testing/stress_canvas.h"
 
 namespace pavexa {
 namespace {
@@ -32,9 +27,10 @@ QPointF pathPoint(int frame) {
     return {100 + (along < 1700 ? along : 3400 - along), 540 + 380 * std::sin(frame * 0.21)};
 }
 
-void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, position, box.mapToGlobal(position), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&box, &event);
+// A pointer event and the paint it asks for, as the event loop delivers them.
+void moveAndPaint(SceneCanvas& box, QPointF position, Qt::MouseButtons buttons) {
+    test::sendMouse(box, QEvent::MouseMove, position, Qt::NoButton, buttons);
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -42,47 +38,37 @@ void sendMouse(QWidget& box, QEvent::Type type, QPointF position, Qt::MouseButto
 
 int main(int argc, char** argv) {
     using namespace pavexa;
-    keepFreedMemoryForReuse();  // as the program does
-    bench::pinToOneCore();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareCanvasProcess();
     QApplication app(argc, argv);
     registerBundledFonts();
-    const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+    const int frames = bench::framesArgument(argc, argv, 120);
 
-    EditorState stroking, hovering;
-    for (EditorState* state : {&stroking, &hovering}) {
-        state->document().startOver(bench::stressScene(state->resources));
-        state->maskTool.setMode(MaskMode::Brush);
-        state->maskTool.setBrushSize(120);
-        state->maskTool.setHardness(0.6);
+    bench::StressCanvas stroking, hovering;
+    for (bench::StressCanvas* canvas : {&stroking, &hovering}) {
+        canvas->state.maskTool.setMode(MaskMode::Brush);
+        canvas->state.maskTool.setBrushSize(120);
+        canvas->state.maskTool.setHardness(0.6);
+        moveAndPaint(canvas->box, pathPoint(0), Qt::NoButton);
     }
-    SceneCanvas strokeBox(stroking), hoverBox(hovering);
-    for (SceneCanvas* box : {&strokeBox, &hoverBox}) {
-        box->setScale(1);
-        box->show();
-    }
+    SceneCanvas &strokeBox = stroking.box, &hoverBox = hovering.box;
+
+    test::sendMouse(strokeBox, QEvent::MouseButtonPress, pathPoint(0), Qt::LeftButton, Qt::LeftButton);
     QApplication::processEvents();
-    strokeBox.repaint();  // pictures and caches made once, as in a running editor
-    hoverBox.repaint();
-
-    sendMouse(strokeBox, QEvent::MouseButtonPress, pathPoint(0), Qt::LeftButton);
     std::vector<double> stroke, hover;
     for (int i = 1; i <= frames; ++i) {
         double start = bench::processMs();
-        sendMouse(strokeBox, QEvent::MouseMove, pathPoint(i), Qt::LeftButton);
-        strokeBox.repaint();
+        moveAndPaint(strokeBox, pathPoint(i), Qt::LeftButton);
         stroke.push_back(bench::processMs() - start);
         start = bench::processMs();
-        sendMouse(hoverBox, QEvent::MouseMove, pathPoint(i), Qt::NoButton);
-        hoverBox.repaint();
+        moveAndPaint(hoverBox, pathPoint(i), Qt::NoButton);
         hover.push_back(bench::processMs() - start);
     }
-    sendMouse(strokeBox, QEvent::MouseButtonRelease, pathPoint(frames), Qt::NoButton);
-    if (stroking.document().undoCount() != 1) std::fprintf(stderr, "the stroke was not one step\n");
+    test::sendMouse(strokeBox, QEvent::MouseButtonRelease, pathPoint(frames), Qt::LeftButton, Qt::NoButton);
+    if (stroking.state.document().undoCount() != 1) std::fprintf(stderr, "the stroke was not one step\n");
 
     if (argc > 2) strokeBox.grab().save(QString::fromLocal8Bit(argv[2]));
     const auto worstAt = std::max_element(stroke.begin(), stroke.end()) - stroke.begin();
-    // The first frame of a stroke makes the mask's picture for the renderer; the others only redraw tiles.
+    // The first frame of a stroke starts the mask's coverage for the renderer; the others redraw only tiles.
     const double worstLater =
         frames > 1 ? *std::max_element(stroke.begin() + 1, stroke.end()) : stroke.front();
     std::printf(

@@ -13,8 +13,9 @@
 //   mockup fast_ms=<median> plain_ms=<median> ratio=<mockup over plain> worst_ms=<max>
 //   foreground covered=<share of the photo> fast_ms=<median> plain_ms=<median> ratio=<masked over plain>
 //   worst_ms=<max>
-// Usage: bench_render_scene [frames [fast]]   (default 60 frames; "fast" measures the fast
-// path on the stress scene alone, for profiling)
+// Usage: bench_render_scene [frames [fast|foreground]]   (default 60 frames; "fast" measures the
+// fast path on the stress scene alone, "foreground" the same with the tree and the pole in front,
+// for profiling)
 
 #include <QGuiApplication>
 #include <QImage>
@@ -112,13 +113,16 @@ int main(int argc, char** argv) {
     const Scene scene = bench::stressScene(resources);
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     RenderCache cache;
-    const bool fastOnly = argc > 2 && QByteArray(argv[2]) == "fast";
+    const QByteArray alone = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    Scene masked = scene;
+    masked.foregroundMask = treeAndPole(resources.value(*scene.backgroundId).image.size());
     const std::vector<double> fast = timeFrames(frames, [&](double t) {
         QPainter painter(&target);
-        renderScene(painter, scene, resources, t, target.width(), target.height(), &cache);
+        renderScene(painter, alone == "foreground" ? masked : scene, resources, t, target.width(),
+                    target.height(), &cache);
     });
-    if (fastOnly) {
-        std::printf("render_scene fast_ms=%.2f\n", bench::median(fast));
+    if (!alone.isEmpty()) {
+        std::printf("render_scene %s_ms=%.2f\n", alone.constData(), bench::median(fast));
         return 0;
     }
     // A scene against the plain stress scene, each with its own cache, frames in turn.
@@ -141,8 +145,6 @@ int main(int argc, char** argv) {
     night.ambient = 0.3;
     printAgainstPlain("night ambient=0.3", againstPlain(night));
     // What stands in front of the screens drawn over them again every frame.
-    Scene masked = scene;
-    masked.foregroundMask = treeAndPole(resources.value(*scene.backgroundId).image.size());
     const std::string foreground =
         "foreground covered=" + std::to_string(std::lround(coveredShare(masked.foregroundMask) * 100)) + "%";
     printAgainstPlain(foreground.c_str(), againstPlain(masked));

@@ -93,6 +93,7 @@ bool MaskTool::pointerDown(QPointF p) {
     state_.document().startRun(kStrokeRun);
     lastPhotoPoint_ = *point;
     paintTo(*point);
+    state_.repaint();
     return true;
 }
 
@@ -109,13 +110,14 @@ void MaskTool::paintTo(QPointF point) {
     state_.document().editInRun(
         kStrokeRun, [&](Scene& scene) { paintStroke(maskFor(scene, photo), from, point, brush); });
     lastPhotoPoint_ = point;
-    state_.repaint();
 }
 
 void MaskTool::pointerUp() {
     if (!lastPhotoPoint_) return;
     lastPhotoPoint_.reset();
     if (state_.document().runKey() == kStrokeRun) state_.document().endRun();
+    // The moves told only the canvas; the rest of the editor learns of the stroke now.
+    state_.repaint();
 }
 
 bool MaskTool::doubleClick(QPointF p) {

@@ -43,7 +43,9 @@ class MaskTool {
     bool showMask() const { return showMask_ && available(); }
     void setShowMask(bool show);
 
-    // The pointer on the canvas (scene coordinates); true when the tool used it.
+    // The pointer on the canvas (scene coordinates); true when the tool used it. A move of the
+    // brush changes the scene without telling the editor: the canvas repaints the part it
+    // changed, and the release tells the rest.
     bool pointerDown(QPointF p);
     void pointerMove(QPointF p);
     void pointerUp();

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +26,25 @@ bool finite(QPointF p) {
 }
 
 // The image the canvas paints on when the renderer can compute its pixels in place: a
-// premultiplied 32-bit image painted without transform, clip, opacity or blending mode.
-QImage* imageInPlace(QPainter& canvas) {
+// premultiplied 32-bit image painted without transform, opacity or blending mode, clipped to one
+// rectangle at most. `window` is set to the pixels to draw: the clip's, or the whole image.
+QImage* imageInPlace(QPainter& canvas, QRect& window) {
     QPaintDevice* device = canvas.device();
     if (!device || device->devType() != QInternal::Image) return nullptr;
     auto* image = static_cast<QImage*>(device);
     const bool pixels =
         image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32;
     if (!pixels || image->devicePixelRatio() != 1) return nullptr;
-    if (!canvas.deviceTransform().isIdentity() || canvas.hasClipping() || canvas.opacity() != 1 ||
+    if (!canvas.deviceTransform().isIdentity() || canvas.opacity() != 1 ||
         canvas.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
+    window = image->rect();
+    if (canvas.hasClipping()) {
+        const QRegion clip = canvas.clipRegion();
+        if (clip.rectCount() > 1) return nullptr;
+        // Clipped to nothing, nothing is drawn: an empty window that is not the whole image.
+        window = clip.isEmpty() ? QRect(0, 0, 0, -1) : clip.boundingRect() & image->rect();
+    }
     return image;
 }
 
@@ -60,8 +69,10 @@ void renderScene(QPainter& canvas, const Scene& scene, const ResourceTable& reso
     if (!usable || !canvas.isActive()) return;
     RenderCache ownCache;
     RenderCache::Store& store = (cache ? *cache : ownCache).store();
-    if (QImage* image = imageInPlace(canvas)) {
-        renderSceneInto(canvas, *image, scene, resources, t, QSizeF(width, height), store, origin);
+    QRect window;
+    if (QImage* image = imageInPlace(canvas, window)) {
+        if (window.isEmpty()) return;
+        renderSceneInto(canvas, *image, scene, resources, t, QSizeF(width, height), store, origin, window);
         return;
     }
     // Any other canvas gets the scene as an image at its own pixel density.

@@ -1,6 +1,7 @@
 #include "app/effect/render/render_fast.h"
 
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,16 @@ struct Frame {
     QPointF origin;
     double t;
     RenderCache::Store& store;
+    // The target pixels this frame draws, and the same pixels as an image of their own that
+    // shares the target's memory: the pixels outside keep what they hold.
+    QRect window;
+    QImage& part;
+    // The target pixels where something lies over the background: only there can the
+    // foreground change anything.
+    QRegion overBackground;
+    bool opaqueBackground = false;
+
+    QPoint toPart(QPoint target) const { return target - window.topLeft(); }
 
     QTransform toOutput() const { return QTransform(scaleX, 0, 0, scaleY, -origin.x(), -origin.y()); }
 };
@@ -331,14 +342,16 @@ void addGlow(ScreenEntries& entries, const ScreenConfig& screen, const ResourceT
                             frame.toOutput().map(entries.surface.outline).boundingRect()};
         makeGlow(glow.layer, lit, strength, frame.target.rect());
     }
-    addLight(frame.target, glow.layer, entries.surface.mask);
+    addLight(frame.target, glow.layer, entries.surface.mask, frame.window);
+    frame.overBackground |= glow.layer.area;
 }
 
 void drawScreen(const ScreenConfig& screen, const ResourceTable& resources, Frame& frame) {
     ScreenEntries& entries = frame.store.screens[screen.id];
     entries.used = true;
     const SpriteEntry& sprite = spriteOf(entries, screen, resources, frame);
-    blendLayer(frame.target, sprite.image.image(), sprite.origin, &sprite.opaque);
+    blendLayer(frame.part, sprite.image.image(), frame.toPart(sprite.origin), &sprite.opaque);
+    frame.overBackground |= QRect(sprite.origin, sprite.image.image().size());
     addGlow(entries, screen, resources, frame);
 }
 
@@ -372,10 +385,14 @@ QImage drawBackground(const Scene& scene, const ResourceTable& resources, Frame&
     // An opaque base colour over whole output pixels covers everything beneath.
     const QRectF covered = frame.toOutput().mapRect(QRectF(0, 0, scene.canvasW, scene.canvasH));
     const bool opaque = scene.baseColor.alpha() == 255 && covered.contains(QRectF(frame.target.rect()));
-    if (opaque)
-        copyLayer(frame.target, store.background, QPoint(0, 0));
-    else
-        blendLayer(frame.target, store.background, QPoint(0, 0));
+    frame.opaqueBackground = opaque;
+    if (opaque) {
+        copyLayer(frame.part, store.background, frame.toPart(QPoint(0, 0)));
+    } else {
+        // What lay on the target before shows through, so no pixel is the background alone.
+        blendLayer(frame.part, store.background, frame.toPart(QPoint(0, 0)));
+        frame.overBackground = frame.window;
+    }
     return picture;
 }
 
@@ -389,15 +406,34 @@ void drawForegroundOf(const Scene& scene, const QImage& picture, Frame& frame) {
     }
     updateForeground(entry, scene, picture.size(), QSizeF(frame.scaleX, frame.scaleY), frame.origin,
                      frame.target.size());
-    drawForeground(frame.target, frame.store.background, entry);
+    drawForeground(frame.target, frame.store.background, entry, frame.overBackground & frame.window,
+                   frame.opaqueBackground);
 }
 
 }  // namespace
 
 void renderSceneInto(QPainter& painter, QImage& target, const Scene& scene, const ResourceTable& resources,
-                     double t, QSizeF size, RenderCache::Store& store, QPointF origin) {
-    Frame frame{&scene, painter, target, size.width() / scene.canvasW, size.height() / scene.canvasH,
-                origin, t,       store};
+                     double t, QSizeF size, RenderCache::Store& store, QPointF origin, QRect window) {
+    window = window.isNull() ? target.rect() : window & target.rect();
+    // A copy of the target would detach it from the painter at the first write: the window is a
+    // second image over the same memory instead.
+    QImage cut;
+    if (window != target.rect() && !window.isEmpty())
+        cut = QImage(target.scanLine(window.top()) + size_t(window.left()) * 4, window.width(),
+                     window.height(), target.bytesPerLine(), target.format());
+    QImage& part = window == target.rect() ? target : cut;
+    Frame frame{&scene,
+                painter,
+                target,
+                size.width() / scene.canvasW,
+                size.height() / scene.canvasH,
+                origin,
+                t,
+                store,
+                window,
+                part,
+                {},
+                false};
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);

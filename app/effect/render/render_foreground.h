@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 #include "app/effect/scene/model.h"
 
@@ -37,14 +39,24 @@ struct ForegroundKey {
     bool operator==(const ForegroundKey&) const = default;
 };
 
+// Target columns [begin, end) of one row that the foreground covers: wholly, or partly (each
+// pixel by its own coverage, none of them 0).
+struct CoverRun {
+    int begin = 0, end = 0;
+    bool whole = false;
+
+    bool operator==(const CoverRun&) const = default;
+};
+
 // The mask's coverage in output pixels, redrawn only where tiles of the mask changed since the
-// last frame: a brush stroke costs the tiles it touched, not the whole photo.
+// last frame: a brush stroke costs the tiles it touched, not the whole photo. Each row keeps its
+// covered runs, so a frame visits only the covered pixels.
 struct ForegroundEntry {
     std::optional<ForegroundKey> key;
     ForegroundMask drawn;  // the mask the coverage shows; shares its tiles, so they stay alive
-    QImage photoMask;      // Alpha8 of the photo's size
     QImage coverage;       // Alpha8 of the target's size
-    QRect bounds;          // the target pixels that can be covered; empty for none
+    std::vector<std::vector<CoverRun>> runs;  // for each target row
+    QRect bounds;                             // the target pixels that can be covered; empty for none
 };
 
 // Brings `entry` up to date with the scene's mask over a photo of `photo` pixels, drawn at
@@ -54,11 +66,15 @@ QRect updateForeground(ForegroundEntry& entry, const Scene& scene, QSize photo, 
                        QSize target);
 
 // Lays the background layer (the target's size, premultiplied) over the target with the entry's
-// coverage as alpha.
-void drawForeground(QImage& target, const QImage& background, const ForegroundEntry& entry);
+// coverage as alpha, within `over`: the target pixels where something was drawn over the
+// background. Elsewhere the target shows the background already and stays as it is. An
+// `opaque` background is copied where the mask covers whole pixels, without looking at it.
+void drawForeground(QImage& target, const QImage& background, const ForegroundEntry& entry,
+                    const QRegion& over, bool opaque);
 
 // Tints the target where the entry covers it with `colour` (premultiplied alpha scaled by the
-// coverage): how the editor shows the mask while it is painted.
-void tintForeground(QImage& target, const ForegroundEntry& entry, QRgb colour);
+// coverage): how the editor shows the mask while it is painted. Only within `within` when one
+// is given.
+void tintForeground(QImage& target, const ForegroundEntry& entry, QRgb colour, const QRect& within = {});
 
 }  // namespace pavexa

@@ -302,9 +302,9 @@ void makeGlow(GlowLayer& glow, const LitScreen& screen, double strength, const Q
     glow.lowRows = low.height();
 }
 
-void addLight(QImage& target, const GlowLayer& glow, const CoverageMask& mask) {
+void addLight(QImage& target, const GlowLayer& glow, const CoverageMask& mask, const QRect& within) {
     if (glow.isNull() || !isPixelFormat(target)) return;
-    const QRect area = glow.area & target.rect();
+    const QRect area = glow.area & target.rect() & (within.isNull() ? target.rect() : within);
     const QRect maskRect(mask.origin, mask.alpha.size());
     const int width = glow.area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -63,7 +63,8 @@ void makeGlow(GlowLayer& glow, const LitScreen& screen, double strength, const Q
 // Adds the glow's light to the target, times how little the screen's outline (`mask`, the one it
 // was made with) covers each pixel, so that inside the outline nothing changes; each channel is
 // clamped at 255. The target must be
-// ARGB32_Premultiplied or RGB32; parts outside it are cut off.
-void addLight(QImage& target, const GlowLayer& glow, const CoverageMask& mask);
+// ARGB32_Premultiplied or RGB32; parts outside it, or outside `within` when one is given, are
+// cut off.
+void addLight(QImage& target, const GlowLayer& glow, const CoverageMask& mask, const QRect& within = {});
 
 }  // namespace pavexa

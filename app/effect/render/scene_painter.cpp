@@ -55,8 +55,8 @@ void ScenePainter::paint(QPainter& painter, const QSizeF& size, QPointF origin) 
     renderScene(painter, scene_, resources_, time_, size.width(), size.height(), &cache_, origin);
 }
 
-void ScenePainter::tintForeground(QImage& frame) {
-    pavexa::tintForeground(frame, cache_.store().foreground, kForegroundTint);
+void ScenePainter::tintForeground(QImage& frame, const QRect& within) {
+    pavexa::tintForeground(frame, cache_.store().foreground, kForegroundTint, within);
 }
 
 OverlayPainter::OverlayPainter(Scene scene, std::optional<int> selectedId, bool showGrid,

@@ -31,8 +31,9 @@ class ScenePainter {
     // Paints the scene scaled to `size`; the painter's device shows it from `origin` on.
     void paint(QPainter& painter, const QSizeF& size, QPointF origin = {});
     // Veils the foreground of the last paint in red on `frame`, the image that paint drew into
-    // at the same size: how the mask shows while it is painted.
-    void tintForeground(QImage& frame);
+    // at the same size: how the mask shows while it is painted. Only within `within` when one is
+    // given.
+    void tintForeground(QImage& frame, const QRect& within = {});
     // The view changes with the clock and with every edit, so it always repaints.
     bool shouldRepaint() const { return true; }
 

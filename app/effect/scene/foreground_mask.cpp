@@ -98,20 +98,20 @@ ForegroundMask ForegroundMask::fromImage(const QImage& image) {
     return mask;
 }
 
-void ForegroundMask::copyInto(QImage& alpha, const QRect& area) const {
-    const QRect inside = area & QRect(QPoint(0, 0), size_) & alpha.rect();
+void ForegroundMask::copyInto(QImage& alpha, const QRect& area, QPoint offset) const {
+    const QRect inside = area & QRect(QPoint(0, 0), size_) & alpha.rect().translated(offset);
     if (inside.isEmpty()) return;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        uchar* line = alpha.scanLine(y);
+        uchar* line = alpha.scanLine(y - offset.y());
         for (int col = inside.left() / kTile; col <= inside.right() / kTile; ++col) {
             const int from = std::max(inside.left(), col * kTile);
             const int to = std::min(inside.right() + 1, (col + 1) * kTile);
             const uchar* bytes = tile(col, y / kTile);
             if (bytes)
-                std::memcpy(line + from, bytes + (y % kTile) * kTile + (from - col * kTile),
+                std::memcpy(line + (from - offset.x()), bytes + (y % kTile) * kTile + (from - col * kTile),
                             size_t(to - from));
             else
-                std::memset(line + from, 0, size_t(to - from));
+                std::memset(line + (from - offset.x()), 0, size_t(to - from));
         }
     }
 }

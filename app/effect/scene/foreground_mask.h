@@ -44,8 +44,9 @@ class ForegroundMask {
     QImage toImage() const;
     // A mask from a grey or alpha 8-bit image (other formats are converted to grey).
     static ForegroundMask fromImage(const QImage& image);
-    // Writes the photo pixels of `area` into an Alpha8 image of the photo's size.
-    void copyInto(QImage& alpha, const QRect& area) const;
+    // Writes the photo pixels of `area` into an Alpha8 image, photo pixel p at p - `offset`:
+    // with no offset the image has the photo's size; with the area's top-left, the area's.
+    void copyInto(QImage& alpha, const QRect& area, QPoint offset = {}) const;
 
     // The same coverage; shared tiles compare without looking at their bytes.
     bool operator==(const ForegroundMask& other) const;

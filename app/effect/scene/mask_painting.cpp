@@ -28,13 +28,13 @@ void forEachPixel(ForegroundMask& mask, const QRect& area, Write&& write) {
         }
 }
 
-// Distance from p to the segment a–b.
-double segmentDistance(QPointF p, QPointF a, QPointF b) {
+// Squared distance from p to the segment a–b.
+double segmentDistance2(QPointF p, QPointF a, QPointF b) {
     const QPointF d = b - a;
     const double length2 = d.x() * d.x() + d.y() * d.y();
     const double along = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-    const QPointF nearest = a + d * along;
-    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+    const QPointF off = p - (a + d * along);
+    return off.x() * off.x() + off.y() * off.y();
 }
 
 bool isFinitePoint(QPointF p) {
@@ -58,8 +58,13 @@ QRect paintStroke(ForegroundMask& mask, QPointF from, QPointF to, const MaskBrus
         QRectF(from, to).normalized().adjusted(-radius, -radius, radius, radius).toAlignedRect();
     const QRect area = reach & QRect(QPoint(0, 0), mask.size());
     if (area.isEmpty()) return {};
+    // Most of the area around a line lies beyond the brush's reach: those pixels are passed over
+    // before any root is taken.
+    const double reach2 = radius * radius;
     forEachPixel(mask, area, [&](int x, int y, uchar& value) {
-        const double cover = brushCoverage(brush, segmentDistance(QPointF(x + 0.5, y + 0.5), from, to));
+        const double distance2 = segmentDistance2(QPointF(x + 0.5, y + 0.5), from, to);
+        if (distance2 >= reach2) return;
+        const double cover = brushCoverage(brush, std::sqrt(distance2));
         if (cover <= 0) return;
         const int amount = int(std::lround(cover * 255));
         value = uchar(brush.erase ? std::min(int(value), 255 - amount) : std::max(int(value), amount));

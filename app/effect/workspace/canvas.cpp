@@ -39,22 +39,35 @@ void SceneCanvas::paintEvent(QPaintEvent* event) {
     // is rendered, so the cost and the memory follow the view, not the zoom.
     // A box painted outside any window (grab, render) has no visible region: it paints what it is asked.
     const QRegion visible = visibleRegion();
-    const QRect part = event->rect() & (visible.isEmpty() ? rect() : visible.boundingRect());
+    const QRect view = visible.isEmpty() ? rect() : visible.boundingRect();
+    const QRect part = event->rect() & view;
     if (part.isEmpty()) return;
     const double ratio = devicePixelRatioF();
-    const QSize pixels(std::max(1, int(std::lround(part.width() * ratio))),
-                       std::max(1, int(std::lround(part.height() * ratio))));
+    const QSize pixels(std::max(1, int(std::lround(view.width() * ratio))),
+                       std::max(1, int(std::lround(view.height() * ratio))));
+    // Anything but a brush move asks for the whole box, so a smaller part means the rest of the
+    // frame still stands: a stroke costs the pixels it changes, not the whole view.
+    const bool onlyPart =
+        part != view && frame_.size() == pixels && frameView_ == view && frameBox_ == size();
     if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    frameView_ = view;
+    frameBox_ = size();
+    const QRect window =
+        onlyPart ? QRectF(QPointF(part.topLeft() - view.topLeft()) * ratio, QSizeF(part.size()) * ratio)
+                           .toAlignedRect() &
+                       frame_.rect()
+                 : frame_.rect();
     scenePainter_.setScene(state_.scene());
     scenePainter_.setResources(state_.resources);
     scenePainter_.setTime(state_.previewTime);
     {
         QPainter framePainter(&frame_);
-        scenePainter_.paint(framePainter, QSizeF(size()) * ratio, QPointF(part.topLeft()) * ratio);
+        if (onlyPart) framePainter.setClipRect(window);
+        scenePainter_.paint(framePainter, QSizeF(size()) * ratio, QPointF(view.topLeft()) * ratio);
     }
-    if (state_.maskTool.showMask()) scenePainter_.tintForeground(frame_);
+    if (state_.maskTool.showMask()) scenePainter_.tintForeground(frame_, window);
     QPainter painter(this);
-    painter.drawImage(QRectF(part), frame_);
+    painter.drawImage(QRectF(view), frame_);
 
     QList<QPointF> handles;
     for (const Handle& handle : state_.computeHandles())
@@ -97,7 +110,22 @@ void SceneCanvas::paintMaskAids(QPainter& painter) const {
     painter.restore();
 }
 
+QRect SceneCanvas::brushMoveArea(std::optional<QPointF> from, QPointF to) const {
+    const MaskTool& tool = state_.maskTool;
+    const std::optional<double> perPixel = tool.scenePerPhotoPixel();
+    if (!perPixel || tool.mode() == MaskMode::Polygon) return {};
+    // The circle's pens, and the photo pixel around the brush that smooth scaling reaches.
+    const double reach = tool.brushSize() / 2 * *perPixel * scale_ + 3 + 2 * *perPixel * scale_;
+    const auto around = [reach](QPointF p) {
+        return QRectF(p - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    };
+    const QRectF area = from ? around(*from) | around(to) : around(to);
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 void SceneCanvas::mousePressEvent(QMouseEvent* event) {
+    // A stroke starts here: the first move's repaint must reach back to this point.
+    hover_ = event->position();
     const bool painted =
         event->button() == Qt::LeftButton && state_.maskTool.pointerDown(pointOf(event->position()));
     if (!painted) state_.pointerDown(pointOf(event->position()), scale_, event->buttons());
@@ -105,10 +133,15 @@ void SceneCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void SceneCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<QPointF> before = hover_;
     hover_ = event->position();
     if (state_.maskTool.active()) {
         state_.maskTool.pointerMove(pointOf(event->position()));
-        update();
+        const QRect area = brushMoveArea(before, event->position());
+        if (area.isNull())
+            update();
+        else
+            update(area);
     } else {
         state_.pointerMove(pointOf(event->position()));
     }

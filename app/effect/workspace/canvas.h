@@ -47,6 +47,10 @@ class SceneCanvas : public QWidget {
     // The foreground tool's aids over the scene: the polygon being drawn and the brush's circle
     // at its real size under the pointer.
     void paintMaskAids(QPainter& painter) const;
+    // The box pixels a brush move changes: the circle where it was and where it is, and the
+    // stroke between them, which lies inside the box around both circles. Null for the polygon,
+    // whose outline follows the pointer across the box.
+    QRect brushMoveArea(std::optional<QPointF> from, QPointF to) const;
 
     EditorState& state_;
     std::optional<QPointF> hover_;  // the pointer over the box, box coordinates
@@ -55,6 +59,10 @@ class SceneCanvas : public QWidget {
     // The scene is rendered into this image at device pixels: the renderer's fast path writes
     // straight into an untransformed image, which a widget's own paint device is not.
     QImage frame_;
+    // The view frame_ holds (box pixels), and the box's size then. While both stay, a paint of
+    // a smaller part renders only that part into frame_: the rest still shows the same scene.
+    QRect frameView_;
+    QSize frameBox_;
 };
 
 }  // namespace pavexa

@@ -44,15 +44,6 @@ Scene siteScene(QColor screenColour = QColor(20, 40, 240)) {
     return scene;
 }
 
-QImage render(const Scene& scene, const ResourceTable& resources, QSize size = kOutput,
-              RenderCache* cache = nullptr) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderScene(painter, scene, resources, 0, size.width(), size.height(), cache);
-    return image;
-}
-
 // The right part of the screen behind a painted rectangle shows the photo exactly there, and
 // every pixel away from the rectangle is as without a mask.
 TEST(Foreground, RectangleShowsPhoto) {
@@ -63,14 +54,19 @@ TEST(Foreground, RectangleShowsPhoto) {
     plain.foregroundMask = ForegroundMask(kPhoto);
     Scene photoOnly = plain;
     photoOnly.screens.clear();
-    const QImage withMask = render(masked, resources), without = render(plain, resources),
-                 photo = render(photoOnly, resources);
+    const QImage withMask = test::renderAt(masked, resources, kOutput),
+                 without = test::renderAt(plain, resources, kOutput),
+                 photo = test::renderAt(photoOnly, resources, kOutput);
     for (int y = 0; y < kOutput.height(); ++y)
         for (int x = 0; x < kOutput.width(); ++x) {
             const bool inside = x > 450 && x < 749 && y > 100 && y < 399;
             const bool outside = x < 449 || x > 750 || y < 99 || y > 400;
-            if (inside) ASSERT_TRUE(test::near(withMask.pixel(x, y), photo.pixel(x, y), 1)) << x << "," << y;
-            if (outside) ASSERT_EQ(withMask.pixel(x, y), without.pixel(x, y)) << x << "," << y;
+            if (inside) {
+                ASSERT_TRUE(test::near(withMask.pixel(x, y), photo.pixel(x, y), 1)) << x << "," << y;
+            }
+            if (outside) {
+                ASSERT_EQ(withMask.pixel(x, y), without.pixel(x, y)) << x << "," << y;
+            }
         }
     // The screen is still there beside the rectangle.
     EXPECT_EQ(withMask.pixel(300, 240), qRgb(20, 40, 240));
@@ -83,7 +79,7 @@ TEST(Foreground, SoftEdgeBlendsMonotonically) {
     const ResourceTable resources = photoTable(flat);
     Scene scene = siteScene();
     paintStroke(scene.foregroundMask, QPointF(600, 0), QPointF(600, 540), {120, 0, false});
-    const QImage image = render(scene, resources);
+    const QImage image = test::renderAt(scene, resources, kOutput);
     int last = qBlue(image.pixel(520, 240));
     EXPECT_EQ(last, 240);
     int steps = 0;
@@ -110,10 +106,10 @@ TEST(Foreground, NightHidesGlow) {
     night.ambient = 0.2;
     // A strip standing right of the screen, from the top of the photo down to its middle.
     fillMaskPolygon(night.foregroundMask, QPolygonF(QRectF(706, 0, 60, 240)));
-    const QImage image = render(night, resources);
+    const QImage image = test::renderAt(night, resources, kOutput);
     Scene dark = night;
     dark.screens.clear();
-    const QImage unlit = render(dark, resources);
+    const QImage unlit = test::renderAt(dark, resources, kOutput);
     for (int y = 150; y < 230; y += 7)
         for (int x = 710; x < 740; x += 3)
             ASSERT_TRUE(test::near(image.pixel(x, y), unlit.pixel(x, y), 1)) << x << "," << y;
@@ -135,7 +131,7 @@ TEST(Foreground, MatchesReference) {
         for (const QSize size : {QSize(1280, 720), QSize(640, 360)}) {
             SCOPED_TRACE(testing::Message() << ambient << " " << size.width());
             scene.ambient = ambient;
-            const QImage fast = render(scene, resources, size);
+            const QImage fast = test::renderAt(scene, resources, size);
             const QImage reference =
                 test::renderReferenceImage(scene, resources, 0, size.width(), size.height());
             const test::ImageDifference difference =
@@ -168,10 +164,10 @@ TEST(Foreground, StrokesThroughCache) {
         SCOPED_TRACE(size.width());
         Scene scene = siteScene();
         RenderCache cache;
-        render(scene, resources, size, &cache);
+        test::renderAt(scene, resources, size, &cache);
         const auto same = [&] {
-            const auto [difference, at] =
-                largestDifference(render(scene, resources, size, &cache), render(scene, resources, size));
+            const auto [difference, at] = largestDifference(test::renderAt(scene, resources, size, &cache),
+                                                            test::renderAt(scene, resources, size));
             EXPECT_LE(difference, 2) << at.x() << "," << at.y();
             return difference <= 2;
         };
@@ -195,10 +191,10 @@ TEST(Foreground, OtherPhotoSizeIgnored) {
     Scene plain = scene;
     scene.foregroundMask = ForegroundMask(QSize(400, 300));
     fillMaskPolygon(scene.foregroundMask, QPolygonF(QRectF(0, 0, 400, 300)));
-    EXPECT_EQ(render(scene, resources), render(plain, resources));
+    EXPECT_EQ(test::renderAt(scene, resources, kOutput), test::renderAt(plain, resources, kOutput));
     scene.backgroundId.reset();
     plain.backgroundId.reset();
-    EXPECT_EQ(render(scene, resources), render(plain, resources));
+    EXPECT_EQ(test::renderAt(scene, resources, kOutput), test::renderAt(plain, resources, kOutput));
 }
 
 }  // namespace

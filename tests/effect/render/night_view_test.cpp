@@ -41,15 +41,6 @@ ScreenConfig& first(Scene& scene) {
     return scene.screens.first();
 }
 
-QImage render(const Scene& scene, const ResourceTable& resources, QSize size = kOutput,
-              RenderCache* cache = nullptr) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderScene(painter, scene, resources, 0, size.width(), size.height(), cache);
-    return image;
-}
-
 int channelSum(QRgb pixel) {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
 }
@@ -133,16 +124,16 @@ TEST_P(Daylight, Unchanged) {
     untouched.screens.append(ScreenConfig::create(2));
     untouched.screens[1].content = ContentKind::Bars;
     untouched.screens[1].y = 600;
-    const QImage today = render(untouched, resources);
+    const QImage today = test::renderAt(untouched, resources, kOutput);
 
     Scene night = untouched;
     night.ambient = 0.2;
     RenderCache cache;
-    const QImage dark = render(night, resources, kOutput, &cache);
+    const QImage dark = test::renderAt(night, resources, kOutput, &cache);
     EXPECT_NE(dark, today);
     Scene day = night;
     day.ambient = 1;
-    EXPECT_EQ(render(day, resources, kOutput, &cache), today);
+    EXPECT_EQ(test::renderAt(day, resources, kOutput, &cache), today);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Daylight, testing::ValuesIn(kShapes), test::ByName());
@@ -170,7 +161,8 @@ TEST_P(Background, Darkened) {
     day.backgroundBrightness = c.backgroundBrightness;
     Scene night = day;
     night.ambient = c.ambient;
-    const QImage bright = render(day, resources), dark = render(night, resources);
+    const QImage bright = test::renderAt(day, resources, kOutput),
+                 dark = test::renderAt(night, resources, kOutput);
     int sampled = 0;
     for (int y = 7; y < kOutput.height(); y += 23)
         for (int x = 5; x < kOutput.width(); x += 31) {
@@ -194,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Background,
 TEST(NightBackground, BaseColourKept) {
     Scene night = test::emptyScene();
     night.ambient = 0.2;
-    const QImage image = render(night, {});
+    const QImage image = test::renderAt(night, {}, kOutput);
     EXPECT_EQ(image.pixel(400, 300), night.baseColor.rgba());
 }
 
@@ -216,8 +208,9 @@ TEST_P(Glow, OutsideOnly) {
     Scene unlit = night;
     first(unlit).content = ContentKind::Image;
 
-    const QImage daylight = render(day, resources), glowing = render(night, resources),
-                 dark = render(unlit, resources);
+    const QImage daylight = test::renderAt(day, resources, kOutput),
+                 glowing = test::renderAt(night, resources, kOutput),
+                 dark = test::renderAt(unlit, resources, kOutput);
     const OutlineRegions outline = regions(night, first(night), kOutput, 6);
     ASSERT_GT(outline.inside.size(), 10000u);
     ASSERT_GT(outline.ring.size(), 1000u);
@@ -272,7 +265,7 @@ TEST(GlowStrength, GrowsAsAmbientFalls) {
     qint64 previous = -1;
     for (const double level : levels) {
         const Scene scene = blackNight(level);
-        const qint64 light = lightOutside(render(scene, {}), scene);
+        const qint64 light = lightOutside(test::renderAt(scene, {}, kOutput), scene);
         if (level == 1)
             EXPECT_EQ(light, 0);
         else
@@ -312,7 +305,7 @@ TEST_P(GlowContent, LitOrNot) {
     Scene scene = blackNight(0.2);
     c.setUp(first(scene));
     const ResourceTable resources = pictures();
-    const qint64 light = lightOutside(render(scene, resources), scene);
+    const qint64 light = lightOutside(test::renderAt(scene, resources, kOutput), scene);
     if (c.lit)
         EXPECT_GT(light, 10000);
     else
@@ -358,7 +351,8 @@ std::vector<int> lightProfile(const QImage& image, int row, int from, int count)
 TEST(GlowRadius, FollowsOutputSize) {
     const Scene scene = blackNight(0.2);
     const ScreenConfig& screen = scene.screens.first();
-    const QImage small = render(scene, {}, QSize(960, 540)), large = render(scene, {}, QSize(1920, 1080));
+    const QImage small = test::renderAt(scene, {}, QSize(960, 540)),
+                 large = test::renderAt(scene, {}, QSize(1920, 1080));
     const double right = screen.x + screen.sw, middle = screen.y + screen.sh / 2;
     const std::vector<int> near = lightProfile(small, int(middle / 2), int(std::ceil(right / 2)) + 1, 40);
     const std::vector<int> far = lightProfile(large, int(middle), int(std::ceil(right)) + 2, 80);
@@ -394,7 +388,8 @@ TEST(GlowCache, FollowsEdits) {
     int step = 0;
     for (const auto& edit : edits) {
         edit(scene);
-        EXPECT_EQ(render(scene, resources, kOutput, &cache), render(scene, resources))
+        EXPECT_EQ(test::renderAt(scene, resources, kOutput, &cache),
+                  test::renderAt(scene, resources, kOutput))
             << "after edit " << step;
         ++step;
     }

@@ -8,19 +8,27 @@
 #include <cstdlib>
 
 #include "app/effect/render/render.h"
+#include "app/effect/render/render_cache.h"
 
 namespace pavexa::test {
 
-// The scene rendered by renderScene into a new image of its canvas size (or `size`).
+// The scene rendered by renderScene into a new image of its canvas size (or `size`), through
+// `cache` when one is given.
 inline QImage renderToImage(const Scene& scene, const ResourceTable& resources = {}, double t = 0,
-                            QSize size = QSize()) {
+                            QSize size = QSize(), RenderCache* cache = nullptr) {
     if (!size.isValid()) size = QSize(int(scene.canvasW), int(scene.canvasH));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderScene(painter, scene, resources, t, size.width(), size.height());
+    renderScene(painter, scene, resources, t, size.width(), size.height(), cache);
     painter.end();
     return image;
+}
+
+// The same at `size`, the first moment.
+inline QImage renderAt(const Scene& scene, const ResourceTable& resources, QSize size,
+                       RenderCache* cache = nullptr) {
+    return renderToImage(scene, resources, 0, size, cache);
 }
 
 // A scene with no screens: the canvas alone.

@@ -1,4 +1,5 @@
-// A scrolled view of a large scale renders only its part, and that part is the whole rendering's.
+// A scrolled view of a large scale renders only its part, and that part is the whole rendering's;
+// so does a rendering clipped to a rectangle.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include "app/effect/render/render.h"
 #include "app/effect/render/render_cache.h"
+#include "app/effect/scene/mask_painting.h"
 #include "testing/case_names.h"
 #include "testing/image_compare.h"
 #include "testing/synthetic_pictures.h"
@@ -42,12 +44,7 @@ void PrintTo(const PartCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ViewPart : public testing::TestWithParam<PartCase> {};
-
-// Rendered from an origin into an image of the part's size, the scene shows what the same part
-// of the whole rendering shows, up to the anti-aliasing along outlines and mesh edges; the cache
-// kept across both renderings takes nothing of one for the other.
-TEST_P(ViewPart, SameAsCutFromWhole) {
+Scene partScene() {
     Scene scene;
     scene.canvasW = 640;
     scene.canvasH = 360;
@@ -59,16 +56,35 @@ TEST_P(ViewPart, SameAsCutFromWhole) {
     screen.sh = 160;
     screen.content = ContentKind::Image;
     screen.mediaId = kPictureId;
-    GetParam().setUp(scene);
-    const ResourceTable media = pictures();
-    RenderCache cache;
+    return scene;
+}
 
+QImage renderWhole(const Scene& scene, const ResourceTable& media, RenderCache& cache) {
     QImage whole(kWhole, QImage::Format_ARGB32_Premultiplied);
     whole.fill(Qt::transparent);
-    {
-        QPainter painter(&whole);
-        renderScene(painter, scene, media, 0, kWhole.width(), kWhole.height(), &cache);
+    QPainter painter(&whole);
+    renderScene(painter, scene, media, 0, kWhole.width(), kWhole.height(), &cache);
+    return whole;
+}
+
+// The case's scene and its whole rendering, through a cache the case's renderings keep.
+class ViewPart : public testing::TestWithParam<PartCase> {
+  protected:
+    void SetUp() override {
+        GetParam().setUp(scene);
+        whole = renderWhole(scene, media, cache);
     }
+
+    Scene scene = partScene();
+    const ResourceTable media = pictures();
+    RenderCache cache;
+    QImage whole;
+};
+
+// Rendered from an origin into an image of the part's size, the scene shows what the same part
+// of the whole rendering shows, up to the anti-aliasing along outlines and mesh edges; the cache
+// kept across both renderings takes nothing of one for the other.
+TEST_P(ViewPart, SameAsCutFromWhole) {
     QImage part(kPart.size(), QImage::Format_ARGB32_Premultiplied);
     part.fill(Qt::transparent);
     {
@@ -82,34 +98,60 @@ TEST_P(ViewPart, SameAsCutFromWhole) {
         << "at " << difference.worstAt.x() << "," << difference.worstAt.y();
 }
 
+// Clipped to a rectangle, the renderer draws the whole rendering's pixels there, to the bit, and
+// leaves every pixel outside as it was: the canvas repaints what a brush changed this way.
+TEST_P(ViewPart, ClippedToWindow) {
+    const QRgb marker = qRgb(255, 0, 255);
+    QImage clipped(kWhole, QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(marker);
+    {
+        QPainter painter(&clipped);
+        painter.setClipRect(kPart);
+        renderScene(painter, scene, media, 0, kWhole.width(), kWhole.height(), &cache);
+    }
+    EXPECT_EQ(clipped.copy(kPart), whole.copy(kPart));
+    for (int y = 0; y < kWhole.height(); y += 3)
+        for (int x = 0; x < kWhole.width(); x += 3)
+            if (!kPart.contains(x, y)) {
+                ASSERT_EQ(clipped.pixel(x, y), marker) << x << "," << y;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ViewPart,
-    testing::Values(PartCase{"picture", [](Scene&) {}},
-                    PartCase{"perspective with LED look",
-                             [](Scene& scene) {
-                                 ScreenConfig& screen = scene.screens.first();
-                                 screen.shape = ScreenShape::Perspective;
-                                 screen.corners[1] = QPointF(-0.1, 0.15);
-                                 screen.ledW = 96;
-                                 screen.ledH = 48;
-                                 screen.ledLook = true;
-                                 screen.viewingDistance = 0.5;
-                             }},
-                    PartCase{"cylinder text with dimensions",
-                             [](Scene& scene) {
-                                 ScreenConfig& screen = scene.screens.first();
-                                 screen.shape = ScreenShape::Cylinder;
-                                 screen.content = ContentKind::Text;
-                                 screen.showDimensions = true;
-                                 screen.rotation = 8;
-                             }},
-                    PartCase{"night glow and annotation",
-                             [](Scene& scene) {
-                                 scene.ambient = 0.2;
-                                 scene.annotations.append({QPointF(100, 300), QPointF(500, 300),
-                                                           QStringLiteral("12 m"), QColor(Qt::yellow), 24});
-                             }},
-                    PartCase{"no background picture", [](Scene& scene) { scene.backgroundId.reset(); }}),
+    testing::Values(
+        PartCase{"picture", [](Scene&) {}},
+        PartCase{"perspective with LED look",
+                 [](Scene& scene) {
+                     ScreenConfig& screen = scene.screens.first();
+                     screen.shape = ScreenShape::Perspective;
+                     screen.corners[1] = QPointF(-0.1, 0.15);
+                     screen.ledW = 96;
+                     screen.ledH = 48;
+                     screen.ledLook = true;
+                     screen.viewingDistance = 0.5;
+                 }},
+        PartCase{"cylinder text with dimensions",
+                 [](Scene& scene) {
+                     ScreenConfig& screen = scene.screens.first();
+                     screen.shape = ScreenShape::Cylinder;
+                     screen.content = ContentKind::Text;
+                     screen.showDimensions = true;
+                     screen.rotation = 8;
+                 }},
+        PartCase{"night glow and annotation",
+                 [](Scene& scene) {
+                     scene.ambient = 0.2;
+                     scene.annotations.append({QPointF(100, 300), QPointF(500, 300), QStringLiteral("12 m"),
+                                               QColor(Qt::yellow), 24});
+                 }},
+        PartCase{"foreground at night",
+                 [](Scene& scene) {
+                     scene.ambient = 0.3;
+                     scene.foregroundMask = ForegroundMask(QSize(800, 600));
+                     paintStroke(scene.foregroundMask, QPointF(300, 0), QPointF(420, 600), {90, 0.5, false});
+                 }},
+        PartCase{"no background picture", [](Scene& scene) { scene.backgroundId.reset(); }}),
     test::ByName());
 
 }  // namespace

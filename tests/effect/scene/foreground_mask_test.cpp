@@ -119,6 +119,13 @@ TEST(ForegroundMask, ImageRoundTrip) {
     mask.copyInto(alpha, QRect(kT - 5, 0, 20, kT + 3));
     EXPECT_EQ(alpha.constScanLine(kT)[kT + 2], mask.at(kT + 2, kT));
     EXPECT_EQ(alpha.constScanLine(kT)[kT - 6], 7);  // outside the area: untouched
+    // Into an image of the area's size, across a tile edge: the area's top-left is its first pixel.
+    const QRect area(kT - 5, 2, 20, kT);
+    QImage patch(area.size(), QImage::Format_Alpha8);
+    mask.copyInto(patch, area, area.topLeft());
+    for (int y = 0; y < area.height(); y += 7)
+        for (int x = 0; x < area.width(); ++x)
+            ASSERT_EQ(patch.constScanLine(y)[x], mask.at(area.left() + x, area.top() + y)) << x << "," << y;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "app/effect/panels/foreground_card.h"
 #include "app/effect/panels/scene_cards.h"
 #include "app/effect/workspace/canvas.h"
+#include "testing/canvas_mouse.h"
 
 namespace pavexa {
 namespace {
@@ -20,7 +22,7 @@ namespace {
 // The photo fills the 1920 × 1080 canvas at two scene pixels per photo pixel.
 const QSize kPhoto(960, 540);
 
-class CanvasMask : public testing::Test {
+class CanvasMask : public testing::Test, protected test::CanvasMouse {
   protected:
     void SetUp() override {
         box.setScale(0.5);
@@ -35,26 +37,11 @@ class CanvasMask : public testing::Test {
         state.document().startOver(scene);
     }
 
-    void send(QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPointF local = scenePoint * box.scale();
-        QMouseEvent event(type, local, box.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&box, &event);
-    }
-    void press(QPointF p) { send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-    void move(QPointF p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-    void release(QPointF p) { send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
-    void click(QPointF p) {
-        press(p);
-        release(p);
-    }
     void key(int code) {
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
         QApplication::sendEvent(&box, &event);
     }
     int maskAt(int x, int y) const { return state.scene().foregroundMask.at(x, y); }
-
-    EditorState state;
-    SceneCanvas box{state};
 };
 
 // A stroke paints the photo pixels under its path as one undo step and moves no screen; undo
@@ -156,6 +143,29 @@ TEST_F(CanvasMask, StrokeAtZoom) {
     EXPECT_NEAR(sumX / weight, 350.625, 0.2);
     EXPECT_NEAR(sumY / weight, 188.875, 0.2);
     EXPECT_EQ(maskAt(350, 188), 255);
+}
+
+// A brush stroke repaints only the part of the shown canvas it changed, and what the canvas then
+// shows is what a fresh paint of the whole shows: nothing of an earlier frame is left behind.
+TEST_F(CanvasMask, StrokeRepaintsItsPart) {
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    state.maskTool.setMode(MaskMode::Brush);
+    state.maskTool.setBrushSize(40);
+    state.maskTool.setHardness(0.5);
+    QApplication::processEvents();
+    press({300, 300});
+    QApplication::processEvents();
+    for (const QPointF p : {QPointF(420, 340), QPointF(700, 500), QPointF(1300, 520), QPointF(1500, 800)}) {
+        move(p);
+        QApplication::processEvents();
+    }
+    const QImage shown =
+        box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_EQ(shown, fresh);
+    release({1500, 800});
 }
 
 // Without the tool the pointer selects and drags screens as always; without a photo the tool

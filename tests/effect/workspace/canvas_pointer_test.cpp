@@ -9,12 +9,13 @@
 #include "app/effect/editor/editor_state.h"
 #include "app/effect/render/render.h"
 #include "app/effect/workspace/canvas.h"
+#include "testing/canvas_mouse.h"
 #include "testing/case_names.h"
 
 namespace pavexa {
 namespace {
 
-class SceneBoxPointer : public testing::Test {
+class SceneBoxPointer : public testing::Test, protected test::CanvasMouse {
   protected:
     void SetUp() override {
         box.setScale(0.5);
@@ -25,15 +26,6 @@ class SceneBoxPointer : public testing::Test {
         state.syncControls();
     }
 
-    // Sends one mouse event at a scene point; positions may be fractional.
-    void send(QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPointF local = scenePoint * box.scale();
-        QMouseEvent event(type, local, box.mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&box, &event);
-    }
-    void press(QPointF p) { send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-    void move(QPointF p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-    void release(QPointF p) { send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
     void drag(QPointF from, QPointF to) {
         press(from);
         move((from + to) / 2);
@@ -60,9 +52,6 @@ class SceneBoxPointer : public testing::Test {
             },
             1);
     }
-
-    EditorState state;
-    SceneCanvas box{state};
 };
 
 // A press selects the topmost screen under it.
