@@ -10,4 +10,9 @@ struct WriteError {
 };
 WriteError lastWriteError();
 
+// Makes the open file `fd` reach the disk (not only the system's cache), so that a rename that
+// puts it in place of an older file cannot leave an empty file after a power cut. False if the
+// system refused.
+bool syncToDisk(int fd);
+
 }  // namespace pavexa

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "app/core/disk_full.h"
@@ -10,6 +12,10 @@ WriteError lastWriteError() {
     if (error == EDQUOT) return {error, true};
 #endif
     return {error, error == ENOSPC};
+}
+
+bool syncToDisk(int fd) {
+    return fsync(fd) == 0;
 }
 
 }  // namespace pavexa

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -12,6 +13,10 @@ WriteError lastWriteError() {
     const DWORD system = GetLastError();
     const int error = errno;
     return {error, system == ERROR_DISK_FULL || system == ERROR_HANDLE_DISK_FULL || error == ENOSPC};
+}
+
+bool syncToDisk(int fd) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != 0;
 }
 
 }  // namespace pavexa

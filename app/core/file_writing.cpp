@@ -1,12 +1,14 @@
 #include "app/core/file_writing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "app/core/disk_full.h"
 
@@ -62,6 +64,23 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     // commit() syncs the temporary file to the disk before it replaces the old one.
     if (!file.commit()) return failure(file.errorString());
+    return {};
+}
+
+QString replaceWithWritten(const QString& written, const QString& path) {
+    const auto failure = [&](const QString& why) {
+        return QStringLiteral("无法写入 %1（%2）").arg(QDir::toNativeSeparators(path), why);
+    };
+    {
+        // Opened for writing (and left as it is): Windows flushes only a handle that may write.
+        QFile file(written);
+        if (!file.open(QIODevice::ReadWrite)) return failure(file.errorString());
+        if (!syncToDisk(file.handle())) return failure(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(written.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) return failure(QString::fromLocal8Bit(error.message()));
     return {};
 }
 

@@ -18,4 +18,9 @@ QString writeAll(QIODevice& file, const QByteArray& bytes, const QString& folder
 // Answers an empty text on success, else "无法写入 <path>（<why>）". Safe on any thread.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Puts the complete file `written` (made by another writer, such as the video encoder) in place of
+// `path`: it reaches the disk first, then replaces any old file in one step. Answers an empty text
+// on success, else "无法写入 <path>（<why>）"; `written` is then left for the caller to remove.
+QString replaceWithWritten(const QString& written, const QString& path);
+
 }  // namespace pavexa

@@ -33,6 +33,38 @@ TEST(FileWriting, Atomically) {
                     .startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(missing) + u'（'));
 }
 
+// A file another writer made (the video encoder's) takes the old file's place whole; where it
+// cannot, the old file and the written one both stay for the caller.
+TEST(FileWriting, ReplaceWithWritten) {
+    QTemporaryDir folder;
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto read = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    ASSERT_TRUE(put(QStringLiteral("效果.mp4"), "old") && put(QStringLiteral("part"), "new video"));
+    EXPECT_EQ(replaceWithWritten(folder.filePath(QStringLiteral("part")),
+                                 folder.filePath(QStringLiteral("效果.mp4"))),
+              QString());
+    EXPECT_EQ(read(QStringLiteral("效果.mp4")), "new video");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("效果.mp4")});
+
+    ASSERT_TRUE(put(QStringLiteral("part"), "again"));
+    const QString missing = folder.filePath(QStringLiteral("no/such/效果.mp4"));
+    EXPECT_TRUE(replaceWithWritten(folder.filePath(QStringLiteral("part")), missing)
+                    .startsWith(QStringLiteral("无法写入 ") + QDir::toNativeSeparators(missing) + u'（'));
+    EXPECT_EQ(read(QStringLiteral("part")), "again");
+    EXPECT_EQ(read(QStringLiteral("效果.mp4")), "new video");
+
+    EXPECT_FALSE(replaceWithWritten(folder.filePath(QStringLiteral("gone")),
+                                    folder.filePath(QStringLiteral("效果.mp4")))
+                     .isEmpty());
+    EXPECT_EQ(read(QStringLiteral("效果.mp4")), "new video");
+}
+
 // On a full disk the old file stays byte for byte and nothing else is left beside it, whether
 // the new content is small enough for a write buffer (where QSaveFile used to lose the error
 // and rename an empty file over the old one) or larger.

@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "app/core/file_writing.h"
 #include "app/effect/export/export_size.h"
 #include "app/effect/export/frame_render.h"
 #include "app/effect/export/video_format.h"
@@ -234,13 +234,8 @@ class VideoExportJob : public QObject {
     }
 
     void moveOutput() {
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(output_.toStdU16String()),
-                                std::filesystem::path(destination_.toStdU16String()), error);
-        if (error)
-            fail(Failure::file(
-                QStringLiteral("无法写入 %1（%2）")
-                    .arg(QDir::toNativeSeparators(destination_), QString::fromLocal8Bit(error.message()))));
+        const QString why = replaceWithWritten(output_, destination_);
+        if (!why.isEmpty()) fail(Failure::file(why));
     }
 
     // Frames finish out of order; the failure of the earliest frame is the one reported, and a
