@@ -73,8 +73,9 @@ QString replaceWithWritten(const QString& written, const QString& path) {
     };
     {
         // Opened for writing (and left as it is): Windows flushes only a handle that may write.
+        // Never created: an empty file must not take the old one's place.
         QFile file(written);
-        if (!file.open(QIODevice::ReadWrite)) return failure(file.errorString());
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return failure(file.errorString());
         if (!syncToDisk(file.handle())) return failure(QString::fromLocal8Bit(std::strerror(errno)));
     }
     std::error_code error;
