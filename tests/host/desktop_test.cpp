@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace pavexa {
 namespace {
@@ -47,7 +48,13 @@ class Desktop : public ::testing::Test {
         })) << "openbox did not take the screen";
         program_.setProcessEnvironment(environment_);
         program_.start(QStringLiteral(PAVEXA_BINARY_DIR "/host/pavexa"), {});
-        ASSERT_TRUE(waitFor([&] { return !windowId().isEmpty(); })) << "no window appeared";
+        ASSERT_TRUE(waitFor([&] { return !windowId().isEmpty(); }))
+            << "no window appeared; the program "
+            << (program_.state() == QProcess::NotRunning
+                    ? "ended with " + std::to_string(program_.exitCode()) + " (" +
+                          program_.errorString().toStdString() + ")"
+                    : std::string("is still running"))
+            << ", its error output: " << program_.readAllStandardError().toStdString();
         window_ = windowId();
         // The first frame and the window manager's placement settle before the first click.
         QThread::msleep(1500);
